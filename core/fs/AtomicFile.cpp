@@ -1,0 +1,94 @@
+#include "core/fs/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/fs/HostText.h"
+
+namespace folivo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Error IoError(const char* what, const fs::path& path, int err) {
+    return Error{std::string(what) + ": " + DisplayPath(path) + " (" + std::strerror(err) + ")"};
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A new file gets the permissions an ordinary create would give it; a
+// replaced one keeps its own.
+mode_t ModeFor(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
+    // Replace what a link points at, not the link itself.
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(requested, ec);
+    if (ec) target = requested;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+
+    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return IoError("ファイルを作成できません", target, errno);
+    const fs::path temp = pattern;
+
+    auto fail = [&](const char* what) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return Status(IoError(what, target, err));
+    };
+    if (::fchmod(fd, ModeFor(target)) != 0) return fail("ファイルを作成できません");
+    if (!WriteAll(fd, bytes)) return fail("ファイルに書き込めません");
+    if (::fsync(fd) != 0) return fail("ファイルをディスクに書き出せません");
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return IoError("ファイルに書き込めません", target, err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return IoError("ファイルを置き換えられません", target, err);
+    }
+    // Make the rename itself durable.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+Result<std::string> ReadFileContents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return IoError("ファイルを開けません", file, errno);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return IoError("ファイルを読めません", file, errno);
+    return bytes;
+}
+
+}  // namespace folivo

@@ -1,0 +1,156 @@
+#include "core/ini/IniFile.h"
+
+#include <optional>
+
+#include "core/book/LineText.h"
+#include "core/fs/AtomicFile.h"
+#include "core/text/Cp932.h"
+#include "core/text/Integer.h"
+
+namespace folivo {
+
+namespace {
+
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = TrimLine(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    std::size_t close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return TrimLine(t.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+    std::string_view t = TrimLine(line);
+    return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// The key of a "key=value" line, or nullopt for any other line.
+std::optional<std::string_view> KeyOf(std::string_view line) {
+    if (IsComment(line) || SectionName(line)) return std::nullopt;
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return TrimLine(line.substr(0, eq));
+}
+
+std::string_view ValueOf(std::string_view line) {
+    std::string_view value = TrimLine(line.substr(line.find('=') + 1));
+    // A value written in quotes is read without them.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    Result<std::string> contents = ReadFileContents(path_);
+    if (!contents) return;
+    std::string_view rest = *contents;
+    while (!rest.empty()) {
+        std::size_t lf = rest.find('\n');
+        std::string_view line = lf == std::string_view::npos ? rest : rest.substr(0, lf);
+        std::string end = lf == std::string_view::npos ? "" : "\n";
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            end = "\r" + end;
+        }
+        lines_.push_back({std::string(line), end});
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    }
+}
+
+std::size_t IniFile::FindKey(std::string_view section, std::string_view key,
+                             std::size_t* sectionEnd) const {
+    bool inSection = false;
+    if (sectionEnd) *sectionEnd = std::string::npos;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& text = lines_[i].text;
+        if (std::optional<std::string_view> name = SectionName(text)) {
+            // Only the first section of a name counts, as on Windows.
+            if (inSection) return std::string::npos;
+            inSection = cp932::EqualsIgnoreAsciiCase(*name, section);
+            if (inSection && sectionEnd) *sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        std::optional<std::string_view> k = KeyOf(text);
+        if (!k) continue;
+        if (sectionEnd) *sectionEnd = i + 1;
+        if (cp932::EqualsIgnoreAsciiCase(*k, key)) return i;
+    }
+    return std::string::npos;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    std::size_t at = FindKey(section, key, nullptr);
+    if (at == std::string::npos) return std::string(defaultValue);
+    return std::string(ValueOf(lines_[at].text));
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    std::size_t at = FindKey(section, key, nullptr);
+    if (at == std::string::npos) return defaultValue;
+    return ParseInt32(ValueOf(lines_[at].text)).value_or(defaultValue);
+}
+
+std::vector<std::string> IniFile::ReadKeys(std::string_view section) const {
+    std::vector<std::string> keys;
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (std::optional<std::string_view> name = SectionName(line.text)) {
+            if (inSection) break;
+            inSection = cp932::EqualsIgnoreAsciiCase(*name, section);
+        } else if (inSection) {
+            if (std::optional<std::string_view> k = KeyOf(line.text)) keys.emplace_back(*k);
+        }
+    }
+    return keys;
+}
+
+std::string IniFile::NewLineEnd() const {
+    for (const Line& line : lines_)
+        if (!line.end.empty()) return line.end;
+    return "\r\n";
+}
+
+Status IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+Status IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos ||
+        key.find_first_of("\r\n=") != std::string_view::npos ||
+        section.find_first_of("\r\n]") != std::string_view::npos)
+        return Error{"設定に書けない文字 (改行など) があります"};
+
+    std::vector<Line> before = lines_;
+    const std::string end = NewLineEnd();
+    std::size_t sectionEnd = 0;
+    std::size_t at = FindKey(section, key, &sectionEnd);
+    if (at != std::string::npos) {
+        // Keep the key exactly as the file spells it.
+        std::string& text = lines_[at].text;
+        text = text.substr(0, text.find('=') + 1) + std::string(value);
+    } else {
+        Line keyLine{std::string(key) + "=" + std::string(value), end};
+        if (sectionEnd == std::string::npos) {
+            if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+            lines_.push_back({"[" + std::string(section) + "]", end});
+            lines_.push_back(keyLine);
+        } else {
+            if (sectionEnd == lines_.size() && !lines_.empty() && lines_.back().end.empty())
+                lines_.back().end = end;
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd), keyLine);
+        }
+    }
+
+    std::string bytes;
+    for (const Line& line : lines_) bytes += line.text + line.end;
+    Status written = ReplaceFileContents(path_, bytes);
+    if (!written) lines_ = std::move(before);
+    return written;
+}
+
+}  // namespace folivo

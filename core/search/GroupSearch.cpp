@@ -1,0 +1,34 @@
+#include "core/search/GroupSearch.h"
+
+#include "core/fs/ProgramFolder.h"
+#include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+
+void AddSubfolders(std::vector<std::string>& list, std::string_view folder) {
+    std::string base(folder);
+    if (!cp932::EndsWithChar(base, '\\')) base += '\\';
+    for (const WinDirEntry& entry : ListWinDirectory(base + "*.*")) {
+        if (!entry.attributes.IsPlainFolder()) continue;
+        std::string subfolder = base + entry.name;
+        list.push_back(subfolder);
+        AddSubfolders(list, subfolder);
+    }
+}
+
+std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder) {
+    std::vector<std::string> folders{"D:"};
+    if (!programFolder.empty()) AddSubfolders(folders, programFolder);
+    std::vector<TGroupFileFound> found;
+    for (const std::string& folder : folders) {
+        for (const WinDirEntry& entry : ListWinDirectory(folder + "\\*.gpa")) {
+            if (entry.attributes.IsPlainFile()) found.push_back({folder, entry.name});
+        }
+    }
+    return found;
+}
+
+std::vector<TGroupFileFound> FindGroupFiles() { return FindGroupFiles(ProgramFolder()); }
+
+}  // namespace folivo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folivo {
+
+// One group file found: the search folder and the file name (code page 932).
+struct TGroupFileFound {
+    std::string Folder;
+    std::string Name;
+    friend bool operator==(const TGroupFileFound&, const TGroupFileFound&) = default;
+};
+
+// Appends every folder below folder to the list, depth first, a folder
+// before the folders inside it. Only plain folders count (no link, not
+// hidden, not read-only); anything below a skipped folder is skipped too.
+void AddSubfolders(std::vector<std::string>& list, std::string_view folder);
+
+// The group files (".gpa") at the root of drive D and in every folder below
+// the program folder (not in the program folder itself), in search order.
+// Only plain files count (no link, not hidden, not read-only).
+std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder);
+std::vector<TGroupFileFound> FindGroupFiles();
+
+}  // namespace folivo
