@@ -1,0 +1,170 @@
+#include "core/plugin/SusiePlugIn.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+
+#include "core/fs/DriveMap.h"
+#include "core/fs/WinFiles.h"
+#include "core/ini/IniFile.h"
+#include "core/plugin/DibBits.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+
+namespace {
+
+template <typename Fn>
+Fn Symbol(void* module, const char* name) {
+    return module ? reinterpret_cast<Fn>(::dlsym(module, name)) : nullptr;
+}
+
+void* OpenModule(const std::string& windowsPath) {
+    Result<std::filesystem::path> host = WinToHost(windowsPath);
+    if (!host) return nullptr;
+    return ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// Releases both result blocks of GetPicture whatever happens.
+struct Blocks {
+    SpiHandle info = nullptr;
+    SpiHandle bits = nullptr;
+    ~Blocks() {
+        spi_free(info);
+        spi_free(bits);
+    }
+};
+
+}  // namespace
+
+std::filesystem::path SusieSettingsFile() { return ConfigFolder() / "registry.ini"; }
+
+std::int32_t ProgressCallback(std::int32_t nNum, std::int32_t nDenom, std::intptr_t lData) {
+    auto* host = reinterpret_cast<TSusiePlugIn*>(lData);
+    if (host && host->FOnWorking) host->FOnWorking(host, nNum, nDenom);
+    return 0;
+}
+
+TSusiePlugIn::TSusiePlugIn() : FFilter("AllType   [*.*]|*.*|") {}
+
+TSusiePlugIn::~TSusiePlugIn() { UnloadPlugIns(); }
+
+void TSusiePlugIn::Loaded() {
+    if (!FAutoSusie) return;
+    IniFile store(SusieSettingsFile());
+    LoadPlugIns(store.ReadString("HKEY_CURRENT_USER", "Software", "") + "*.SPI");
+}
+
+int TSusiePlugIn::LoadPlugIns(std::string_view fileMask) {
+    // One buffer for every call, never cleared in between: a plug-in that
+    // writes nothing leaves the previous answer in it.
+    char buffer[SPI_INFO_BUFFER_SIZE] = {};
+    auto readItem = [&](TPlug& plug, std::int32_t item) {
+        plug.GetPluginInfo(item, buffer, SPI_INFO_BUFFER_SIZE - 1);
+        return std::string(buffer, ::strnlen(buffer, sizeof buffer));
+    };
+
+    std::size_t sep = cp932::LastDelimiter(fileMask, "\\:");
+    const std::string folder(sep == std::string_view::npos ? std::string_view() : fileMask.substr(0, sep + 1));
+    std::vector<std::string> names;
+    for (const WinDirEntry& entry : ListWinDirectory(fileMask))
+        if (!entry.attributes.hidden) names.push_back(folder + entry.name);
+
+    int added = 0;
+    for (const std::string& name : names) {
+        auto plug = std::make_unique<TPlug>();
+        plug->FileName = name;
+        bool usable = IsNewPlugIn(name);
+        plug->Module = OpenModule(name);
+        if (!plug->Module) usable = false;
+        plug->GetPluginInfo = Symbol<SpiGetPluginInfoFn>(plug->Module, "GetPluginInfo");
+        if (!plug->GetPluginInfo) {
+            usable = false;
+        } else {
+            plug->ApiVersion = readItem(*plug, 0);
+            plug->PlugInName = readItem(*plug, 1);
+            plug->FileTypeName = readItem(*plug, 3);
+            plug->FileMask = cp932::AsciiUpper(readItem(*plug, 2));
+            if (plug->ApiVersion != SPI_API_VERSION) usable = false;
+            plug->GetPictureInfo = Symbol<SpiGetPictureInfoFn>(plug->Module, "GetPictureInfo");
+            plug->IsSupported = Symbol<SpiIsSupportedFn>(plug->Module, "IsSupported");
+            plug->GetPicture = Symbol<SpiGetPictureFn>(plug->Module, "GetPicture");
+            plug->GetPreview = Symbol<SpiGetPreviewFn>(plug->Module, "GetPreview");
+        }
+        if (usable) {
+            FFilter += plug->FileTypeName + "   [" + plug->FileMask + "]|" + plug->FileMask + "|";
+            FPlugIns.push_back(std::move(plug));
+            ++added;
+        } else if (plug->Module) {
+            ::dlclose(plug->Module);
+        }
+    }
+    return added;
+}
+
+void TSusiePlugIn::UnloadPlugIns() {
+    for (std::unique_ptr<TPlug>& plug : FPlugIns) {
+        if (plug->Module) ::dlclose(plug->Module);
+        plug.reset();
+    }
+    FPlugIns.clear();
+}
+
+TPlug* TSusiePlugIn::GetPlugIn(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    return FPlugIns[static_cast<std::size_t>(index)].get();
+}
+
+bool TSusiePlugIn::IsNewPlugIn(std::string_view fileName) const {
+    return std::none_of(FPlugIns.begin(), FPlugIns.end(),
+                        [&](const std::unique_ptr<TPlug>& plug) { return plug->FileName == fileName; });
+}
+
+bool TSusiePlugIn::DecodeFile(std::string_view fileName, TBitmap* bitmap) {
+    Result<std::string> bytes = ReadWinFile(fileName);
+    if (!bytes) throw TFileError(bytes.error().message);
+    return DecodeMemory(bytes->data(), bytes->size(), bitmap);
+}
+
+bool TSusiePlugIn::DecodeStream(const std::string& stream, std::size_t size, TBitmap* bitmap) {
+    return DecodeMemory(stream.data(), std::min(size, stream.size()), bitmap);
+}
+
+bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* bitmap) {
+    if (!buffer || !bitmap) return false;
+    // Plug-ins may read a whole header's worth from the start of the image;
+    // a short image is handed over padded with zeros.
+    std::vector<char> padded;
+    const void* head = buffer;
+    if (size < SPI_HEAD_SIZE) {
+        padded.assign(SPI_HEAD_SIZE, 0);
+        std::memcpy(padded.data(), buffer, size);
+        head = padded.data();
+    }
+    for (const std::unique_ptr<TPlug>& plug : FPlugIns) {
+        // A plug-in without these entry points cannot decode; it is passed over.
+        if (!plug->IsSupported || !plug->GetPicture) continue;
+        if (plug->IsSupported(nullptr, head) == 0) continue;
+        Blocks blocks;
+        std::int32_t result = plug->GetPicture(static_cast<const char*>(buffer), static_cast<std::intptr_t>(size),
+                                               SPI_INPUT_MEMORY, &blocks.info, &blocks.bits, ProgressCallback,
+                                               reinterpret_cast<std::intptr_t>(this));
+        if (result != SPI_OK) {
+            // The blocks are only ours once the plug-in says it succeeded.
+            blocks.info = blocks.bits = nullptr;
+            continue;
+        }
+        const void* info = spi_lock(blocks.info);
+        const void* bits = spi_lock(blocks.bits);
+        if (!info || !bits) continue;
+        std::optional<DibLayout> layout = CheckDib(info, spi_size(blocks.info), spi_size(blocks.bits));
+        if (!layout) continue;
+        bitmap->SetWidth(layout->width);
+        bitmap->SetHeight(layout->height);
+        SetDIBits(*layout, bits, *bitmap);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace folivo
