@@ -56,10 +56,10 @@ TEST(IniFile, CreatesAMissingFileAndKeepsLfLineEnds) {
     ASSERT_TRUE(fresh.WriteInteger("FONT", "fsItalic", 0));
     EXPECT_EQ(*ReadFileContents(tree.Root() / "Folivo.ini"), "[PAGE_SPEED]\r\n640*480=50\r\n[FONT]\r\nfsItalic=0\r\n");
 
-    fs::path unix = tree.File("unix.ini", "[A]\nx=1");
-    IniFile lf(unix);
+    fs::path lfFile = tree.File("unix.ini", "[A]\nx=1");
+    IniFile lf(lfFile);
     ASSERT_TRUE(lf.WriteInteger("A", "y", 2));
-    EXPECT_EQ(*ReadFileContents(unix), "[A]\nx=1\ny=2\n");
+    EXPECT_EQ(*ReadFileContents(lfFile), "[A]\nx=1\ny=2\n");
 }
 
 TEST(IniFile, AFailedWriteIsReportedAndChangesNothing) {
