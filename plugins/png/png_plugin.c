@@ -1,0 +1,123 @@
+/*
+ * PNG decoder plug-in. libpng expands every colour type and bit depth to
+ * 8-bit RGBA (16-bit samples keep their high byte), then alpha is flattened
+ * onto white into a 24-bit top-down DIB. No gamma correction: the host shows
+ * the samples stored in the file.
+ */
+#include "spi_decoder.h"
+
+#include <png.h>
+#include <setjmp.h>
+#include <stdlib.h>
+#include <string.h>
+
+enum { PNG_SIGNATURE_SIZE = 8 };
+
+typedef struct PngDecode {
+    png_structp png;
+    png_infop info;
+    SpiMemorySource source;
+    SpiDib24 *dib;
+    uint8_t *rgba; /* one row, or the whole picture while passes of an interlaced file add up */
+    const SpiProgress *progress;
+} PngDecode;
+
+static void read_from_memory(png_structp png, png_bytep out, size_t count) {
+    if (spi_memory_read((SpiMemorySource *)png_get_io_ptr(png), out, count) != count)
+        png_error(png, "unexpected end of file");
+}
+
+/* libpng would print to stderr; the host only wants the result code. */
+static void jump_on_error(png_structp png, png_const_charp message) {
+    (void)message;
+    png_longjmp(png, 1);
+}
+
+static void ignore_warning(png_structp png, png_const_charp message) {
+    (void)png;
+    (void)message;
+}
+
+static int32_t decode_rows(PngDecode *d) {
+    png_structp png = d->png;
+    png_read_info(png, d->info);
+    png_uint_32 width = png_get_image_width(png, d->info);
+    png_uint_32 height = png_get_image_height(png, d->info);
+    if (!spi_size_allowed(width, height))
+        return SPI_TOO_LARGE;
+
+    png_set_expand(png); /* palette -> RGB, low-bit gray -> 8 bits, tRNS -> alpha */
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, d->info);
+    size_t row_bytes = (size_t)width * 4;
+    if (png_get_rowbytes(png, d->info) != row_bytes)
+        return SPI_INTERNAL_ERROR;
+
+    int32_t result = spi_dib24_create(d->dib, width, height);
+    if (result != SPI_OK)
+        return result;
+    size_t kept_rows = passes > 1 ? height : 1;
+    d->rgba = (uint8_t *)calloc(kept_rows, row_bytes);
+    if (!d->rgba)
+        return SPI_NO_MEMORY;
+
+    for (int pass = 0; pass < passes; ++pass) {
+        int last_pass = pass == passes - 1;
+        for (png_uint_32 y = 0; y < height; ++y) {
+            uint8_t *row = d->rgba + (kept_rows > 1 ? row_bytes * y : 0);
+            png_read_row(png, row, NULL);
+            if (!last_pass)
+                continue;
+            spi_rgba_row_over_white(spi_dib24_row(d->dib, y), row, width);
+            if (spi_progress_cancelled(d->progress, (int32_t)y + 1, (int32_t)height))
+                return SPI_CANCELLED;
+        }
+    }
+    return SPI_OK;
+}
+
+/* Kept apart from decode_rows so no local variable of the function that
+   calls setjmp changes after it (they would be indeterminate after a
+   longjmp). */
+static int32_t decode_guarded(PngDecode *d) {
+    if (setjmp(png_jmpbuf(d->png)))
+        return SPI_BROKEN_DATA;
+    return decode_rows(d);
+}
+
+static int has_png_magic(const uint8_t *head) {
+    return png_sig_cmp(head, 0, PNG_SIGNATURE_SIZE) == 0;
+}
+
+static int32_t decode_png(const uint8_t *data, size_t size, SpiDib24 *dib,
+                          const SpiProgress *progress) {
+    PngDecode d;
+    memset(&d, 0, sizeof d);
+    d.source.data = data;
+    d.source.size = size;
+    d.dib = dib;
+    d.progress = progress;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, jump_on_error, ignore_warning);
+    if (!d.png)
+        return SPI_NO_MEMORY;
+    d.info = png_create_info_struct(d.png);
+    if (!d.info) {
+        png_destroy_read_struct(&d.png, NULL, NULL);
+        return SPI_NO_MEMORY;
+    }
+    png_set_read_fn(d.png, &d.source, read_from_memory);
+    int32_t result = decode_guarded(&d);
+    png_destroy_read_struct(&d.png, &d.info, NULL);
+    free(d.rgba);
+    return result;
+}
+
+const SpiDecoder spi_decoder = {
+    {"00IN", "Folivo PNG decoder 1.0", "*.png", "PNG file"},
+    PNG_SIGNATURE_SIZE,
+    has_png_magic,
+    decode_png,
+};
