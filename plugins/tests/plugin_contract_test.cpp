@@ -148,6 +148,35 @@ TEST_P(DecoderContract, RefusesGarbageAfterTheMagic) {
     }
 }
 
+// Damaged copies must either decode to a well-formed picture or fail with
+// an error code and nothing handed over; the sanitizer build checks that no
+// copy makes the decoder read out of bounds or leak.
+TEST_P(DecoderContract, SurvivesDamagedCopiesOfItsSample) {
+    const Bytes sample = GetParam().sample();
+    uint32_t state = 2024;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int copy = 0; copy < 300; ++copy) {
+        Bytes file = sample;
+        int damage = 1 + int(next() >> 29);
+        for (int i = 0; i < damage; ++i) {
+            size_t at = GetParam().magicSize + (next() >> 8) % (file.size() - GetParam().magicSize);
+            file[at] = uint8_t(next() >> 24);
+        }
+        if (copy % 3 == 0)
+            file.resize(GetParam().magicSize + (next() >> 8) % (file.size() - GetParam().magicSize));
+        SCOPED_TRACE(::testing::Message() << "copy " << copy);
+        Picture picture = plugin().decode(file);
+        if (picture.code == SPI_OK) {
+            RgbImage image = toRgbImage(picture);
+            EXPECT_GT(image.width, 0);
+        } else {
+            EXPECT_TRUE(picture.code == SPI_BROKEN_DATA || picture.code == SPI_NO_MEMORY)
+                << "code " << picture.code;
+            EXPECT_TRUE(picture.outputsUntouched);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllDecoders, DecoderContract, ::testing::ValuesIn(kDecoders),
                          [](const auto &info) { return std::string(info.param.name); });
 
