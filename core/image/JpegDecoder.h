@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/image/Bitmap.h"
+#include "core/text/Result.h"
+
+namespace folivo {
+
+// Decodes a JPEG file with libjpeg-turbo. scaleDenominator 2, 4 or 8 has the
+// decoder itself shrink the picture (DCT scaling), far faster than decoding
+// whole and shrinking after; the bitmap then holds the scaled size, rounded
+// up. A file the library cannot decode fails, saying why; a file that ends
+// early decodes as far as it goes. The bitmap is only changed on success.
+Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator = 1);
+
+// The size of a JPEG picture, read from its header alone.
+Result<std::pair<int, int>> JpegSize(std::string_view file);
+
+}  // namespace folivo

@@ -1,0 +1,42 @@
+#include "core/image/PictureFile.h"
+
+#include "core/book/FileKind.h"
+#include "core/fs/WinFiles.h"
+#include "core/image/BmpDecoder.h"
+#include "core/image/JpegDecoder.h"
+#include "core/plugin/SusiePlugIn.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+
+PictureDecoder PictureDecoderFor(std::string_view path) {
+    const std::string ext = FileExtOf(path);
+    if (cp932::EqualsIgnoreAsciiCase(ext, ".bmp")) return PictureDecoder::Bmp;
+    if (cp932::EqualsIgnoreAsciiCase(ext, ".jpg")) return PictureDecoder::Jpeg;
+    return PictureDecoder::PlugIn;
+}
+
+PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                            int jpegScaleDenominator) {
+    if (!WinFileExists(windowsPath)) return {PictureLoad::Missing, {}};
+    Result<std::string> bytes = ReadWinFile(windowsPath);
+    if (!bytes) return {PictureLoad::Undecoded, bytes.error().message};
+
+    Status decoded;
+    switch (PictureDecoderFor(windowsPath)) {
+        case PictureDecoder::Bmp:
+            decoded = DecodeBmp(*bytes, bitmap);
+            break;
+        case PictureDecoder::Jpeg:
+            decoded = DecodeJpeg(*bytes, bitmap, jpegScaleDenominator);
+            break;
+        case PictureDecoder::PlugIn:
+            if (!plugIns.DecodeMemory(bytes->data(), bytes->size(), &bitmap))
+                decoded = Error{"この形式を読めるプラグインがありません"};
+            break;
+    }
+    if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
+    return {PictureLoad::Decoded, {}};
+}
+
+}  // namespace folivo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/image/Bitmap.h"
+
+namespace folivo {
+
+class TSusiePlugIn;
+
+// Which decoder reads a picture file: ".bmp" and ".jpg" (any case) are read
+// by our own decoders, every other extension (".jpeg" too) by the plug-ins.
+enum class PictureDecoder { Bmp, Jpeg, PlugIn };
+PictureDecoder PictureDecoderFor(std::string_view path);
+
+struct PictureLoad {
+    enum Outcome {
+        Missing,    // no such file
+        Decoded,    // the bitmap holds the picture
+        Undecoded,  // the file exists, but no decoder could read it
+    };
+    Outcome outcome = Missing;
+    std::string reason;  // why it was not decoded (UTF-8, for the user)
+};
+
+// Reads a picture file named by a Windows path into the bitmap.
+// jpegScaleDenominator (1, 2, 4 or 8) lets a JPEG decode at a fraction of
+// its size.
+PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                            int jpegScaleDenominator = 1);
+
+}  // namespace folivo

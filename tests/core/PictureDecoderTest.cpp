@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <jpeglib.h>
+
+#include "TempTree.h"
+#include "core/fs/AtomicFile.h"
+#include "core/image/BmpDecoder.h"
+#include "core/image/JpegDecoder.h"
+#include "core/image/PictureFile.h"
+#include "core/plugin/SusiePlugIn.h"
+
+namespace folivo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedDriveMap;
+using testing::TempTree;
+
+void Put32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+}
+void Put16(std::string& s, uint16_t v) {
+    s += static_cast<char>(v);
+    s += static_cast<char>(v >> 8);
+}
+
+// A bitmap file with a 40-byte header (or the 12-byte OS/2 one).
+std::string Bmp(int width, int height, int bits, uint32_t compression, const std::string& table,
+                const std::string& pixels, bool os2 = false, int clrUsed = -1) {
+    std::string header;
+    if (os2) {
+        Put32(header, 12);
+        Put16(header, static_cast<uint16_t>(width));
+        Put16(header, static_cast<uint16_t>(height));
+        Put16(header, 1);
+        Put16(header, static_cast<uint16_t>(bits));
+    } else {
+        Put32(header, 40);
+        Put32(header, static_cast<uint32_t>(width));
+        Put32(header, static_cast<uint32_t>(height));
+        Put16(header, 1);
+        Put16(header, static_cast<uint16_t>(bits));
+        Put32(header, compression);
+        Put32(header, static_cast<uint32_t>(pixels.size()));
+        Put32(header, 0);
+        Put32(header, 0);
+        Put32(header, static_cast<uint32_t>(clrUsed >= 0 ? clrUsed : static_cast<int>(table.size() / 4)));
+        Put32(header, 0);
+    }
+    std::string file = "BM";
+    Put32(file, static_cast<uint32_t>(14 + header.size() + table.size() + pixels.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + header.size() + table.size()));
+    return file + header + table + pixels;
+}
+
+std::string Palette(std::initializer_list<uint32_t> rgbs, bool os2 = false) {
+    std::string t;
+    for (uint32_t rgb : rgbs) {
+        t += static_cast<char>(rgb & 0xFF);
+        t += static_cast<char>((rgb >> 8) & 0xFF);
+        t += static_cast<char>((rgb >> 16) & 0xFF);
+        if (!os2) t += '\0';
+    }
+    return t;
+}
+
+TEST(DecodeBmp, ReadsEveryDepthAndRowOrder) {
+    const uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<uint32_t> expected;  // 0xRRGGBB, top row first, 2 x 2
+    } cases[] = {
+        {"24-bit bottom-up", Bmp(2, 2, 24, 0, "", std::string("\xFF\0\0\0\xFF\0\0\0", 8) + std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8)),
+         {red, 0xFFFFFF, blue, green}},
+        {"24-bit top-down", Bmp(2, -2, 24, 0, "", std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\0\0\0\xFF\0\0\0", 8)),
+         {red, 0xFFFFFF, blue, green}},
+        {"32-bit", Bmp(2, 1, 32, 0, "", std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)), {0x030201, 0x060504}},
+        {"16-bit 5-5-5", Bmp(2, 1, 16, 0, "", std::string("\x00\x7C\x1F\x00", 4)), {red, blue}},
+        {"8-bit palette", Bmp(2, 2, 8, 0, Palette({red, green, blue}), std::string("\x02\x01\0\0\x00\x02\0\0", 8)),
+         {red, blue, blue, green}},
+        {"4-bit palette", Bmp(2, 1, 4, 0, Palette({red, green, blue}), std::string("\x21\0\0\0", 4)), {blue, green}},
+        {"1-bit palette", Bmp(2, 1, 1, 0, Palette({red, green}), std::string("\x40\0\0\0", 4)), {red, green}},
+        {"OS/2 header, 3-byte palette", Bmp(2, 1, 8, 0, Palette({red, green}, true), std::string("\x01\x00\0\0", 4), true),
+         {green, red}},
+        // Run-length: a literal "0 1 2" (padded to an even length) on the
+        // bottom row, then a run of three 2s on the top row.
+        {"RLE8", Bmp(3, 2, 8, 1, Palette({red, green, blue}),
+                     std::string("\x00\x03\x00\x01\x02\x00\x00\x00\x03\x02\x00\x01", 12)),
+         {blue, blue, blue, red, green, blue}},
+        {"RLE4", Bmp(2, 1, 4, 2, Palette({red, green, blue}), std::string("\x02\x21\x00\x01", 4)), {blue, green}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bitmap;
+        Status status = DecodeBmp(c.file, bitmap);
+        ASSERT_TRUE(status) << status.error().message;
+        ASSERT_EQ(static_cast<std::size_t>(bitmap.Width() * bitmap.Height()), c.expected.size());
+        for (int i = 0; i < static_cast<int>(c.expected.size()); ++i)
+            EXPECT_EQ(bitmap.Pixel(i % bitmap.Width(), i / bitmap.Width()), 0xFF000000u | c.expected[i]) << i;
+    }
+}
+
+TEST(DecodeBmp, RefusesDamagedFilesAndLeavesTheBitmap) {
+    const std::string good = Bmp(2, 2, 24, 0, "", std::string(16, '\0'));
+    const std::string cases[] = {
+        "",
+        "BM",
+        "XX" + good.substr(2),
+        good.substr(0, good.size() - 1),             // rows cut short
+        good.substr(0, 30),                          // header cut short
+        Bmp(2, 1, 8, 0, std::string(8, '\0'), std::string(4, '\0'), false, 0),  // 256 colours claimed, 2 held
+        Bmp(2, 1, 3, 0, "", std::string(4, '\0')),   // no such depth
+        Bmp(0, 1, 24, 0, "", std::string(4, '\0')),  // no width
+        Bmp(2, 1, 24, 1, "", std::string(8, '\0')),  // RLE8 with 24 bits
+    };
+    for (const std::string& file : cases) {
+        TBitmap bitmap(1, 1);
+        EXPECT_FALSE(DecodeBmp(file, bitmap));
+        EXPECT_EQ(bitmap.Width(), 1);
+    }
+}
+
+// A solid-colour JPEG made with libjpeg, so colours are known.
+std::string SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string file(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return file;
+}
+
+TEST(DecodeJpeg, DecodesColoursAndScalesByTheDct) {
+    const std::string file = SolidJpeg(64, 40, 200, 40, 90);
+    TBitmap bitmap;
+    ASSERT_TRUE(DecodeJpeg(file, bitmap));
+    ASSERT_EQ(bitmap.Width(), 64);
+    ASSERT_EQ(bitmap.Height(), 40);
+    uint32_t p = bitmap.Pixel(10, 10);
+    EXPECT_NEAR((p >> 16) & 0xFF, 200, 3);
+    EXPECT_NEAR((p >> 8) & 0xFF, 40, 3);
+    EXPECT_NEAR(p & 0xFF, 90, 3);
+    EXPECT_EQ(p >> 24, 0xFFu);
+
+    ASSERT_TRUE(DecodeJpeg(file, bitmap, 4));
+    EXPECT_EQ(bitmap.Width(), 16);
+    EXPECT_EQ(bitmap.Height(), 10);
+    EXPECT_EQ(*JpegSize(file), (std::pair<int, int>{64, 40}));
+
+    TBitmap untouched(1, 1);
+    EXPECT_FALSE(DecodeJpeg(file.substr(0, 20), untouched));
+    EXPECT_FALSE(DecodeJpeg("not a jpeg at all", untouched));
+    EXPECT_EQ(untouched.Width(), 1);
+}
+
+TEST(DecodeJpeg, HandlesThePublicCorpusWithoutCrashing) {
+    const fs::path corpus = fs::path(FOLIVO_TESTDATA_DIR) / "jpeg";
+    if (!fs::exists(corpus)) GTEST_SKIP() << "the JPEG corpus is absent: " << corpus;
+    int decoded = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
+        std::string ext = entry.path().extension().string();
+        if (ext != ".jpg" && ext != ".jpeg") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::string file = *ReadFileContents(entry.path());
+        std::string name = entry.path().filename().string();
+        TBitmap bitmap;
+        Status status = DecodeJpeg(file, bitmap);
+        Result<std::pair<int, int>> size = JpegSize(file);
+        if (status) {
+            ++decoded;
+            ASSERT_TRUE(size);
+            EXPECT_EQ(bitmap.Width(), size->first);
+            EXPECT_EQ(bitmap.Height(), size->second);
+        } else {
+            EXPECT_FALSE(status.error().message.empty());
+        }
+        // Whole, well-formed photographs must decode.
+        if (name.starts_with("peacock.") && name.find("truncated") == std::string::npos &&
+            name.find("scan") == std::string::npos) {
+            EXPECT_TRUE(status) << status.error().message;
+        }
+    }
+    EXPECT_GT(decoded, 10);
+}
+
+TEST(PictureFile, ChoosesTheDecoderByExtensionWithoutRegardToCase) {
+    EXPECT_EQ(PictureDecoderFor("d:\\a\\P.JPG"), PictureDecoder::Jpeg);
+    EXPECT_EQ(PictureDecoderFor("d:\\a\\p.Jpg"), PictureDecoder::Jpeg);
+    EXPECT_EQ(PictureDecoderFor("d:\\a\\p.BMP"), PictureDecoder::Bmp);
+    EXPECT_EQ(PictureDecoderFor("d:\\a\\p.jpeg"), PictureDecoder::PlugIn);
+    EXPECT_EQ(PictureDecoderFor("d:\\a\\p.png"), PictureDecoder::PlugIn);
+    EXPECT_EQ(PictureDecoderFor("d:\\a.jpg\\p"), PictureDecoder::PlugIn);
+}
+
+TEST(PictureFile, ReportsMissingDecodedAndUndecodedFiles) {
+    TempTree tree;
+    tree.File("Pages/p1.BMP", Bmp(1, 1, 24, 0, "", std::string("\x10\x20\x30\0", 4)));
+    tree.File("Pages/p2.png", "not really a png");
+    tree.File("Pages/p3.jpg", "not a jpeg");
+    DriveMap map;
+    map.Set('D', tree.Root());
+    ScopedDriveMap drives(std::move(map));
+    TSusiePlugIn noPlugIns;
+    TBitmap bitmap;
+
+    EXPECT_EQ(LoadPictureFile("d:\\pages\\p0.bmp", noPlugIns, bitmap).outcome, PictureLoad::Missing);
+    PictureLoad bmp = LoadPictureFile("d:\\pages\\p1.bmp", noPlugIns, bitmap);
+    EXPECT_EQ(bmp.outcome, PictureLoad::Decoded);
+    EXPECT_EQ(bitmap.Pixel(0, 0), Rgb(0x30, 0x20, 0x10));
+    PictureLoad png = LoadPictureFile("d:\\pages\\p2.png", noPlugIns, bitmap);
+    EXPECT_EQ(png.outcome, PictureLoad::Undecoded);
+    EXPECT_FALSE(png.reason.empty());
+    EXPECT_EQ(LoadPictureFile("d:\\pages\\p3.jpg", noPlugIns, bitmap).outcome, PictureLoad::Undecoded);
+    EXPECT_EQ(LoadPictureFile("d:\\pages", noPlugIns, bitmap).outcome, PictureLoad::Missing);
+}
+
+}  // namespace
+}  // namespace folivo
