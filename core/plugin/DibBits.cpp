@@ -121,9 +121,15 @@ void SetDIBits(const DibLayout& d, const void* bits, TBitmap& bitmap) {
                     out[x] = Rgb(Channel(p, d.masks[0]), Channel(p, d.masks[1]), Channel(p, d.masks[2]));
                 }
                 break;
-            case 24:
-                for (int x = 0; x < d.width; ++x) out[x] = Rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            case 24: {
+                // B, G, R in memory is the low three bytes of a little-endian
+                // word: read four and mask, except for the last pixel, whose
+                // fourth byte may lie past the block.
+                const int last = d.width - 1;
+                for (int x = 0; x < last; ++x) out[x] = 0xFF000000u | (Read32(src + 3 * x) & 0x00FFFFFFu);
+                out[last] = Rgb(src[3 * last + 2], src[3 * last + 1], src[3 * last]);
                 break;
+            }
             case 32:
                 if (d.masks[0] == 0x00FF0000 && d.masks[1] == 0x0000FF00 && d.masks[2] == 0x000000FF) {
                     for (int x = 0; x < d.width; ++x) out[x] = 0xFF000000u | Read32(src + 4 * x);

@@ -42,11 +42,14 @@ int32_t spi_dib24_create(SpiDib24 *dib, uint32_t width, uint32_t height) {
     bi->compression = SPI_RGB;
     bi->sizeImage = (uint32_t)(stride * height);
     dib->pixels = (uint8_t *)spi_lock(dib->bits);
-    memset(dib->pixels, 0xFF, stride * height);
     dib->stride = stride;
     dib->width = width;
     dib->height = height;
     return SPI_OK;
+}
+
+void spi_dib24_fill_white(SpiDib24 *dib) {
+    memset(dib->pixels, 0xFF, dib->stride * dib->height);
 }
 
 void spi_dib24_discard(SpiDib24 *dib) {

@@ -50,6 +50,10 @@ static inline uint8_t *spi_dib24_row(const SpiDib24 *dib, uint32_t y) {
     return dib->pixels + dib->stride * y;
 }
 
+/* Paints every pixel white; spi_dib24_create leaves them undefined, since
+   most decoders write every row anyway. */
+void spi_dib24_fill_white(SpiDib24 *dib);
+
 /* Frees whatever spi_dib24_create() made; safe on a zeroed or freed dib. */
 void spi_dib24_discard(SpiDib24 *dib);
 

@@ -75,6 +75,7 @@ static int32_t decode_first_frame(GifFileType *gif, int transparent, SpiDib24 *d
     int32_t result = spi_dib24_create(dib, canvas_w, canvas_h);
     if (result != SPI_OK)
         return result;
+    spi_dib24_fill_white(dib);
 
     GifPixelType *line = (GifPixelType *)malloc(width);
     if (!line)

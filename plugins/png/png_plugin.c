@@ -1,8 +1,9 @@
 /*
  * PNG decoder plug-in. libpng expands every colour type and bit depth to
- * 8-bit RGBA (16-bit samples keep their high byte), then alpha is flattened
- * onto white into a 24-bit top-down DIB. No gamma correction: the host shows
- * the samples stored in the file.
+ * 8-bit samples (16-bit samples keep their high byte). An opaque picture is
+ * read straight into the 24-bit top-down DIB as B, G, R; one with alpha or
+ * a transparent colour goes through RGBA rows flattened onto white. No
+ * gamma correction: the host shows the samples stored in the file.
  */
 #include "spi_decoder.h"
 
@@ -46,13 +47,16 @@ static int32_t decode_rows(PngDecode *d) {
     if (!spi_size_allowed(width, height))
         return SPI_TOO_LARGE;
 
+    png_byte colour_type = png_get_color_type(png, d->info);
+    int transparent = (colour_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, d->info, PNG_INFO_tRNS);
     png_set_expand(png); /* palette -> RGB, low-bit gray -> 8 bits, tRNS -> alpha */
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (!transparent)
+        png_set_bgr(png);
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, d->info);
-    size_t row_bytes = (size_t)width * 4;
+    size_t row_bytes = (size_t)width * (transparent ? 4 : 3);
     if (png_get_rowbytes(png, d->info) != row_bytes)
         return SPI_INTERNAL_ERROR;
 
@@ -60,18 +64,24 @@ static int32_t decode_rows(PngDecode *d) {
     if (result != SPI_OK)
         return result;
     size_t kept_rows = passes > 1 ? height : 1;
-    d->rgba = (uint8_t *)calloc(kept_rows, row_bytes);
-    if (!d->rgba)
-        return SPI_NO_MEMORY;
+    if (transparent) {
+        d->rgba = (uint8_t *)calloc(kept_rows, row_bytes);
+        if (!d->rgba)
+            return SPI_NO_MEMORY;
+    } else if (passes > 1) {
+        /* Later passes fill in rows that earlier ones began. */
+        memset(d->dib->pixels, 0, d->dib->stride * height);
+    }
 
     for (int pass = 0; pass < passes; ++pass) {
         int last_pass = pass == passes - 1;
         for (png_uint_32 y = 0; y < height; ++y) {
-            uint8_t *row = d->rgba + (kept_rows > 1 ? row_bytes * y : 0);
+            uint8_t *row = transparent ? d->rgba + (kept_rows > 1 ? row_bytes * y : 0) : spi_dib24_row(d->dib, y);
             png_read_row(png, row, NULL);
             if (!last_pass)
                 continue;
-            spi_rgba_row_over_white(spi_dib24_row(d->dib, y), row, width);
+            if (transparent)
+                spi_rgba_row_over_white(spi_dib24_row(d->dib, y), row, width);
             if (spi_progress_cancelled(d->progress, (int32_t)y + 1, (int32_t)height))
                 return SPI_CANCELLED;
         }
