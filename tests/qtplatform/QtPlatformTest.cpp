@@ -1,0 +1,275 @@
+// The backend on Qt's offscreen platform: what the window shows after a
+// present, and input events reaching the screens' handler.
+
+#include "viewer/platform/qt/QtPlatform.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace folivo {
+namespace {
+
+struct Call {
+    enum Kind { KeyDown, MouseDown, MouseUp, MouseMove, Close } kind;
+    int detail = 0;  // key or button
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Call&, const Call&) = default;
+};
+
+class RecordingInput final : public InputHandler {
+public:
+    void KeyDown(Key key) override { calls.push_back({Call::KeyDown, static_cast<int>(key)}); }
+    void MouseDown(MouseButton button, int x, int y) override {
+        calls.push_back({Call::MouseDown, static_cast<int>(button), x, y});
+    }
+    void MouseUp(MouseButton button, int x, int y) override {
+        calls.push_back({Call::MouseUp, static_cast<int>(button), x, y});
+    }
+    void MouseMove(int x, int y) override { calls.push_back({Call::MouseMove, 0, x, y}); }
+    void CloseRequested() override { calls.push_back({Call::Close}); }
+
+    std::vector<Call> calls;
+};
+
+class EndingInput final : public InputHandler {
+public:
+    explicit EndingInput(Platform& platform) : platform_(platform) {}
+    void KeyDown(Key) override { platform_.EndProcess(3); }
+    void MouseDown(MouseButton, int, int) override {}
+    void MouseUp(MouseButton, int, int) override {}
+    void MouseMove(int, int) override {}
+    void CloseRequested() override {}
+
+private:
+    Platform& platform_;
+};
+
+// Colour by quadrant, with one odd pixel to catch an off-by-one.
+Surface QuadrantFrame(int width, int height) {
+    Surface frame(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            frame.Row(y)[x] = bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
+        }
+    }
+    frame.Row(10)[20] = 0xFF123456u;
+    return frame;
+}
+
+QImage WhatTheWindowShows(QWidget& window) {
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void PostKey(QWidget& window, QEvent::Type type, int key, bool autoRepeat = false) {
+    QCoreApplication::postEvent(&window, new QKeyEvent(type, key, Qt::NoModifier, QString(), autoRepeat));
+}
+
+void PostMouse(QWidget& window, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QCoreApplication::postEvent(&window, new QMouseEvent(type, at, window.mapToGlobal(at), button, held,
+                                                         Qt::NoModifier));
+}
+
+class QtPlatformTest : public testing::Test {
+protected:
+    QtPlatformTest() : platform(0) { platform.SetInputHandler(&input); }
+
+    QtPlatform platform;
+    RecordingInput input;
+};
+
+TEST_F(QtPlatformTest, WindowIsAFixedCaptionedWindowOfTheBufferSize) {
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    const QWidget& window = platform.Window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.windowTitle(), QString("Folivo v 2.3"));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(QtPlatformTest, WindowShowsThePresentedFrameOneToOne) {
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    const Surface frame = QuadrantFrame(640, 480);
+    platform.Present(frame, {0, 0, 640, 480});
+
+    const QImage shown = WhatTheWindowShows(platform.Window());
+    ASSERT_EQ(shown.size(), QSize(640, 480));
+    EXPECT_EQ(shown.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(20, 10), 0xFF123456u);
+    EXPECT_EQ(shown.pixel(21, 10), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(639, 0), 0xFF00FF00u);
+    EXPECT_EQ(shown.pixel(0, 479), 0xFF0000FFu);
+    EXPECT_EQ(shown.pixel(639, 479), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.pixel(319, 239), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(320, 240), 0xFFFFFFFFu);
+}
+
+TEST_F(QtPlatformTest, PresentShowsOnlyTheSourceRectangle) {
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    const Surface frame = QuadrantFrame(640, 480);
+    // The bottom-right quarter, doubled to fill the window.
+    platform.Present(frame, {320, 240, 640, 480});
+    const QImage shown = WhatTheWindowShows(platform.Window());
+    EXPECT_EQ(shown.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.pixel(639, 479), 0xFFFFFFFFu);
+}
+
+TEST_F(QtPlatformTest, KeysReachTheHandlerAndAreHeldUntilReleased) {
+    platform.SetDisplay({false, 640, 480});
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Left);
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Return);
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Q);
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::KeyDown, static_cast<int>(Key::Left)},
+                                              {Call::KeyDown, static_cast<int>(Key::Enter)},
+                                              {Call::KeyDown, static_cast<int>(Key::Other)}}));
+    EXPECT_TRUE(platform.IsKeyDown(Key::Left));
+    EXPECT_TRUE(platform.IsKeyDown(Key::Enter));
+    EXPECT_FALSE(platform.IsKeyDown(Key::Right));
+
+    PostKey(platform.Window(), QEvent::KeyRelease, Qt::Key_Left);
+    platform.ProcessMessages();
+    EXPECT_FALSE(platform.IsKeyDown(Key::Left));
+    EXPECT_TRUE(platform.IsKeyDown(Key::Enter));
+}
+
+TEST_F(QtPlatformTest, AutoRepeatPressesRepeatKeyDownButReleasesDoNotLetGo) {
+    platform.SetDisplay({false, 640, 480});
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Down);
+    PostKey(platform.Window(), QEvent::KeyRelease, Qt::Key_Down, true);
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Down, true);
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::KeyDown, static_cast<int>(Key::Down)},
+                                              {Call::KeyDown, static_cast<int>(Key::Down)}}));
+    EXPECT_TRUE(platform.IsKeyDown(Key::Down));
+}
+
+TEST_F(QtPlatformTest, LosingTheFocusLetsGoOfEveryKey) {
+    platform.SetDisplay({false, 640, 480});
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Space);
+    platform.ProcessMessages();
+    ASSERT_TRUE(platform.IsKeyDown(Key::Space));
+    QCoreApplication::postEvent(&platform.Window(), new QFocusEvent(QEvent::FocusOut, Qt::ActiveWindowFocusReason));
+    platform.ProcessMessages();
+    EXPECT_FALSE(platform.IsKeyDown(Key::Space));
+}
+
+TEST_F(QtPlatformTest, MouseEventsReachTheHandlerInBufferPixels) {
+    platform.SetDisplay({false, 640, 480});
+    PostMouse(platform.Window(), QEvent::MouseMove, QPointF(5, 6), Qt::NoButton);
+    PostMouse(platform.Window(), QEvent::MouseButtonPress, QPointF(100, 50), Qt::LeftButton);
+    PostMouse(platform.Window(), QEvent::MouseButtonRelease, QPointF(101.7, 50.2), Qt::LeftButton);
+    PostMouse(platform.Window(), QEvent::MouseButtonDblClick, QPointF(100, 50), Qt::RightButton);
+    PostMouse(platform.Window(), QEvent::MouseButtonPress, QPointF(100, 50), Qt::BackButton);
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::MouseMove, 0, 5, 6},
+                                              {Call::MouseDown, static_cast<int>(MouseButton::Left), 100, 50},
+                                              {Call::MouseUp, static_cast<int>(MouseButton::Left), 101, 50},
+                                              {Call::MouseDown, static_cast<int>(MouseButton::Right), 100, 50}}));
+}
+
+TEST_F(QtPlatformTest, FullScreenLetterboxesAndMapsThePointerBack) {
+    platform.SetDisplay({true, 1024, 768});
+    platform.ProcessMessages();
+    QWidget& window = platform.Window();
+    ASSERT_TRUE(window.isFullScreen());
+    const QSize screen = window.size();
+    const DisplayArea area = platform.Window().FrameArea();
+    EXPECT_EQ(area, FitKeepingAspect(1024, 768, screen.width(), screen.height()));
+
+    platform.Present(QuadrantFrame(1024, 768), {0, 0, 1024, 768});
+    EXPECT_EQ(platform.Window().Frame().size(), QSize(area.width, area.height));
+    const QImage shown = WhatTheWindowShows(window);
+    EXPECT_EQ(shown.pixel(area.x + 2, area.y + area.height - 3), 0xFF0000FFu);
+    EXPECT_EQ(shown.pixel(area.x + area.width - 3, area.y + 2), 0xFF00FF00u);
+
+    PostMouse(window, QEvent::MouseMove, QPointF(screen.width() / 2.0, screen.height() / 2.0), Qt::NoButton);
+    platform.ProcessMessages();
+    ASSERT_EQ(input.calls.size(), 1u);
+    EXPECT_NEAR(input.calls[0].x, 512, 1);
+    EXPECT_NEAR(input.calls[0].y, 384, 1);
+}
+
+TEST_F(QtPlatformTest, SwitchesBetweenWindowAndFullScreenRepeatedly) {
+    for (int round = 0; round < 2; ++round) {
+        platform.HideDisplay();
+        platform.SetDisplay({true, 800, 600});
+        platform.ProcessMessages();
+        EXPECT_TRUE(platform.Window().isFullScreen());
+        platform.HideDisplay();
+        platform.SetDisplay({false, 640, 480});
+        platform.ProcessMessages();
+        EXPECT_FALSE(platform.Window().isFullScreen());
+        EXPECT_EQ(platform.Window().size(), QSize(640, 480));
+        EXPECT_EQ(platform.Window().FrameArea(), (DisplayArea{0, 0, 640, 480}));
+    }
+}
+
+TEST_F(QtPlatformTest, CloseButtonAsksTheHandlerAndKeepsTheWindow) {
+    platform.SetDisplay({false, 640, 480});
+    QCoreApplication::postEvent(&platform.Window(), new QCloseEvent);
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::Close}}));
+    EXPECT_TRUE(platform.Window().isVisible());
+}
+
+TEST_F(QtPlatformTest, EndProcessThrowsTheStatus) {
+    try {
+        platform.EndProcess(7);
+        FAIL() << "EndProcess returned";
+    } catch (const ProcessEnded& ended) {
+        EXPECT_EQ(ended.status, 7);
+    }
+}
+
+TEST_F(QtPlatformTest, EndProcessInAHandlerComesOutOfProcessMessages) {
+    EndingInput ending(platform);
+    platform.SetInputHandler(&ending);
+    platform.SetDisplay({false, 640, 480});
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Escape);
+    try {
+        platform.ProcessMessages();
+        FAIL() << "ProcessMessages returned";
+    } catch (const ProcessEnded& ended) {
+        EXPECT_EQ(ended.status, 3);
+    }
+    // Nothing is left pending for the next screen.
+    platform.SetInputHandler(&input);
+    EXPECT_NO_THROW(platform.ProcessMessages());
+}
+
+TEST_F(QtPlatformTest, ClientOriginIsTheWindowsTopLeftOnTheScreen) {
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    int x = -1;
+    int y = -1;
+    platform.ClientOrigin(x, y);
+    const QPoint origin = platform.Window().mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(QPoint(x, y), origin);
+}
+
+TEST_F(QtPlatformTest, CursorShapes) {
+    platform.SetCursor(CursorShape::HandPoint);
+    EXPECT_EQ(platform.Window().cursor().shape(), Qt::PointingHandCursor);
+    platform.SetCursor(CursorShape::Default);
+    EXPECT_EQ(platform.Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace folivo

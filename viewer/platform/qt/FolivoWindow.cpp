@@ -1,0 +1,168 @@
+#include "viewer/platform/qt/FolivoWindow.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "viewer/platform/qt/InputMapping.h"
+#include "viewer/platform/qt/NearestScale.h"
+
+namespace folivo {
+
+namespace {
+constexpr const char* kCaption = "Folivo v 2.3";
+}
+
+FolivoWindow::FolivoWindow() {
+    setWindowTitle(QString::fromUtf8(kCaption));
+    // A fixed-size window: no maximise or minimise buttons, only the close.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // paintEvent covers every pixel, bars included, so Qt need not clear.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void FolivoWindow::ShowWindowed(int width, int height) {
+    UseBufferSize(width, height);
+    if (isFullScreen()) showNormal();
+    setFixedSize(width, height);
+    const QRect screenArea = screen()->availableGeometry();
+    move(screenArea.center() - QPoint(width / 2, height / 2));
+    show();
+    UpdateArea();
+    TakeFocusBack();
+}
+
+void FolivoWindow::ShowFullScreen(int bufferWidth, int bufferHeight) {
+    UseBufferSize(bufferWidth, bufferHeight);
+    // Window managers refuse full screen to a window whose size is fixed.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    showFullScreen();
+    UpdateArea();
+    TakeFocusBack();
+}
+
+void FolivoWindow::UseBufferSize(int width, int height) {
+    bufferWidth_ = width;
+    bufferHeight_ = height;
+    frame_ = QImage();
+}
+
+void FolivoWindow::UpdateArea() { area_ = FitKeepingAspect(bufferWidth_, bufferHeight_, width(), height()); }
+
+void FolivoWindow::ShowFrame(const Surface& backBuffer, const TRect& source) {
+    if (area_.width <= 0 || area_.height <= 0) return;
+    if (frame_.width() != area_.width || frame_.height() != area_.height) {
+        frame_ = QImage(area_.width, area_.height, QImage::Format_RGB32);
+    }
+    ScaleNearest(backBuffer, source, frame_);
+    repaint(area_.x, area_.y, area_.width, area_.height);
+}
+
+void FolivoWindow::TakeFocusBack() {
+    activateWindow();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void FolivoWindow::RethrowHandlerException() {
+    if (auto pending = std::exchange(handlerException_, nullptr)) std::rethrow_exception(pending);
+}
+
+template <typename Call>
+void FolivoWindow::Deliver(Call call) {
+    // Once a handler has thrown, the screen that installed it is on its way
+    // out; the events behind it are not for it any more.
+    if (handler_ == nullptr || handlerException_) return;
+    try {
+        call(*handler_);
+    } catch (...) {
+        handlerException_ = std::current_exception();
+    }
+}
+
+void FolivoWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect picture(area_.x, area_.y, area_.width, area_.height);
+    if (frame_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // The bars, as up to four strips around the picture.
+    painter.fillRect(QRect(0, 0, width(), picture.top()), Qt::black);
+    painter.fillRect(QRect(0, picture.bottom() + 1, width(), height() - picture.bottom() - 1), Qt::black);
+    painter.fillRect(QRect(0, picture.top(), picture.left(), picture.height()), Qt::black);
+    painter.fillRect(QRect(picture.right() + 1, picture.top(), width() - picture.right() - 1, picture.height()),
+                     Qt::black);
+    // The frame fits the area unless the window changed size since the last
+    // present; then it is stretched until the next one.
+    painter.drawImage(picture, frame_);
+}
+
+void FolivoWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateArea();
+}
+
+void FolivoWindow::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) keys_.Pressed(event->key());
+    const Key key = KeyFromQt(event->key());
+    Deliver([key](InputHandler& handler) { handler.KeyDown(key); });
+}
+
+void FolivoWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) keys_.Released(event->key());
+}
+
+BufferPoint FolivoWindow::ToBuffer(const QMouseEvent* event) const {
+    const QPointF position = event->position();
+    return MapToBuffer(area_, bufferWidth_, bufferHeight_, static_cast<int>(std::floor(position.x())),
+                       static_cast<int>(std::floor(position.y())));
+}
+
+void FolivoWindow::mousePressEvent(QMouseEvent* event) {
+    const auto button = MouseButtonFromQt(event->button());
+    if (!button) return;
+    const BufferPoint at = ToBuffer(event);
+    Deliver([&](InputHandler& handler) { handler.MouseDown(*button, at.x, at.y); });
+}
+
+// Qt turns the second press of a quick double click into this event; the
+// screens count clicks themselves and want it as a press.
+void FolivoWindow::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void FolivoWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const auto button = MouseButtonFromQt(event->button());
+    if (!button) return;
+    const BufferPoint at = ToBuffer(event);
+    Deliver([&](InputHandler& handler) { handler.MouseUp(*button, at.x, at.y); });
+}
+
+void FolivoWindow::mouseMoveEvent(QMouseEvent* event) {
+    const BufferPoint at = ToBuffer(event);
+    Deliver([&](InputHandler& handler) { handler.MouseMove(at.x, at.y); });
+}
+
+void FolivoWindow::focusOutEvent(QFocusEvent* event) {
+    keys_.ReleaseAll();
+    QWidget::focusOutEvent(event);
+}
+
+// The viewer decides whether a close ends the program; the program itself
+// never closes the window, it deletes it at the end.
+void FolivoWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Deliver([](InputHandler& handler) { handler.CloseRequested(); });
+}
+
+bool FolivoWindow::focusNextPrevChild(bool) { return false; }
+
+}  // namespace folivo

@@ -1,0 +1,75 @@
+#pragma once
+
+// The one window the viewer draws in: it shows the last presented frame,
+// letterboxed when full screen, and turns Qt's input events into calls on
+// the screens' InputHandler with positions in back-buffer pixels.
+
+#include <exception>
+
+#include <QImage>
+#include <QWidget>
+
+#include "core/book/PageEntry.h"
+#include "viewer/draw/Surface.h"
+#include "viewer/platform/Platform.h"
+#include "viewer/platform/qt/KeyState.h"
+#include "viewer/platform/qt/Letterbox.h"
+
+namespace folivo {
+
+class FolivoWindow final : public QWidget {
+public:
+    FolivoWindow();
+
+    void SetInputHandler(InputHandler* handler) { handler_ = handler; }
+
+    // Both forget the last frame, which was drawn for the old mode.
+    void ShowWindowed(int width, int height);
+    void ShowFullScreen(int bufferWidth, int bufferHeight);
+
+    // Scales source of the back buffer into the display area and paints it
+    // before returning.
+    void ShowFrame(const Surface& backBuffer, const TRect& source);
+
+    bool IsKeyDown(Key key) const { return keys_.IsDown(key); }
+    // After a dialog the keys go to the display again.
+    void TakeFocusBack();
+
+    // A handler that throws (EndProcess does) must not unwind through Qt's
+    // event dispatch, so the exception waits here until Qt has returned.
+    void RethrowHandlerException();
+
+    const QImage& Frame() const { return frame_; }
+    DisplayArea FrameArea() const { return area_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Tab is a key like any other to the screens, not a focus move.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    template <typename Call>
+    void Deliver(Call call);
+    void UseBufferSize(int width, int height);
+    void UpdateArea();
+    BufferPoint ToBuffer(const QMouseEvent* event) const;
+
+    InputHandler* handler_ = nullptr;
+    KeyState keys_;
+    QImage frame_;
+    DisplayArea area_;
+    int bufferWidth_ = 640;
+    int bufferHeight_ = 480;
+    std::exception_ptr handlerException_;
+};
+
+}  // namespace folivo

@@ -1,0 +1,38 @@
+#include "viewer/platform/qt/FontConversion.h"
+
+#include <cmath>
+
+namespace folivo {
+
+namespace {
+constexpr int kBoldFrom = 700;
+constexpr int kChoiceNormal = 100;
+constexpr int kChoiceBold = 1000;
+}  // namespace
+
+QFont ToQFont(const FontChoice& choice) {
+    QFont font(QString::fromUtf8(choice.name));
+    if (choice.height > 0) font.setPixelSize(choice.height);
+    font.setWeight(choice.weight >= kBoldFrom ? QFont::Bold : QFont::Normal);
+    font.setItalic(choice.italic);
+    return font;
+}
+
+FontChoice FromQFont(const QFont& font, double dotsPerInch) {
+    FontChoice choice;
+    choice.name = font.family().toStdString();
+    if (font.pixelSize() > 0) {
+        choice.height = font.pixelSize();
+    } else if (font.pointSizeF() > 0) {
+        choice.height = PixelsFromPoints(font.pointSizeF(), dotsPerInch);
+    }
+    choice.weight = font.weight() >= QFont::Bold ? kChoiceBold : kChoiceNormal;
+    choice.italic = font.italic();
+    return choice;
+}
+
+int PixelsFromPoints(double points, double dotsPerInch) {
+    return static_cast<int>(std::lround(points * dotsPerInch / 72.0));
+}
+
+}  // namespace folivo
