@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <jpeglib.h>
 
 #include "TempTree.h"
+#include "TestImages.h"
 #include "core/fs/AtomicFile.h"
 #include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"
@@ -125,37 +125,8 @@ TEST(DecodeBmp, RefusesDamagedFilesAndLeavesTheBitmap) {
     }
 }
 
-// A solid-colour JPEG made with libjpeg, so colours are known.
-std::string SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string file(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return file;
-}
-
 TEST(DecodeJpeg, DecodesColoursAndScalesByTheDct) {
-    const std::string file = SolidJpeg(64, 40, 200, 40, 90);
+    const std::string file = testing::MakeJpeg(64, 40, [](int, int) { return 0xC8285Au; });  // 200, 40, 90
     TBitmap bitmap;
     ASSERT_TRUE(DecodeJpeg(file, bitmap));
     ASSERT_EQ(bitmap.Width(), 64);

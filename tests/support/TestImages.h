@@ -1,0 +1,23 @@
+#pragma once
+
+// Picture files made on the spot, with pixels a test knows.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace folivo::testing {
+
+// 0xRRGGBB of the pixel at (x, y), y from the top.
+using PixelFunction = std::function<std::uint32_t(int x, int y)>;
+
+// A 24-bit Windows bitmap file.
+std::string MakeBmp24(int width, int height, const PixelFunction& pixel);
+
+// A baseline JPEG (quality 95).
+std::string MakeJpeg(int width, int height, const PixelFunction& pixel);
+
+// A PNG file (8-bit RGB).
+std::string MakePng(int width, int height, const PixelFunction& pixel);
+
+}  // namespace folivo::testing
