@@ -59,10 +59,11 @@ QImage ArrowPiece(QSize size, Direction direction, bool outlined) {
     LayerPainter painter(&layer);
     const QRectF ink = ArrowInk(size, direction);
     if (outlined) {
-      painter.setPen(QPen(kArrowRed, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      // Round joins and a pixel's inset keep the 2-pixel line, tip included,
+      // inside the solid arrow's ink.
+      painter.setPen(QPen(kArrowRed, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       painter.setBrush(Qt::NoBrush);
-      // Drawn in by half a pixel so the 2-pixel line stays inside the ink box.
-      painter.drawPolygon(ArrowOutline(ink.adjusted(0.5, 0.5, -0.5, -0.5), direction));
+      painter.drawPolygon(ArrowOutline(ink.adjusted(1.0, 1.0, -1.0, -1.0), direction));
     } else {
       QLinearGradient shine(ink.topLeft(), ink.bottomLeft());
       shine.setColorAt(0.0, QColor(255, 120, 100));
