@@ -33,8 +33,12 @@ void FolivoWindow::ShowWindowed(int width, int height) {
     UseBufferSize(width, height);
     if (isFullScreen()) showNormal();
     setFixedSize(width, height);
+    // The client area is what gets centred: the frame's size is unknown
+    // until the window manager has framed the window, and centring on a
+    // guess would put it elsewhere after each return from full screen.
     const QRect screenArea = screen()->availableGeometry();
-    move(screenArea.center() - QPoint(width / 2, height / 2));
+    setGeometry(screenArea.left() + (screenArea.width() - width) / 2,
+                screenArea.top() + (screenArea.height() - height) / 2, width, height);
     show();
     UpdateArea();
     TakeFocusBack();

@@ -1,5 +1,6 @@
 // Space: window <-> full screen 800 x 600. Enter: next full-screen size.
-// Right click: a message box. Escape or the close button: quit.
+// Up: the open dialog. Down: the font dialog. Right click: a message box.
+// Escape or the close button: quit.
 
 #include <array>
 #include <cstdio>
@@ -33,11 +34,25 @@ public:
                     nextMode_ = kFullScreenModes[fullScreenIndex_];
                 }
                 break;
+            case folivo::Key::Up: {
+                const auto file = platform_.OpenFileDialog(
+                    "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR|すべて(*.*)|*.*|");
+                std::printf("file %s\n", file ? file->c_str() : "(cancelled)");
+                std::fflush(stdout);
+                break;
+            }
+            case folivo::Key::Down: {
+                const auto font = platform_.FontDialog({"DejaVu Sans", 20, 1000, false});
+                if (font) std::printf("font %s %d %d %d\n", font->name.c_str(), font->height, font->weight, font->italic);
+                std::fflush(stdout);
+                break;
+            }
             default: break;
         }
     }
     void MouseDown(folivo::MouseButton button, int x, int y) override {
         std::printf("down %d at %d,%d\n", static_cast<int>(button), x, y);
+        std::fflush(stdout);
         if (button == folivo::MouseButton::Right) {
             platform_.MessageBox("右クリックしました。続けますか?", "Folivo", folivo::MessageIcon::Question,
                                  folivo::MessageButtons::YesNo);
