@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "TempTree.h"
+#include "TestImages.h"
+#include "ViewerFixture.h"
+
+namespace folivo {
+namespace {
+
+using testing::FakeHost;
+using testing::ScopedDriveMap;
+using testing::TempTree;
+
+uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 7) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | 0x40; }
+
+class Pages : public ::testing::Test {
+protected:
+    Pages() : screen(host) {
+        DriveMap map;
+        map.Set('D', tree.Root());
+        map.Set('P', FOLIVO_PLUGIN_DIR);
+        drives.emplace(std::move(map));
+        screen.DisplayKind = 1;
+        screen.Init();
+    }
+
+    TempTree tree;
+    std::optional<ScopedDriveMap> drives;
+    FakeHost host;
+    TDrawScreen screen;
+};
+
+TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
+    tree.File("scan/spread.bmp", testing::MakeBmp24(1000, 700, Pattern));
+    ASSERT_EQ(screen.LoadPage(3, "d:\\scan\\spread.bmp", 400, 0, 800, 600), 0);
+    const Surface& page = *screen.PageSurface[3];
+    EXPECT_EQ(page.Width(), 801);
+    EXPECT_EQ(page.Height(), 601);
+    // The copy is `right` wide and `bottom` high from (x, y): from x = 400 it
+    // reaches the surface's right edge; from y = 0 it ends above row 600,
+    // which lies outside the page anyway.
+    for (int y : {0, 1, 300, 599})
+        for (int x : {400, 401, 650, 800}) EXPECT_EQ(page.At(x, y), 0xFF000000u | Pattern(x, y)) << x << "," << y;
+}
+
+TEST_F(Pages, AnImageSmallerThanItsEntryFillsWhatItHas) {
+    tree.File("p.bmp", testing::MakeBmp24(10, 10, Pattern));
+    ASSERT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, 20, 20), 0);
+    EXPECT_EQ(screen.PageSurface[0]->Width(), 21);
+    EXPECT_EQ(screen.PageSurface[0]->At(9, 9), 0xFF000000u | Pattern(9, 9));
+}
+
+TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
+    tree.File("a.BMP", testing::MakeBmp24(4, 4, Pattern));
+    tree.File("b.Jpg", testing::MakeJpeg(16, 16, [](int, int) { return 0x2080E0u; }));
+    tree.File("c.png", testing::MakePng(4, 4, Pattern));
+    // JPEG bytes under ".jpeg" go to the plug-ins, which have no JPEG decoder.
+    tree.File("d.jpeg", testing::MakeJpeg(16, 16, [](int, int) { return 0x2080E0u; }));
+    ASSERT_GT(host.plugIns.LoadPlugIns("P:\\*.spi"), 0);
+
+    EXPECT_EQ(screen.LoadPage(0, "D:\\A.bmp", 0, 0, 3, 3), 0);
+    EXPECT_EQ(screen.PageSurface[0]->At(2, 1), 0xFF000000u | Pattern(2, 1));
+    EXPECT_EQ(screen.LoadPage(1, "d:\\b.jpg", 0, 0, 15, 15), 0);
+    EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->At(8, 8) & 0xFF), 0xE0, 4);
+    EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), 0);
+    EXPECT_EQ(screen.PageSurface[2]->At(2, 2), 0xFF000000u | Pattern(2, 2));
+    EXPECT_THROW(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), TPageDecodeError);
+    EXPECT_FALSE(screen.PageSurface[3]);
+}
+
+TEST_F(Pages, AMissingFileLeavesItsSlotEmptyAndTheNextLoads) {
+    tree.File("p2.bmp", testing::MakeBmp24(4, 4, Pattern));
+    screen.PageSurface[1] = std::make_unique<Surface>(1, 1);
+    EXPECT_EQ(screen.LoadPage(1, "d:\\p1.bmp", 0, 0, 3, 3), -1);
+    EXPECT_FALSE(screen.PageSurface[1]);
+    EXPECT_EQ(screen.LoadPage(2, "d:\\p2.bmp", 0, 0, 3, 3), 0);
+    EXPECT_TRUE(screen.PageSurface[2]);
+    EXPECT_EQ(screen.LoadPage(4, "q:\\unmapped.bmp", 0, 0, 3, 3), -1);
+}
+
+TEST_F(Pages, ADamagedFileIsAnErrorForTheCaller) {
+    tree.File("bad.jpg", "\xFF\xD8\xFF garbage");
+    tree.File("bad.bmp", "BM short");
+    EXPECT_THROW(screen.LoadPage(0, "d:\\bad.jpg", 0, 0, 3, 3), TPageDecodeError);
+    EXPECT_THROW(screen.LoadPage(0, "d:\\bad.bmp", 0, 0, 3, 3), TPageDecodeError);
+    EXPECT_THROW(screen.LoadPage(500, "d:\\bad.bmp", 0, 0, 3, 3), std::out_of_range);
+}
+
+TEST_F(Pages, APageThatCannotBeMadeSaysSoAndEndsTheProgram) {
+    tree.File("p.bmp", testing::MakeBmp24(4, 4, Pattern));
+    EXPECT_THROW(screen.LoadPage(0, "d:\\p.bmp", 0, 0, -5, 3), ProcessEnded);
+    ASSERT_EQ(host.machine.Dialogs().size(), 1u);
+    EXPECT_EQ(host.machine.Dialogs()[0].text, "読み込み失敗！");
+    EXPECT_EQ(host.machine.EndStatus(), 0);
+}
+
+}  // namespace
+}  // namespace folivo

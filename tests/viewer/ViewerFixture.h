@@ -1,0 +1,36 @@
+#pragma once
+
+// A draw screen on the headless machine, with the form's part played by a
+// small host that counts the settings saves.
+
+#include "core/plugin/SusiePlugIn.h"
+#include "viewer/draw/DrawScreen.h"
+#include "viewer/platform/headless/HeadlessPlatform.h"
+
+namespace folivo::testing {
+
+class FakeHost : public DrawScreenHost {
+public:
+    int DisplayWidth() const override { return width; }
+    int DisplayHeight() const override { return height; }
+    Platform& Machine() override { return machine; }
+    TSusiePlugIn& PlugIns() override { return plugIns; }
+    void SaveSettings() override { ++saves; }
+
+    int width = 640;
+    int height = 480;
+    int saves = 0;
+    HeadlessPlatform machine;
+    TSusiePlugIn plugIns;
+};
+
+// A surface filled by a function of (x, y).
+template <typename F>
+std::unique_ptr<Surface> MakeSurface(int width, int height, F pixel) {
+    auto surface = std::make_unique<Surface>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) surface->Row(y)[x] = pixel(x, y);
+    return surface;
+}
+
+}  // namespace folivo::testing

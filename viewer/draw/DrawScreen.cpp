@@ -1,0 +1,155 @@
+#include "viewer/draw/DrawScreen.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "core/image/BmpDecoder.h"
+#include "core/image/PictureFile.h"
+#include "core/text/Cp932.h"
+#include "folivo_spi.h"
+#include "viewer/draw/TextPainter.h"
+#include "viewer/images/ScreenImages.h"
+
+namespace folivo {
+
+namespace {
+
+Surface SurfaceFrom(const TBitmap& bitmap) {
+    Surface surface(bitmap.Width(), bitmap.Height());
+    std::copy_n(bitmap.Data(), static_cast<std::size_t>(bitmap.Width()) * bitmap.Height(), surface.Data());
+    return surface;
+}
+
+// A page surface of this size can be made: both sides positive and the
+// whole within what any decoder would hand over.
+bool PageSizeAllowed(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= SPI_MAX_SIDE && height <= SPI_MAX_SIDE &&
+           width * height <= SPI_MAX_PIXELS;
+}
+
+}  // namespace
+
+TDrawScreen::TDrawScreen(DrawScreenHost& host) : host_(host) {}
+
+void TDrawScreen::Init() {
+    Platform& machine = host_.Machine();
+    const int width = host_.DisplayWidth(), height = host_.DisplayHeight();
+    machine.SetDisplay(DisplayMode{DisplayKind == 2, width, height});
+    if (width <= 0 || height <= 0) machine.EndProcess(0);
+    try {
+        BackBuffer = std::make_unique<Surface>(width, height);
+    } catch (const std::bad_alloc&) {
+        machine.EndProcess(0);
+    }
+}
+
+void TDrawScreen::Shutdown() {
+    host_.SaveSettings();
+    ReleasePages();
+    for (std::unique_ptr<Surface>& image : ImageSurface) image.reset();
+    BackBuffer.reset();
+    host_.Machine().HideDisplay();
+    TextFont.reset();
+}
+
+void TDrawScreen::ReleasePages() {
+    for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
+}
+
+void TDrawScreen::LoadResourceImage(int n, std::string_view name) {
+    std::span<const unsigned char> bmp = ScreenImageBmp(name);
+    TBitmap bitmap;
+    if (n < 0 || n >= kImageSlots ||
+        !DecodeBmp(std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()), bitmap))
+        host_.Machine().EndProcess(0);
+    ImageSurface[static_cast<std::size_t>(n)] = std::make_unique<Surface>(SurfaceFrom(bitmap));
+    if (n == 1) ColorKey = ImageSurface[1]->At(0, 0);
+}
+
+int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
+    if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    PageSurface[static_cast<std::size_t>(p)].reset();
+
+    TBitmap bitmap;
+    PictureLoad load = LoadPictureFile(path, host_.PlugIns(), bitmap);
+    if (load.outcome == PictureLoad::Missing) return -1;
+    if (load.outcome == PictureLoad::Undecoded)
+        throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + load.reason);
+
+    const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
+    std::unique_ptr<Surface> surface;
+    if (PageSizeAllowed(width, height)) {
+        try {
+            surface = std::make_unique<Surface>(static_cast<int>(width), static_cast<int>(height));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!surface) {
+        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
+        host_.Machine().EndProcess(0);
+    }
+    // The image's pixels from (x, y) land at the same place; the copy is cut
+    // at the surface's and the image's edges.
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const std::int64_t copyRight = std::min({std::int64_t{x} + right, width, std::int64_t{bitmap.Width()}});
+    const std::int64_t copyBottom = std::min({std::int64_t{y} + bottom, height, std::int64_t{bitmap.Height()}});
+    for (std::int64_t row = top; row < copyBottom; ++row) {
+        if (copyRight <= left) break;
+        std::copy(bitmap.Row(static_cast<int>(row)) + left, bitmap.Row(static_cast<int>(row)) + copyRight,
+                  surface->Row(static_cast<int>(row)) + left);
+    }
+    PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
+    return 0;
+}
+
+BlitClip TDrawScreen::BackBufferClip() const { return DisplayKind == 2 ? BlitClip::Cut : BlitClip::Reject; }
+
+void TDrawScreen::Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed) {
+    if (!source || !BackBuffer) return;
+    StretchBlit(*source, from, *BackBuffer, to, BlitOptions{BackBufferClip(), keyed, ColorKey});
+}
+
+void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
+                       int dstBottom, int n, int mode) {
+    const TRect source{srcLeft, srcTop, srcRight, srcBottom};
+    const Surface* image = n >= 0 && n < kImageSlots ? ImageSurface[static_cast<std::size_t>(n)].get() : nullptr;
+    switch (mode) {
+        case BlitCopy:
+            Draw(image, source, {dstLeft, dstTop, dstRight, dstBottom}, false);
+            break;
+        case BlitKeyed:
+            Draw(image, source, {dstLeft, dstTop, dstRight, dstBottom}, true);
+            break;
+        case BlitPresent:
+            if (BackBuffer) host_.Machine().Present(*BackBuffer, source);
+            break;
+        default:
+            break;
+    }
+}
+
+void TDrawScreen::BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop,
+                           int dstRight, int dstBottom, int p) {
+    if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    Draw(PageSurface[static_cast<std::size_t>(p)].get(), {srcLeft, srcTop, srcRight, srcBottom},
+         {dstLeft, dstTop, dstRight, dstBottom}, false);
+}
+
+void TDrawScreen::DrawNumber(int number, int x, int y) {
+    if (BackBuffer) PaintText(*BackBuffer, std::to_string(number), x, y, 0xFFFF00, std::nullopt);
+}
+
+void TDrawScreen::DrawString(std::string_view text, int x, int y, int blue) {
+    if (!BackBuffer) return;
+    const std::uint32_t rgb = 0xFFFF00u | (static_cast<std::uint32_t>(blue) & 0xFFu);
+    PaintText(*BackBuffer, cp932::ToUtf8ForDisplay(text), x, y, rgb, TextFont);
+}
+
+TRect TDrawScreen::ClientRectOnScreen() const {
+    int x = 0, y = 0;
+    host_.Machine().ClientOrigin(x, y);
+    return {x, y, x + host_.DisplayWidth(), y + host_.DisplayHeight()};
+}
+
+}  // namespace folivo

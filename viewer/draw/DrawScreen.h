@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/book/PageEntry.h"
+#include "viewer/draw/Blit.h"
+#include "viewer/draw/DrawScreenHost.h"
+#include "viewer/draw/Surface.h"
+#include "viewer/platform/Platform.h"
+
+namespace folivo {
+
+// A page image that exists but could not be decoded.
+class TPageDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The viewer's only way to put pixels on the display: surfaces for the three
+// screen images and for up to 500 pages, a back buffer every frame is drawn
+// into, and the present that shows it.
+class TDrawScreen {
+public:
+    static constexpr int BlitCopy = 0;
+    static constexpr int BlitPresent = 1;
+    static constexpr int BlitKeyed = 2;
+    static constexpr int kImageSlots = 4;
+    static constexpr int kPageSlots = 500;
+
+    explicit TDrawScreen(DrawScreenHost& host);
+
+    // Slot 0 of the images is never filled; 1 "A", 2 "TITLE2", 3 "RIGHT2".
+    std::array<std::unique_ptr<Surface>, kImageSlots> ImageSurface;
+    std::array<std::unique_ptr<Surface>, kPageSlots> PageSurface;
+    std::unique_ptr<Surface> BackBuffer;
+    std::uint32_t ColorKey = 0;
+    int DisplayKind = 0;  // 0 not chosen, 1 window, 2 full-screen
+    std::optional<FontChoice> TextFont;
+
+    // Shows the display of DisplayKind at the host's size and makes the back
+    // buffer; ends the program if it cannot.
+    void Init();
+    // Saves the settings, then releases every surface and the display.
+    void Shutdown();
+    void ReleasePages();
+
+    // Copies the named screen image into image surface n; n = 1 must come
+    // first, since the top-left pixel of "A" becomes the colour key.
+    void LoadResourceImage(int n, std::string_view name);
+
+    // Decodes a page image (Windows path) into page surface p, sized
+    // (right + 1) × (bottom + 1), holding the image's pixels from (x, y) at
+    // the same coordinates. Returns 0, or -1 when the file does not exist.
+    // Throws TPageDecodeError for a file no decoder could read.
+    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
+
+    void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
+              int dstBottom, int n, int mode);
+    void BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
+                  int dstBottom, int p);
+
+    // Text on the back buffer, transparent behind: numbers in yellow and the
+    // screen's font; strings (code page 932) in TextFont, red and green full
+    // and blue the low byte of `blue`.
+    void DrawNumber(int number, int x, int y);
+    void DrawString(std::string_view text, int x, int y, int blue);
+
+    // The client area in screen coordinates.
+    TRect ClientRectOnScreen() const;
+
+private:
+    BlitClip BackBufferClip() const;
+    void Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed);
+
+    DrawScreenHost& host_;
+};
+
+}  // namespace folivo

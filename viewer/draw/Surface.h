@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace folivo {
+
+// Pixels as the draw screen keeps them: 0xFFRRGGBB, rows top-down, no
+// padding. A surface has a logical size, the one every rectangle given to
+// it is measured in, and holds its pixels at that size or, for a big page,
+// at a smaller scale; blits map logical rectangles onto the stored pixels.
+class Surface {
+public:
+    Surface() = default;
+    // A surface stored at its logical size.
+    Surface(int width, int height) : Surface(width, height, width, height) {}
+    // A surface whose pixels are stored at storedWidth × storedHeight.
+    Surface(int width, int height, int storedWidth, int storedHeight);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int StoredWidth() const { return storedWidth_; }
+    int StoredHeight() const { return storedHeight_; }
+    bool IsScaled() const { return storedWidth_ != width_ || storedHeight_ != height_; }
+
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * storedWidth_; }
+    const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * storedWidth_; }
+    std::uint32_t* Data() { return pixels_.data(); }
+    const std::uint32_t* Data() const { return pixels_.data(); }
+    std::size_t ByteSize() const { return pixels_.size() * sizeof(std::uint32_t); }
+
+    // A stored pixel (stored coordinates).
+    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+    void Fill(std::uint32_t pixel);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int storedWidth_ = 0;
+    int storedHeight_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace folivo

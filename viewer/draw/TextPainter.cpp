@@ -1,0 +1,63 @@
+#include "viewer/draw/TextPainter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace folivo {
+
+namespace {
+
+// Japanese faces in the order they are preferred where a Windows face is
+// asked for that this system lacks.
+const char* const kJapaneseFaces[] = {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"};
+
+QFont MakeFont(const std::optional<FontChoice>& choice) {
+    QFont font;
+    if (!choice) {
+        // The screen's default font: a bold face about 16 pixels high.
+        QStringList families;
+        for (const std::string& f : FontFamiliesFor("System")) families << QString::fromStdString(f);
+        font.setFamilies(families);
+        font.setPixelSize(16);
+        font.setBold(true);
+        return font;
+    }
+    QStringList families;
+    for (const std::string& f : FontFamiliesFor(choice->name)) families << QString::fromUtf8(f.c_str());
+    font.setFamilies(families);
+    font.setPixelSize(choice->height != 0 ? std::abs(choice->height) : 16);
+    // Weights are stored as 100 (normal) and 1000 (bold); anything from
+    // semi-bold up reads as bold.
+    font.setBold(choice->weight >= 600);
+    font.setItalic(choice->italic);
+    return font;
+}
+
+}  // namespace
+
+std::vector<std::string> FontFamiliesFor(const std::string& faceName) {
+    std::vector<std::string> families;
+    if (!faceName.empty() && faceName != "System") families.push_back(faceName);
+    for (const char* face : kJapaneseFaces) families.emplace_back(face);
+    families.emplace_back("sans-serif");
+    return families;
+}
+
+void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint32_t rgb,
+               const std::optional<FontChoice>& font) {
+    if (surface.StoredWidth() == 0 || surface.StoredHeight() == 0) return;
+    QImage image(reinterpret_cast<uchar*>(surface.Data()), surface.StoredWidth(), surface.StoredHeight(),
+                 surface.StoredWidth() * 4, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(MakeFont(font));
+    painter.setPen(QColor::fromRgb(rgb));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    painter.drawText(QRect(x, y, surface.StoredWidth() * 2 + 1000, surface.StoredHeight() * 2 + 1000),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+}  // namespace folivo

@@ -1,0 +1,101 @@
+#pragma once
+
+// The services the viewer's screens take from the machine, and nothing
+// more. Every screen is a polling loop: draw a frame into the back buffer,
+// Present it, ProcessMessages (where the form's key and mouse handlers run),
+// and poll IsKeyDown. Two backends implement it: a Qt window and a headless
+// one for tests; no screen asks which one it runs on.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/book/PageEntry.h"
+#include "viewer/draw/Surface.h"
+
+namespace folivo {
+
+enum class Key { Left, Right, Up, Down, Space, Enter, Backspace, Escape, Other };
+enum class MouseButton { Left, Right, Middle };
+enum class CursorShape { Default, HandPoint };
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// A font as the font dialog and the text drawing know it.
+struct FontChoice {
+    std::string name;  // face name, UTF-8
+    int height = 0;    // character height in pixels; 0 lets the system choose
+    int weight = 100;  // 100 normal, 1000 bold; anything between is kept
+    bool italic = false;
+    friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
+struct DisplayMode {
+    bool fullScreen = false;
+    int width = 640;
+    int height = 480;
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+// Where the form's handlers live: the backend calls these from
+// ProcessMessages only, with positions in back-buffer pixels.
+class InputHandler {
+public:
+    virtual ~InputHandler() = default;
+    virtual void KeyDown(Key key) = 0;
+    virtual void MouseDown(MouseButton button, int x, int y) = 0;
+    virtual void MouseUp(MouseButton button, int x, int y) = 0;
+    virtual void MouseMove(int x, int y) = 0;
+    // The window was closed by the window manager.
+    virtual void CloseRequested() = 0;
+};
+
+// Thrown by EndProcess: it unwinds every screen loop up to the program
+// entry, which returns the status.
+struct ProcessEnded {
+    int status = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual void SetInputHandler(InputHandler* handler) = 0;
+
+    // Shows the window, or the whole screen, for a back buffer of this size.
+    virtual void SetDisplay(const DisplayMode& mode) = 0;
+    virtual void HideDisplay() = 0;
+    // The client area's top-left corner in screen coordinates.
+    virtual void ClientOrigin(int& x, int& y) const = 0;
+
+    // Shows the part source of the back buffer, scaled to the display. Paced
+    // presents come at most at the pacing rate, so an animation given in
+    // pixels per frame runs at the same speed everywhere.
+    virtual void Present(const Surface& backBuffer, const TRect& source) = 0;
+    virtual void SetPacedPresents(bool paced) = 0;
+
+    // Runs the handlers of every pending input event, then returns.
+    virtual void ProcessMessages() = 0;
+    // Whether a key is held down now.
+    virtual bool IsKeyDown(Key key) const = 0;
+
+    // Milliseconds since some fixed start; wraps like a 32-bit tick count.
+    virtual std::uint32_t TickCount() const = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+
+    virtual void SetCursor(CursorShape shape) = 0;
+
+    // Modal dialogs over the display; texts are UTF-8.
+    virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                     MessageButtons buttons) = 0;
+    // filter: "description|*.a; *.b|..." pairs; returns the chosen host path.
+    virtual std::optional<std::string> OpenFileDialog(const std::string& filter) = 0;
+    virtual std::optional<FontChoice> FontDialog(const FontChoice& initial) = 0;
+
+    // Ends the program with this status: never returns.
+    [[noreturn]] virtual void EndProcess(int status) = 0;
+};
+
+}  // namespace folivo

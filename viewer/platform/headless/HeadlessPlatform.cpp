@@ -1,0 +1,118 @@
+#include "viewer/platform/headless/HeadlessPlatform.h"
+
+#include <QImage>
+#include <cstring>
+
+namespace folivo {
+
+void HeadlessPlatform::AtFrame(int presents, Input input) { byFrame_.emplace(presents, input); }
+
+void HeadlessPlatform::AtTick(std::uint32_t tick, Input input) { byTick_.emplace(tick, input); }
+
+void HeadlessPlatform::SetDisplay(const DisplayMode& mode) {
+    display_ = mode;
+    ++displayChanges_;
+}
+
+void HeadlessPlatform::ClientOrigin(int& x, int& y) const {
+    // A 640 × 480 window centred on a 1280 × 1024 desktop; the whole screen
+    // in full-screen.
+    const bool full = display_ && display_->fullScreen;
+    x = full ? 0 : (1280 - 640) / 2;
+    y = full ? 0 : (1024 - 480) / 2;
+}
+
+void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
+    if (keepFrames_) {
+        if (lastFrame_.Width() != backBuffer.Width() || lastFrame_.Height() != backBuffer.Height())
+            lastFrame_ = Surface(backBuffer.Width(), backBuffer.Height());
+        std::memcpy(lastFrame_.Data(), backBuffer.Data(), backBuffer.ByteSize());
+    }
+    if (onPresent_) onPresent_(backBuffer, presents_);
+    ++presents_;
+    if (paced_) clock_ += presentInterval_;
+    if (presents_ > presentLimit_) throw ScriptExhausted{presents_};
+}
+
+void HeadlessPlatform::Deliver(const Input& input) {
+    switch (input.kind) {
+        case Input::KeyDown:
+            keysDown_.insert(input.key);
+            if (handler_) handler_->KeyDown(input.key);
+            break;
+        case Input::KeyUp:
+            keysDown_.erase(input.key);
+            break;
+        case Input::MouseDown:
+            if (handler_) handler_->MouseDown(input.button, input.x, input.y);
+            break;
+        case Input::MouseUp:
+            if (handler_) handler_->MouseUp(input.button, input.x, input.y);
+            break;
+        case Input::MouseMove:
+            if (handler_) handler_->MouseMove(input.x, input.y);
+            break;
+        case Input::Close:
+            if (handler_) handler_->CloseRequested();
+            break;
+    }
+}
+
+void HeadlessPlatform::ProcessMessages() {
+    // Take what is due first: a handler may add to the script or end the
+    // process.
+    std::vector<Input> due;
+    for (auto it = byFrame_.begin(); it != byFrame_.end() && it->first <= presents_;) {
+        due.push_back(it->second);
+        it = byFrame_.erase(it);
+    }
+    for (auto it = byTick_.begin(); it != byTick_.end() && it->first <= TickCount();) {
+        due.push_back(it->second);
+        it = byTick_.erase(it);
+    }
+    for (const Input& input : due) Deliver(input);
+}
+
+MessageAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                           MessageButtons buttons) {
+    dialogs_.push_back({Dialog::Message, text, caption, icon, buttons});
+    if (!messageAnswers_.empty()) {
+        MessageAnswer answer = messageAnswers_.front();
+        messageAnswers_.pop_front();
+        return answer;
+    }
+    switch (buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        default: return MessageAnswer::Cancel;
+    }
+}
+
+std::optional<std::string> HeadlessPlatform::OpenFileDialog(const std::string& filter) {
+    dialogs_.push_back({Dialog::OpenFile, filter, "", MessageIcon::None, MessageButtons::Ok});
+    if (fileAnswers_.empty()) return std::nullopt;
+    std::optional<std::string> answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<FontChoice> HeadlessPlatform::FontDialog(const FontChoice& initial) {
+    dialogs_.push_back({Dialog::Font, initial.name, "", MessageIcon::None, MessageButtons::Ok});
+    if (fontAnswers_.empty()) return std::nullopt;
+    std::optional<FontChoice> answer = fontAnswers_.front();
+    fontAnswers_.pop_front();
+    return answer;
+}
+
+void HeadlessPlatform::EndProcess(int status) {
+    endStatus_ = status;
+    throw ProcessEnded{status};
+}
+
+bool HeadlessPlatform::SaveLastFrame(const std::filesystem::path& png) const {
+    QImage image(reinterpret_cast<const uchar*>(lastFrame_.Data()), lastFrame_.StoredWidth(),
+                 lastFrame_.StoredHeight(), lastFrame_.StoredWidth() * 4, QImage::Format_RGB32);
+    return image.save(QString::fromStdString(png.string()), "PNG");
+}
+
+}  // namespace folivo

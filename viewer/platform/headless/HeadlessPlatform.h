@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "viewer/platform/Platform.h"
+
+namespace folivo {
+
+// Thrown when a scripted run presents more frames than its limit: a screen
+// that never ends fails its test instead of hanging it.
+struct ScriptExhausted {
+    int presents = 0;
+};
+
+// The machine for tests: no window, input from a script, a virtual clock,
+// dialogs answered from the script and recorded, and every presented frame
+// at hand.
+class HeadlessPlatform : public Platform {
+public:
+    struct Input {
+        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Close } kind = KeyDown;
+        Key key = Key::Other;
+        MouseButton button = MouseButton::Left;
+        int x = 0;
+        int y = 0;
+
+        static Input Press(Key k) { return {KeyDown, k}; }
+        static Input Release(Key k) { return {KeyUp, k}; }
+        static Input Down(MouseButton b, int x, int y) { return {MouseDown, Key::Other, b, x, y}; }
+        static Input Up(MouseButton b, int x, int y) { return {MouseUp, Key::Other, b, x, y}; }
+        static Input Move(int x, int y) { return {MouseMove, Key::Other, MouseButton::Left, x, y}; }
+        static Input CloseWindow() { return {Close}; }
+    };
+
+    struct Dialog {
+        enum Kind { Message, OpenFile, Font } kind = Message;
+        std::string text;     // message text, or the open dialog's filter
+        std::string caption;
+        MessageIcon icon = MessageIcon::None;
+        MessageButtons buttons = MessageButtons::Ok;
+    };
+
+    // --- the script ---------------------------------------------------------
+    // Delivered by the first ProcessMessages after that many presents.
+    void AtFrame(int presents, Input input);
+    // Delivered by the first ProcessMessages once the clock reaches the tick.
+    void AtTick(std::uint32_t tick, Input input);
+    // Answers for the next dialogs, in order; unanswered ones get Cancel
+    // (or No, or Ok for an Ok-only box), no file and no font.
+    void AnswerMessage(MessageAnswer answer) { messageAnswers_.push_back(answer); }
+    void AnswerOpenFile(std::optional<std::string> hostPath) { fileAnswers_.push_back(std::move(hostPath)); }
+    void AnswerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
+    // Milliseconds the clock moves on at each paced present (60 a second by
+    // default); unpaced presents take no time.
+    void SetPresentInterval(double milliseconds) { presentInterval_ = milliseconds; }
+    void SetPresentLimit(int presents) { presentLimit_ = presents; }
+    void SetKeepFrames(bool keep) { keepFrames_ = keep; }
+    void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
+
+    // --- what happened ------------------------------------------------------
+    int Presents() const { return presents_; }
+    const Surface& LastFrame() const { return lastFrame_; }
+    const std::vector<Dialog>& Dialogs() const { return dialogs_; }
+    std::optional<int> EndStatus() const { return endStatus_; }
+    const std::optional<DisplayMode>& Display() const { return display_; }
+    int DisplayChanges() const { return displayChanges_; }
+    CursorShape Cursor() const { return cursor_; }
+    bool PacedPresents() const { return paced_; }
+    // Writes the last frame as a PNG, for looking at a failure.
+    bool SaveLastFrame(const std::filesystem::path& png) const;
+
+    // --- Platform -----------------------------------------------------------
+    void SetInputHandler(InputHandler* handler) override { handler_ = handler; }
+    void SetDisplay(const DisplayMode& mode) override;
+    void HideDisplay() override { display_.reset(); }
+    void ClientOrigin(int& x, int& y) const override;
+    void Present(const Surface& backBuffer, const TRect& source) override;
+    void SetPacedPresents(bool paced) override { paced_ = paced; }
+    void ProcessMessages() override;
+    bool IsKeyDown(Key key) const override { return keysDown_.count(key) > 0; }
+    std::uint32_t TickCount() const override { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock_)); }
+    void Sleep(std::uint32_t milliseconds) override { clock_ += milliseconds; }
+    void SetCursor(CursorShape shape) override { cursor_ = shape; }
+    MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::optional<std::string> OpenFileDialog(const std::string& filter) override;
+    std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
+    [[noreturn]] void EndProcess(int status) override;
+
+    // The virtual clock can also start anywhere, e.g. just before it wraps.
+    void SetClock(std::uint64_t milliseconds) { clock_ = static_cast<double>(milliseconds); }
+
+private:
+    void Deliver(const Input& input);
+
+    InputHandler* handler_ = nullptr;
+    std::multimap<int, Input> byFrame_;
+    std::multimap<std::uint32_t, Input> byTick_;
+    std::deque<MessageAnswer> messageAnswers_;
+    std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<std::optional<FontChoice>> fontAnswers_;
+    std::set<Key> keysDown_;
+    std::vector<Dialog> dialogs_;
+    std::optional<DisplayMode> display_;
+    int displayChanges_ = 0;
+    CursorShape cursor_ = CursorShape::Default;
+    bool paced_ = true;
+    double presentInterval_ = 1000.0 / 60.0;
+    double clock_ = 0;
+    int presents_ = 0;
+    int presentLimit_ = 1000000;
+    bool keepFrames_ = true;
+    Surface lastFrame_;
+    std::function<void(const Surface&, int)> onPresent_;
+    std::optional<int> endStatus_;
+};
+
+}  // namespace folivo
