@@ -17,14 +17,34 @@ TEST(KeyState, HeldFromPressToRelease) {
     keys.Pressed(Qt::Key_Left);
     EXPECT_TRUE(keys.IsDown(Key::Left));
     EXPECT_FALSE(keys.IsDown(Key::Right));
+    keys.BeginBatch();
     keys.Released(Qt::Key_Left);
     EXPECT_FALSE(keys.IsDown(Key::Left));
+}
+
+TEST(KeyState, ATapWithinOneBatchIsHeldUntilTheNextBatch) {
+    KeyState keys;
+    keys.Pressed(Qt::Key_Space);
+    keys.Released(Qt::Key_Space);
+    EXPECT_TRUE(keys.IsDown(Key::Space));
+    keys.BeginBatch();
+    EXPECT_FALSE(keys.IsDown(Key::Space));
+
+    // Pressed again before the next batch: held on.
+    keys.Pressed(Qt::Key_Space);
+    keys.Released(Qt::Key_Space);
+    keys.Pressed(Qt::Key_Space);
+    keys.BeginBatch();
+    EXPECT_TRUE(keys.IsDown(Key::Space));
+    keys.Released(Qt::Key_Space);
+    EXPECT_FALSE(keys.IsDown(Key::Space));
 }
 
 TEST(KeyState, EnterIsHeldWhileEitherReturnOrEnterIs) {
     KeyState keys;
     keys.Pressed(Qt::Key_Return);
     keys.Pressed(Qt::Key_Enter);
+    keys.BeginBatch();
     keys.Released(Qt::Key_Return);
     EXPECT_TRUE(keys.IsDown(Key::Enter));
     keys.Released(Qt::Key_Enter);

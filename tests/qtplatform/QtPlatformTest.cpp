@@ -174,6 +174,7 @@ TEST_F(QtPlatformTest, MouseEventsReachTheHandlerInBufferPixels) {
     platform.SetDisplay({false, 640, 480});
     PostMouse(platform.Window(), QEvent::MouseMove, QPointF(5, 6), Qt::NoButton);
     PostMouse(platform.Window(), QEvent::MouseButtonPress, QPointF(100, 50), Qt::LeftButton);
+    platform.ProcessMessages();
     PostMouse(platform.Window(), QEvent::MouseButtonRelease, QPointF(101.7, 50.2), Qt::LeftButton);
     PostMouse(platform.Window(), QEvent::MouseButtonDblClick, QPointF(100, 50), Qt::RightButton);
     PostMouse(platform.Window(), QEvent::MouseButtonPress, QPointF(100, 50), Qt::BackButton);
@@ -182,6 +183,24 @@ TEST_F(QtPlatformTest, MouseEventsReachTheHandlerInBufferPixels) {
                                               {Call::MouseDown, static_cast<int>(MouseButton::Left), 100, 50},
                                               {Call::MouseUp, static_cast<int>(MouseButton::Left), 101, 50},
                                               {Call::MouseDown, static_cast<int>(MouseButton::Right), 100, 50}}));
+}
+
+// The screens poll what is held once a frame: a click or a key tap whose
+// press and release arrive together must still be seen by one frame.
+TEST_F(QtPlatformTest, AQuickClickOrTapIsLetGoOnlyAtTheNextBatch) {
+    platform.SetDisplay({false, 640, 480});
+    PostMouse(platform.Window(), QEvent::MouseButtonPress, QPointF(10, 20), Qt::LeftButton);
+    PostMouse(platform.Window(), QEvent::MouseButtonRelease, QPointF(10, 20), Qt::LeftButton);
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Right);
+    PostKey(platform.Window(), QEvent::KeyRelease, Qt::Key_Right);
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::MouseDown, static_cast<int>(MouseButton::Left), 10, 20},
+                                              {Call::KeyDown, static_cast<int>(Key::Right)}}));
+    EXPECT_TRUE(platform.IsKeyDown(Key::Right));
+
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls.back(), (Call{Call::MouseUp, static_cast<int>(MouseButton::Left), 10, 20}));
+    EXPECT_FALSE(platform.IsKeyDown(Key::Right));
 }
 
 TEST_F(QtPlatformTest, FullScreenLetterboxesAndMapsThePointerBack) {

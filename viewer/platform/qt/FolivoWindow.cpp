@@ -1,5 +1,6 @@
 #include "viewer/platform/qt/FolivoWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -136,6 +137,7 @@ void FolivoWindow::mousePressEvent(QMouseEvent* event) {
     const auto button = MouseButtonFromQt(event->button());
     if (!button) return;
     const BufferPoint at = ToBuffer(event);
+    pressedThisBatch_.push_back(*button);
     Deliver([&](InputHandler& handler) { handler.MouseDown(*button, at.x, at.y); });
 }
 
@@ -147,7 +149,19 @@ void FolivoWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = MouseButtonFromQt(event->button());
     if (!button) return;
     const BufferPoint at = ToBuffer(event);
+    if (std::find(pressedThisBatch_.begin(), pressedThisBatch_.end(), *button) != pressedThisBatch_.end()) {
+        releaseLater_.push_back({*button, at});
+        return;
+    }
     Deliver([&](InputHandler& handler) { handler.MouseUp(*button, at.x, at.y); });
+}
+
+void FolivoWindow::BeginBatch() {
+    keys_.BeginBatch();
+    pressedThisBatch_.clear();
+    std::vector<Release> releases;
+    releases.swap(releaseLater_);
+    for (const Release& r : releases) Deliver([&](InputHandler& handler) { handler.MouseUp(r.button, r.at.x, r.at.y); });
 }
 
 void FolivoWindow::mouseMoveEvent(QMouseEvent* event) {

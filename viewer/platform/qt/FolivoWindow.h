@@ -5,6 +5,7 @@
 // the screens' InputHandler with positions in back-buffer pixels.
 
 #include <exception>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -34,6 +35,10 @@ public:
     bool IsKeyDown(Key key) const { return keys_.IsDown(key); }
     // After a dialog the keys go to the display again.
     void TakeFocusBack();
+
+    // A new batch of events begins: a button let go in the same batch it
+    // was pressed in is let go now, so at least one frame saw the press.
+    void BeginBatch();
 
     // A handler that throws (EndProcess does) must not unwind through Qt's
     // event dispatch, so the exception waits here until Qt has returned.
@@ -70,6 +75,12 @@ private:
     int bufferWidth_ = 640;
     int bufferHeight_ = 480;
     std::exception_ptr handlerException_;
+    struct Release {
+        MouseButton button;
+        BufferPoint at;
+    };
+    std::vector<Release> releaseLater_;
+    std::vector<MouseButton> pressedThisBatch_;
 };
 
 }  // namespace folivo

@@ -12,11 +12,15 @@ namespace folivo {
 
 class KeyState {
 public:
-    void Pressed(int qtKey) { held_.insert(qtKey); }
-    void Released(int qtKey) { held_.erase(qtKey); }
+    void Pressed(int qtKey);
+    // A key let go in the same batch of events it was pressed in stays down
+    // until the next batch, so that at least one frame sees a quick tap.
+    void Released(int qtKey);
+    // A new batch of events begins: taps of the last one are let go now.
+    void BeginBatch();
     // Releases never reach a window that lost the focus, so it forgets them
     // all rather than keep a key down forever.
-    void ReleaseAll() { held_.clear(); }
+    void ReleaseAll();
 
     // Several Qt keys can be one key here (Return and Enter, every Other),
     // so it is held while any of them is.
@@ -24,6 +28,8 @@ public:
 
 private:
     std::set<int> held_;
+    std::set<int> pressedThisBatch_;
+    std::set<int> releaseLater_;
 };
 
 }  // namespace folivo

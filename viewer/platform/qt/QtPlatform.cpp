@@ -50,6 +50,7 @@ void QtPlatform::Present(const Surface& backBuffer, const TRect& source) {
 void QtPlatform::SetPacedPresents(bool paced) { paced_ = paced; }
 
 void QtPlatform::ProcessMessages() {
+    window_->BeginBatch();
     QCoreApplication::processEvents();
     window_->RethrowHandlerException();
 }

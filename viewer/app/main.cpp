@@ -1,0 +1,28 @@
+// Folivo: the program entry. Makes the Qt application and the window's
+// machine, then runs the main form, which only comes back when the program
+// ends.
+
+#include <QApplication>
+
+#include "core/fs/ProgramFolder.h"
+#include "core/ini/IniFile.h"
+#include "viewer/form/Form1.h"
+#include "viewer/form/Settings.h"
+#include "viewer/platform/qt/QtPlatform.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::filesystem::path programFolder = folivo::ProgramHostFolder();
+
+    // How often a paced present may come; 0 leaves the display unpaced.
+    const folivo::IniFile settings(folivo::SettingsFilePath(programFolder));
+    folivo::QtPlatform machine(settings.ReadInteger("DISPLAY", "PresentsPerSecond", 60));
+
+    folivo::TForm1 form(machine, programFolder);
+    try {
+        form.FormCreate();
+    } catch (const folivo::ProcessEnded& end) {
+        return end.status;
+    }
+    return 0;
+}
