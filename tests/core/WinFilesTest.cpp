@@ -86,6 +86,7 @@ TEST(WinFiles, OpenTestAndReplaceGoThroughTheDriveMap) {
     EXPECT_FALSE(WinFileExists("d:\\books\\other.folvl"));
     ASSERT_TRUE(OpenWinFile("D:\\BOOKS\\STORY.FOLVL"));
     EXPECT_FALSE(OpenWinFile("D:\\books"));
+    EXPECT_FALSE(ReadWinFile("D:\\books"));
     EXPECT_FALSE(OpenWinFile("D:\\nothing.folvL"));
     EXPECT_EQ(*ReadWinFile("d:\\books\\story.folvl"), "0,0,1,1,x\r\n");
 

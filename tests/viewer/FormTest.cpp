@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "FormRun.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+namespace {
+
+using testing::FormRun;
+
+TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
+    FormRun run;
+    int cursorAtFirstFrame = -1;
+    run.machine.OnPresent([&](const Surface&, int index) {
+        if (index != 0) return;
+        const TForm1& f = run.form;
+        EXPECT_EQ(f.ScreenMode, 1);
+        EXPECT_EQ(f.TitleRunning, 1);
+        EXPECT_EQ(f.Resolution, 1);
+        EXPECT_EQ(f.ScreenWidth, 640);
+        EXPECT_EQ(f.ScreenHeight, 480);
+        EXPECT_EQ(f.DrawScreen->DisplayKind, 1);
+        EXPECT_EQ(f.OpenRequest, 0);
+        EXPECT_EQ(f.ShelfPhase, 1);
+        EXPECT_EQ(f.PendingBookPath, "NULL");
+        EXPECT_EQ(f.CoverRow, 25);
+        EXPECT_EQ(f.PageSpeed, 50);
+        EXPECT_EQ(f.ShelfSpeed, 50);
+        EXPECT_EQ(f.FontName, cp932::Literal("MS ゴシック"));
+        EXPECT_TRUE(f.DrawScreen->ImageSurface[1] && f.DrawScreen->ImageSurface[2] && f.DrawScreen->ImageSurface[3]);
+        cursorAtFirstFrame = static_cast<int>(run.machine.Cursor());
+    });
+    run.Escape(3);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.machine.Display(), std::nullopt);  // released on the way out
+    EXPECT_EQ(cursorAtFirstFrame, static_cast<int>(CursorShape::Default));
+    EXPECT_EQ(run.machine.DisplayChanges(), 1);
+}
+
+TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
+    FormRun run;
+    TForm1& f = run.form;
+    f.ScreenWidth = 640;
+    struct Case {
+        MouseButton button;
+        int x;
+        int expected;
+    } cases[] = {
+        {MouseButton::Left, 320, 2},  {MouseButton::Left, 321, 1},  {MouseButton::Middle, 320, 2},
+        {MouseButton::Middle, 639, 1}, {MouseButton::Right, 10, 3}, {MouseButton::Right, 600, 3},
+        {MouseButton::Left, 0, 2},
+    };
+    for (const Case& c : cases) {
+        f.FormMouseDown(c.button, c.x, 100);
+        EXPECT_EQ(f.MouseButton, c.expected) << c.x;
+    }
+    // A right press while the left is held, then releasing the left.
+    f.FormMouseDown(MouseButton::Left, 500, 0);
+    f.FormMouseDown(MouseButton::Right, 500, 0);
+    EXPECT_EQ(f.MouseButton, 3);
+    f.FormMouseUp(MouseButton::Left, 500, 0);
+    EXPECT_EQ(f.MouseButton, 0);
+    f.FormMouseMove(12, 34);
+    EXPECT_EQ(f.MouseX, 12);
+    EXPECT_EQ(f.MouseY, 34);
+}
+
+TEST(Form, ClosingTheWindowQuitsLikeEscape) {
+    FormRun run;
+    run.machine.AtFrame(2, HeadlessPlatform::Input::CloseWindow());
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(run.SettingsFile()));
+}
+
+}  // namespace
+}  // namespace folivo

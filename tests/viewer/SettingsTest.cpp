@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "FormRun.h"
+#include "core/fs/AtomicFile.h"
+#include "core/ini/IniFile.h"
+#include "core/text/Cp932.h"
+#include "viewer/form/Settings.h"
+
+namespace folivo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FormRun;
+using Input = HeadlessPlatform::Input;
+
+TEST(Settings, WithoutAFileTheDefaultsRunAndTheFirstQuitWritesThem) {
+    FormRun run;
+    run.Escape(2);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.form.PageSpeed, 50);
+    EXPECT_EQ(run.form.FontWeight, 100);
+    EXPECT_EQ(run.form.FontItalic, 0);
+    EXPECT_EQ(run.form.FontHeight, 0);
+    EXPECT_EQ(run.form.FontDialog1.name, "MS ゴシック");
+    EXPECT_EQ(*ReadFileContents(run.SettingsFile()),
+              cp932::Literal("[PAGE_SPEED]\r\n640*480=50\r\n800*600=50\r\n1024*768=50\r\n[FONT]\r\nfsItalic=0\r\n"
+                             "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n"));
+}
+
+TEST(Settings, ValuesAreTakenAsTheyStandAndWrittenBackNormalised) {
+    FormRun run;
+    ASSERT_TRUE(ReplaceFileContents(run.SettingsFile(),
+                                    cp932::Literal("; mine\r\n[PAGE_SPEED]\r\n640*480=-3\r\n[FONT]\r\nfsItalic=5\r\n"
+                                                   "fsBold=700\r\nfont_height=-16\r\nFont name=ＭＳ Ｐゴシック\r\n")));
+    run.Escape(2);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.form.PageSpeed, -3);
+    EXPECT_EQ(run.form.ShelfSpeed, -3);
+    EXPECT_EQ(run.form.FontItalic, 1);
+    EXPECT_EQ(run.form.FontWeight, 700);
+    IniFile saved(run.SettingsFile());
+    EXPECT_EQ(saved.ReadInteger("FONT", "fsItalic", -1), 1);
+    EXPECT_EQ(saved.ReadInteger("FONT", "fsBold", -1), 700);
+    EXPECT_EQ(saved.ReadInteger("FONT", "font_height", 0), -16);
+    EXPECT_EQ(saved.ReadString("FONT", "Font name", ""), cp932::Literal("ＭＳ Ｐゴシック"));
+    EXPECT_TRUE(ReadFileContents(run.SettingsFile())->starts_with("; mine\r\n"));
+}
+
+TEST(Settings, ADisplayChangeStoresTheSpeedUnderTheResolutionLeft) {
+    FormRun run;
+    ASSERT_TRUE(ReplaceFileContents(run.SettingsFile(), "[PAGE_SPEED]\r\n640*480=70\r\n800*600=30\r\n1024*768=40\r\n"));
+    int speedAtStart = 0, speedAfterSwitch = 0;
+    run.machine.OnPresent([&](const Surface& frame, int index) {
+        if (index == 0) {
+            speedAtStart = run.form.PageSpeed;
+            run.form.PageSpeed = 90;  // as the reading menu would change it
+        }
+        if (frame.Width() == 800) speedAfterSwitch = run.form.PageSpeed;
+    });
+    run.Click(300, 182, 2);  // "800 : 600"
+    run.Escape(6);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(speedAtStart, 70);
+    EXPECT_EQ(speedAfterSwitch, 30);
+    IniFile saved(run.SettingsFile());
+    EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "640*480", 0), 90);
+    EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "800*600", 0), 30);
+    EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "1024*768", 0), 40);
+}
+
+TEST(Settings, AProgramFolderThatCannotBeWrittenFallsBackToTheConfigFolder) {
+    testing::TempTree tree;
+    fs::path notAFolder = tree.File("program-file");
+    ::setenv("XDG_CONFIG_HOME", (tree.Root() / "config").c_str(), 1);
+    fs::path chosen = SettingsFilePath(notAFolder / "sub");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(chosen, tree.Root() / "config/folivo/Folivo.ini");
+    EXPECT_TRUE(fs::is_directory(tree.Root() / "config/folivo"));
+    EXPECT_EQ(SettingsFilePath(tree.Root()), tree.Root() / "Folivo.ini");
+}
+
+TEST(Settings, AFailedWriteIsReportedOnceAndTheQuitCompletes) {
+    FormRun run;
+    // A folder in the settings file's place: every write fails.
+    fs::create_directories(run.SettingsFile());
+    run.Click(300, 182, 2);  // a restart saves once
+    run.Escape(6);           // and the quit again
+    EXPECT_EQ(run.Run(), 0);
+    int warnings = 0;
+    for (const HeadlessPlatform::Dialog& d : run.machine.Dialogs()) warnings += d.icon == MessageIcon::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(run.form.Resolution, 2);
+}
+
+}  // namespace
+}  // namespace folivo
