@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <png.h>
 #include <vector>
 
@@ -48,16 +49,18 @@ const std::string& PagePng() {
     return file;
 }
 
+// Like any decode of a file, each one gets a fresh picture buffer; the
+// plug-in allocates its result the same way.
 void LibpngAlone(benchmark::State& state) {
     const std::string& file = PagePng();
-    std::vector<png_byte> out(static_cast<std::size_t>(kWidth) * kHeight * 3);
     for (auto _ : state) {
+        std::unique_ptr<png_byte[]> out(new png_byte[static_cast<std::size_t>(kWidth) * kHeight * 3]);
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         png_image_begin_read_from_memory(&image, file.data(), file.size());
         image.format = PNG_FORMAT_BGR;
-        png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
-        benchmark::DoNotOptimize(out.data());
+        png_image_finish_read(&image, nullptr, out.get(), 0, nullptr);
+        benchmark::DoNotOptimize(out.get());
     }
 }
 BENCHMARK(LibpngAlone)->Unit(benchmark::kMillisecond);
