@@ -1,9 +1,233 @@
 #include "viewer/screens/BookLoading.h"
 
+#include <optional>
+#include <string>
+
+#include "core/book/FileKind.h"
+#include "core/book/LineText.h"
+#include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
 #include "viewer/form/Form1.h"
 
 namespace folivo {
+
+namespace {
+
+const char* const kMissingImage = "が見つかりません スキップします！";
+
+// One run of LoadBook: the page counter, the entry held for its partner in
+// a left-reading book, and what is told to the user once the load is done.
+class BookLoader {
+public:
+    explicit BookLoader(TForm1& form) : form_(form), screen_(*form.DrawScreen) {}
+
+    void Run(std::string_view path);
+
+private:
+    void RightReading(const TPageEntry& e, bool generic);
+    void LeftReading(const TPageEntry& e);
+    void PlaceHeldAlone();
+
+    // Writes the rectangle into row i and decodes the image into page
+    // surface i. False when the image is missing or cannot be decoded;
+    // the latter is reported here, with the reason.
+    bool Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom);
+    void Show(int i, const TPageEntry& e);
+    void Tell(const std::string& utf8);
+    // Whether slots up to `last` exist; once one does not, the rest of the
+    // book is left out.
+    bool Fits(int last);
+    void DrawSettingScreen();
+    void ReportAfterLoading();
+
+    TForm1& form_;
+    TDrawScreen& screen_;
+    int n_ = 0;
+    std::optional<TPageEntry> held_;
+    int lineNumber_ = 0;
+    int malformedLines_ = 0;
+    int firstMalformedLine_ = 0;
+    std::string firstMalformedReason_;
+    int leftOut_ = 0;
+    bool full_ = false;
+    std::string lastUndecodedPath_;
+};
+
+void BookLoader::Tell(const std::string& utf8) {
+    form_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok);
+}
+
+bool BookLoader::Fits(int last) {
+    if (!full_ && last < TDrawScreen::kPageSlots) return true;
+    full_ = true;
+    ++leftOut_;
+    return false;
+}
+
+bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom) {
+    form_.PageLeft[i] = rect.Left;
+    form_.PageTop[i] = rect.Top;
+    form_.PageRight[i] = rect.Right;
+    form_.PageBottom[i] = rect.Bottom;
+    try {
+        return screen_.LoadPage(i, path, x, y, right, bottom) == 0;
+    } catch (const TPageDecodeError& error) {
+        // Both halves of a spread come from one file: say it once.
+        if (path != lastUndecodedPath_) Tell(error.what());
+        lastUndecodedPath_ = path;
+        return false;
+    }
+}
+
+void BookLoader::Show(int i, const TPageEntry& e) {
+    const int cx = form_.ScreenWidth / 2, cy = form_.ScreenHeight / 2;
+    screen_.BlitPage(e.Left, e.Top, e.Right, e.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
+    screen_.Blit(0, 0, form_.ScreenWidth, form_.ScreenHeight, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+}
+
+// Right-reading and generic books: entries take consecutive slots, a spread
+// two of them, its left page first.
+void BookLoader::RightReading(const TPageEntry& e, bool generic) {
+    const std::string& p = e.Path;
+    if (e.Left > 0 && !generic) {
+        if (!Fits(n_ + 1)) return;
+        if (!Fill(n_, {0, 0, e.Left, e.Bottom}, p, 0, 0, e.Left, e.Bottom)) {
+            if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+            return;
+        }
+        Show(n_, e);
+        ++n_;
+        form_.TitleRunning = 0;
+        Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, e.Left, 0, e.Right, e.Bottom);
+        Show(n_, e);
+        ++n_;
+    } else {
+        if (!Fits(n_)) return;
+        if (!Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, 0, 0, e.Right, e.Bottom)) {
+            if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+            return;
+        }
+        Show(n_, e);
+        ++n_;
+        form_.TitleRunning = 0;
+    }
+}
+
+// Left-reading books: entries are paired, the earlier one held until its
+// partner comes; the earlier page of a facing pair stands on the right.
+void BookLoader::LeftReading(const TPageEntry& e) {
+    form_.TitleRunning = 0;
+    if (!held_) {
+        if (!WinFileExists(e.Path)) {
+            Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
+            return;
+        }
+        if (!Fits(n_ + 1)) return;
+        held_ = e;
+        ++n_;
+        return;
+    }
+    const TPageEntry h = *held_;
+    if (h.Left > 0 && e.Left > 0) {
+        if (!Fits(n_ + 2)) return;
+        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, 0, h.Right, h.Bottom);
+        Show(n_, h);
+        Fill(n_ - 1, {0, 0, h.Left, h.Bottom}, h.Path, 0, 0, h.Left, h.Bottom);
+        Show(n_ - 1, h);
+        n_ += 2;
+        Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom);
+        Show(n_, e);
+        Fill(n_ - 1, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom);
+        Show(n_ - 1, e);
+    } else {
+        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, h.Top, h.Right, h.Bottom);
+        Show(n_, h);
+        Fill(n_ - 1, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom);
+        Show(n_ - 1, e);
+    }
+    held_.reset();
+    ++n_;
+}
+
+// The last entry of a left-reading book with no partner: its slots were
+// reserved when it was held.
+void BookLoader::PlaceHeldAlone() {
+    const TPageEntry h = *held_;
+    if (h.Left > 0) {
+        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, 0, h.Right, h.Bottom);
+        Show(n_, h);
+        Fill(n_ - 1, {0, 0, h.Left, h.Bottom}, h.Path, 0, 0, h.Left, h.Bottom);
+        Show(n_ - 1, h);
+    } else {
+        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, h.Top, h.Right, h.Bottom);
+        Show(n_, h);
+    }
+    held_.reset();
+}
+
+void BookLoader::ReportAfterLoading() {
+    if (leftOut_ > 0)
+        Tell("ページが多すぎます。" + std::to_string(TDrawScreen::kPageSlots) + " ページを超えた " +
+             std::to_string(leftOut_) + " 項目は読み込みませんでした");
+    if (malformedLines_ > 0)
+        Tell("読めない行が " + std::to_string(malformedLines_) + " 行ありました (最初は " +
+             std::to_string(firstMalformedLine_) + " 行目: " + firstMalformedReason_ + ")");
+}
+
+void BookLoader::DrawSettingScreen() {
+    const int W = form_.ScreenWidth, H = form_.ScreenHeight, cx = W / 2, cy = H / 2;
+    screen_.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, TDrawScreen::BlitCopy);
+    screen_.Blit(1, 452, 224, 526, cx - 128, cy + 60, cx + 96, cy + 135, 1, TDrawScreen::BlitCopy);
+    screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    for (int i = 1; i <= form_.LastPage; ++i) {
+        screen_.BlitPage(0, 0, form_.PageRight[i], form_.PageBottom[i], 0, 0, 100, 100, i);
+        screen_.Blit(2, 78, 3, 79, 0, 0, 100, 100, 1, TDrawScreen::BlitCopy);
+        screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    }
+}
+
+void BookLoader::Run(std::string_view path) {
+    form_.LastPage = 0;
+    form_.LeaveReading = 0;
+    Result<std::ifstream> opened = OpenWinFile(path);
+    if (!opened) {
+        Tell("ロ－ドに失敗! 指定された場所にファイルがありません");
+        return;
+    }
+    form_.TextFile = std::make_unique<std::ifstream>(std::move(opened).value());
+
+    const std::string ext = FileExtOf(path);
+    const bool generic = cp932::EqualsIgnoreAsciiCase(ext, ".folv");
+    form_.ReadingDirection = cp932::EqualsIgnoreAsciiCase(ext, ".folvL") ? 1 : 2;
+
+    while (std::optional<std::string> piece = ReadLinePiece(*form_.TextFile, kBookLineCapacity)) {
+        ++lineNumber_;
+        Result<TPageEntry> entry = ParseEntryLine(TrimLine(*piece));
+        if (!entry) {
+            if (malformedLines_++ == 0) {
+                firstMalformedLine_ = lineNumber_;
+                firstMalformedReason_ = entry.error().message;
+            }
+        } else if (full_) {
+            ++leftOut_;
+        } else if (form_.ReadingDirection == 1) {
+            LeftReading(*entry);
+        } else {
+            RightReading(*entry, generic);
+        }
+        form_.machine.ProcessMessages();
+    }
+    if (form_.ReadingDirection == 1 && held_) PlaceHeldAlone();
+    form_.TextFile.reset();
+    form_.LastPage = n_ - 1;
+
+    ReportAfterLoading();
+    DrawSettingScreen();
+    form_.ScreenMode = 2;
+}
+
+}  // namespace
 
 void OpenBookDialog(TForm1& form) {
     std::optional<std::string> chosen =
@@ -17,10 +241,21 @@ void OpenBookDialog(TForm1& form) {
     LoadBook(form, *path);
 }
 
-// Book loading is not built yet.
 void LoadBook(TForm1& form, std::string_view path) {
-    (void)form;
-    (void)path;
+    // Previews come as fast as pages arrive; nothing animates here.
+    struct Unpaced {
+        Platform& machine;
+        explicit Unpaced(Platform& m) : machine(m) { machine.SetPacedPresents(false); }
+        ~Unpaced() {
+            machine.SetPacedPresents(true);
+        }
+    } unpaced(form.machine);
+    // The book file is closed however the load ends.
+    struct CloseBook {
+        TForm1& form;
+        ~CloseBook() { form.TextFile.reset(); }
+    } close{form};
+    BookLoader(form).Run(path);
 }
 
 }  // namespace folivo
