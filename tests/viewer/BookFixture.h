@@ -1,0 +1,72 @@
+#pragma once
+
+// A viewer form ready to load and read books: display made, screen images
+// in, drive D: on a temporary folder where a test writes its books and
+// their page images.
+
+#include <string>
+#include <vector>
+
+#include "TempTree.h"
+#include "TestImages.h"
+#include "core/book/WriteRows.h"
+#include "viewer/form/Form1.h"
+#include "viewer/form/ScreenImages.h"
+#include "viewer/platform/headless/HeadlessPlatform.h"
+
+namespace folivo::testing {
+
+class BookFixture {
+public:
+    explicit BookFixture(int width = 640, int height = 480)
+        : form(machine, tree.Folder("program")) {
+        DriveMap map;
+        map.Set('D', tree.Root());
+        drives.emplace(std::move(map));
+        machine.SetPresentLimit(20000);
+        form.ScreenWidth = width;
+        form.ScreenHeight = height;
+        form.Resolution = 1;
+        form.DrawScreen->DisplayKind = width == 640 ? 1 : 2;
+        form.DrawScreen->Init();
+        LoadScreenImages(form);
+        form.ScreenMode = 1;
+        form.TitleRunning = 1;
+    }
+
+    // A picture whose left part (x < split) is one colour and the rest
+    // another, written as a BMP under D:\pages.
+    std::string Picture(const std::string& name, int width, int height, uint32_t left, uint32_t right,
+                        int split = 0) {
+        tree.File("pages/" + name, MakeBmp24(width, height, [=](int x, int) { return x < split ? left : right; }));
+        return "d:\\pages\\" + name;
+    }
+
+    std::string Book(const std::string& name, const std::vector<std::string>& rows) {
+        std::string path = "d:\\" + name;
+        EXPECT_TRUE(WriteRows(path, rows));
+        return path;
+    }
+
+    // The colour of page surface i at (x, y), or 0 when the slot is empty.
+    uint32_t Colour(int i, int x, int y) const {
+        const auto& surface = form.DrawScreen->PageSurface[static_cast<std::size_t>(i)];
+        return surface ? surface->At(x, y) & 0xFFFFFF : 0;
+    }
+    bool Filled(int i) const { return form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] != nullptr; }
+    TRect Row(int i) const { return {form.PageLeft[i], form.PageTop[i], form.PageRight[i], form.PageBottom[i]}; }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const HeadlessPlatform::Dialog& d : machine.Dialogs())
+            if (d.kind == HeadlessPlatform::Dialog::Message) texts.push_back(d.text);
+        return texts;
+    }
+
+    TempTree tree;
+    std::optional<ScopedDriveMap> drives;
+    HeadlessPlatform machine;
+    TForm1 form;
+};
+
+}  // namespace folivo::testing

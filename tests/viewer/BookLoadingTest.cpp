@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "BookFixture.h"
+#include "core/book/PageEntry.h"
+#include "viewer/screens/BookLoading.h"
+
+namespace folivo {
+namespace {
+
+using testing::BookFixture;
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kGrey = 0x808080;
+
+std::string Entry(int l, int t, int r, int b, const std::string& path) {
+    return FormatEntryLine({l, t, r, b, path});
+}
+
+TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
+    BookFixture f;
+    std::string e1 = f.Picture("e1.bmp", 40, 60, kRed, kRed);
+    std::string e2 = f.Picture("e2.bmp", 80, 60, kGreen, kBlue, 40);
+    std::string e3 = f.Picture("e3.bmp", 40, 60, kYellow, kYellow);
+    LoadBook(f.form, f.Book("book.folvR", {Entry(0, 0, 40, 60, e1), Entry(40, 0, 80, 60, e2), Entry(0, 0, 40, 60, e3)}));
+    EXPECT_EQ(f.form.LastPage, 3);
+    EXPECT_EQ(f.Row(0), (TRect{0, 0, 40, 60}));
+    EXPECT_EQ(f.Row(1), (TRect{0, 0, 40, 60}));
+    EXPECT_EQ(f.Row(2), (TRect{40, 0, 80, 60}));
+    EXPECT_EQ(f.Row(3), (TRect{0, 0, 40, 60}));
+    EXPECT_EQ(f.Colour(0, 5, 5), kRed);
+    EXPECT_EQ(f.Colour(1, 5, 5), kGreen);
+    EXPECT_EQ(f.Colour(2, 45, 5), kBlue);
+    EXPECT_EQ(f.Colour(3, 5, 5), kYellow);
+    EXPECT_EQ(f.form.ScreenMode, 2);
+    EXPECT_EQ(f.form.TitleRunning, 0);
+    EXPECT_EQ(f.form.ReadingDirection, 2);
+    EXPECT_FALSE(f.form.TextFile);
+    EXPECT_TRUE(f.Messages().empty());
+}
+
+// Left-reading books pair their entries; the earlier page of a pair stands
+// in the odd slot, on the right.
+TEST(LoadBook, LeftReadingBooksPairEntriesRightToLeft) {
+    struct Case {
+        const char* what;
+        std::vector<char> entries;  // 's' single page, 'S' spread
+        int lastPage;
+        // Expected colour in each slot: the entry's number (1-based) for a
+        // single or the left half of a spread, negative for the right half of
+        // a spread, 0 for an empty slot.
+        std::vector<int> slots;
+    } cases[] = {
+        {"two singles", {'s', 's'}, 1, {2, 1}},
+        {"two spreads", {'S', 'S'}, 3, {1, -1, 2, -2}},
+        {"three singles", {'s', 's', 's'}, 2, {2, 1, 0, 3}},
+        {"a single spread", {'S'}, 0, {1, -1}},
+        {"a single page", {'s'}, 0, {0, 1}},
+        {"a spread paired with a single is one page", {'S', 's'}, 1, {2, -1}},
+    };
+    const uint32_t lefts[] = {0, kRed, kGreen, kYellow}, rights[] = {0, kBlue, kGrey, 0x123456};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            int k = static_cast<int>(i) + 1;
+            if (c.entries[i] == 'S') {
+                std::string p = f.Picture("p" + std::to_string(k) + ".bmp", 80, 60, lefts[k], rights[k], 40);
+                rows.push_back(Entry(40, 0, 80, 60, p));
+            } else {
+                std::string p = f.Picture("p" + std::to_string(k) + ".bmp", 40, 60, lefts[k], lefts[k]);
+                rows.push_back(Entry(0, 0, 40, 60, p));
+            }
+        }
+        LoadBook(f.form, f.Book("STORY.FOLVL", rows));
+        EXPECT_EQ(f.form.ReadingDirection, 1);
+        EXPECT_EQ(f.form.LastPage, c.lastPage);
+        for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
+            SCOPED_TRACE(slot);
+            const int k = c.slots[slot];
+            if (k == 0) {
+                EXPECT_FALSE(f.Filled(static_cast<int>(slot)));
+            } else {
+                const TRect r = f.Row(static_cast<int>(slot));
+                EXPECT_EQ(f.Colour(static_cast<int>(slot), r.Right - 1, r.Top + 1), k > 0 ? lefts[k] : rights[-k]);
+            }
+        }
+    }
+}
+
+TEST(LoadBook, AMissingFirstImageIsSaidOnceAndTheNextEntryStartsThePair) {
+    BookFixture f;
+    std::string e2 = f.Picture("e2.bmp", 40, 60, kGreen, kGreen);
+    std::string e3 = f.Picture("e3.bmp", 40, 60, kBlue, kBlue);
+    LoadBook(f.form, f.Book("b.folvL", {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(0, 0, 40, 60, e2),
+                                        Entry(0, 0, 40, 60, e3)}));
+    EXPECT_EQ(f.Messages(), (std::vector<std::string>{"d:\\pages\\gone.bmpが見つかりません スキップします！"}));
+    EXPECT_EQ(f.form.LastPage, 1);
+    EXPECT_EQ(f.Colour(1, 5, 5), kGreen);
+    EXPECT_EQ(f.Colour(0, 5, 5), kBlue);
+}
+
+TEST(LoadBook, AMissingImageInARightReadingBookTakesNoSlot) {
+    BookFixture f;
+    std::string e2 = f.Picture("e2.bmp", 40, 60, kGreen, kGreen);
+    LoadBook(f.form, f.Book("b.folvx", {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(40, 0, 80, 60, "d:\\g2.bmp"),
+                                        Entry(0, 0, 40, 60, e2)}));
+    EXPECT_EQ(f.form.ReadingDirection, 2);
+    EXPECT_EQ(f.Messages().size(), 2u);
+    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.Colour(0, 5, 5), kGreen);
+}
+
+TEST(LoadBook, AGenericBookNeverSplits) {
+    BookFixture f;
+    std::string p = f.Picture("s.bmp", 1280, 900, kRed, kBlue, 640);
+    LoadBook(f.form, f.Book("b.folv", {Entry(640, 0, 1280, 900, p)}));
+    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.Row(0), (TRect{640, 0, 1280, 900}));
+    // Loaded from the whole image: the left half is there too.
+    EXPECT_EQ(f.Colour(0, 10, 10), kRed);
+    EXPECT_EQ(f.Colour(0, 1000, 10), kBlue);
+}
+
+TEST(LoadBook, AnEmptyBookDrawsTheSettingScreenAndKeepsTheTitle) {
+    BookFixture f;
+    LoadBook(f.form, f.Book("empty.folvR", {}));
+    EXPECT_EQ(f.form.LastPage, -1);
+    EXPECT_EQ(f.form.ScreenMode, 2);
+    EXPECT_EQ(f.form.TitleRunning, 1);
+    EXPECT_EQ(f.machine.Presents(), 1);  // the setting screen
+}
+
+TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
+    BookFixture f;
+    f.form.ReadingDirection = 7;
+    LoadBook(f.form, "d:\\nowhere.folvL");
+    EXPECT_EQ(f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! 指定された場所にファイルがありません"}));
+    EXPECT_EQ(f.form.ScreenMode, 1);
+    EXPECT_EQ(f.form.ReadingDirection, 7);
+    EXPECT_EQ(f.machine.Presents(), 0);
+}
+
+TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
+    LoadBook(f.form, f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
+    EXPECT_EQ(f.form.LastPage, 1);
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_NE(f.Messages()[0].find("3 行"), std::string::npos) << f.Messages()[0];
+    EXPECT_NE(f.Messages()[0].find("2 行目"), std::string::npos) << f.Messages()[0];
+}
+
+TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {
+    BookFixture f;
+    f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");
+    std::string good = f.Picture("good.bmp", 40, 60, kRed, kRed);
+    LoadBook(f.form, f.Book("b.folvR", {Entry(20, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, good)}));
+    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.Colour(0, 5, 5), kRed);
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_NE(f.Messages()[0].find("d:\\pages\\bad.jpg"), std::string::npos);
+    EXPECT_NE(f.Messages()[0].find("JPEG"), std::string::npos);
+}
+
+TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 4, 4, kRed, kRed);
+    std::vector<std::string> rows(499, Entry(0, 0, 4, 4, p));
+    rows.push_back(Entry(2, 0, 4, 4, p));  // a spread needing slots 499 and 500
+    rows.push_back(Entry(0, 0, 4, 4, p));
+    rows.push_back(Entry(0, 0, 4, 4, p));
+    LoadBook(f.form, f.Book("big.folvR", rows));
+    EXPECT_EQ(f.form.LastPage, 498);
+    EXPECT_FALSE(f.Filled(499));
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_NE(f.Messages()[0].find("3 項目"), std::string::npos) << f.Messages()[0];
+
+    BookFixture left;
+    std::string q = left.Picture("q.bmp", 4, 4, kRed, kRed);
+    LoadBook(left.form, left.Book("big.folvL", std::vector<std::string>(503, Entry(0, 0, 4, 4, q))));
+    EXPECT_EQ(left.form.LastPage, 499);
+    EXPECT_TRUE(left.Filled(499));
+    EXPECT_NE(left.Messages().at(0).find("3 項目"), std::string::npos) << left.Messages()[0];
+}
+
+TEST(LoadBook, EscapeDuringALoadSavesAndEnds) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 4, 4, kRed, kRed);
+    std::string book = f.Book("big.folvR", std::vector<std::string>(400, Entry(0, 0, 4, 4, p)));
+    f.machine.AtFrame(20, HeadlessPlatform::Input::Press(Key::Escape));
+    EXPECT_THROW(LoadBook(f.form, book), ProcessEnded);
+    EXPECT_EQ(f.machine.EndStatus(), 0);
+    EXPECT_LT(f.machine.Presents(), 30);
+    EXPECT_FALSE(f.form.TextFile);
+    EXPECT_TRUE(std::filesystem::exists(f.form.ProgramHostFolder / "Folivo.ini"));
+}
+
+}  // namespace
+}  // namespace folivo

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "BookFixture.h"
+#include "viewer/screens/BookLoading.h"
+#include "viewer/screens/ReadingLoop.h"
+
+namespace folivo {
+namespace {
+
+using testing::BookFixture;
+using Input = HeadlessPlatform::Input;
+
+// A book whose page table says every page is width × height; no page
+// surfaces unless a test loads some.
+void TableBook(TForm1& f, int lastPage, int direction, int width = 400, int height = 300) {
+    for (int i = 0; i <= lastPage + 1; ++i) {
+        f.PageLeft[i] = 0;
+        f.PageTop[i] = 0;
+        f.PageRight[i] = width;
+        f.PageBottom[i] = height;
+    }
+    f.LastPage = lastPage;
+    f.ReadingDirection = direction;
+    f.ScreenMode = 2;
+}
+
+struct Frame {
+    bool turning;
+    int leafLeft, leafRight;
+    int leftPage, rightPage;
+};
+
+// Runs the reading loop until the script ends the program, recording each
+// presented frame.
+std::vector<Frame> Record(BookFixture& f) {
+    std::vector<Frame> frames;
+    f.machine.OnPresent([&](const Surface&, int) {
+        frames.push_back({f.form.TurnDirection > 0, f.form.SlotDstLeft[3], f.form.SlotDstRight[3], f.form.LeftPage,
+                          f.form.RightPage});
+    });
+    EXPECT_THROW(ReadingLoop(f.form), ProcessEnded);
+    return frames;
+}
+
+TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
+    BookFixture f;
+    TableBook(f.form, 9, 2);
+    f.form.PageSpeed = 50;
+    // The key is seen by the frame after the first present: turn frame 1.
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(40, Input::Press(Key::Escape));
+    std::vector<Frame> frames = Record(f);
+    ASSERT_GT(frames.size(), 20u);
+    auto leaf = [&](int turnFrame) { return std::pair(frames[turnFrame].leafLeft, frames[turnFrame].leafRight); };
+    EXPECT_FALSE(frames[0].turning);
+    EXPECT_EQ(leaf(1), std::pair(320, 640));
+    for (int k = 2; k <= 7; ++k) EXPECT_EQ(leaf(k), std::pair(320, 640 - 50 * (k - 1))) << k;
+    EXPECT_EQ(leaf(8), std::pair(320, 320));
+    for (int k = 9; k <= 14; ++k) EXPECT_EQ(leaf(k), std::pair(320 - 50 * (k - 8), 320)) << k;
+    EXPECT_TRUE(frames[14].turning);
+    EXPECT_FALSE(frames[15].turning);
+    EXPECT_EQ(std::pair(frames[15].leftPage, frames[15].rightPage), std::pair(2, 3));
+    // The key is still held: the next turn starts in frame 16.
+    EXPECT_TRUE(frames[16].turning);
+    EXPECT_EQ(leaf(16), std::pair(320, 640));
+}
+
+TEST(ReadingLoop, BothArrowsInARightReadingBookTurnForward) {
+    BookFixture f;
+    TableBook(f.form, 9, 2);
+    f.form.PageSpeed = 1000;  // each phase takes one frame
+    f.machine.AtFrame(1, Input::Press(Key::Left));
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(3, Input::Release(Key::Right));
+    f.machine.AtFrame(3, Input::Release(Key::Left));
+    f.machine.AtFrame(8, Input::Press(Key::Escape));
+    std::vector<Frame> frames = Record(f);
+    EXPECT_EQ(std::pair(frames.back().leftPage, frames.back().rightPage), std::pair(2, 3));
+}
+
+TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
+    BookFixture f;
+    for (int i = 0; i < 5; ++i) f.Picture("p" + std::to_string(i) + ".bmp", 320, 480, 0x00FF00, 0x00FF00);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 5; ++i) rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
+    LoadBook(f.form, f.Book("five.folvR", rows));
+    ASSERT_EQ(f.form.LastPage, 4);
+    f.form.PageSpeed = 1000;
+    // Held until the end: (0, 1) -> (2, 3) -> (4, 5), and no further.
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(20, Input::Press(Key::Escape));
+    const Surface* last = nullptr;
+    std::vector<Frame> frames = Record(f);
+    last = &f.machine.LastFrame();
+    EXPECT_EQ(std::pair(frames.back().leftPage, frames.back().rightPage), std::pair(4, 5));
+    EXPECT_FALSE(frames.back().turning);
+    EXPECT_EQ(last->At(100, 240), 0xFF00FF00u);  // page 4 on the left
+    EXPECT_EQ(last->At(500, 240), 0xFF000000u);  // no page 5: background
+}
+
+TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
+    for (int stretch : {0, 1}) {
+        SCOPED_TRACE(stretch);
+        BookFixture f(1024, 768);
+        std::string p = f.Picture("small.bmp", 300, 400, 0xFF0000, 0xFF0000);
+        LoadBook(f.form, f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
+        f.form.StretchPages = stretch;
+        f.machine.AtFrame(2, Input::Press(Key::Escape));
+        Record(f);
+        const Surface& frame = f.machine.LastFrame();
+        if (stretch == 0) {
+            EXPECT_EQ(f.form.SlotDstTop, 184);
+            EXPECT_EQ(f.form.SlotDstBottom, 584);
+            EXPECT_EQ(f.form.SlotDstLeft[1], 212);
+            EXPECT_EQ(f.form.SlotDstRight[2], 812);
+            EXPECT_EQ(frame.At(212, 184), 0xFFFF0000u);
+            EXPECT_EQ(frame.At(211, 184), 0xFF000000u);
+            EXPECT_EQ(frame.At(300, 183), 0xFF000000u);
+            EXPECT_EQ(frame.At(300, 584), 0xFF000000u);
+        } else {
+            EXPECT_EQ(f.form.SlotDstTop, 0);
+            EXPECT_EQ(f.form.SlotDstBottom, 768);
+            EXPECT_EQ(f.form.SlotDstLeft[1], 0);
+            EXPECT_EQ(frame.At(0, 0), 0xFFFF0000u);
+            EXPECT_EQ(frame.At(1023, 767), 0xFFFF0000u);
+        }
+    }
+}
+
+TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
+    BookFixture f;
+    TableBook(f.form, 5, 1);  // a left-reading book: (0,1) (2,3) (4,5)
+    f.form.PageSpeed = 1000;
+    f.form.AutoTurn = 1;
+    f.machine.SetClock(10000);
+    std::vector<std::pair<std::uint32_t, int>> spreads;  // (tick, LeftPage) at each change
+    int lastLeft = -1;
+    f.machine.OnPresent([&](const Surface&, int) {
+        if (f.form.TurnDirection == 0 && f.form.LeftPage != lastLeft) {
+            lastLeft = f.form.LeftPage;
+            spreads.emplace_back(f.machine.TickCount(), lastLeft);
+        }
+    });
+    f.machine.AtTick(27000, Input::Press(Key::Escape));
+    EXPECT_THROW(ReadingLoop(f.form), ProcessEnded);
+    std::vector<int> order;
+    for (auto [tick, left] : spreads) order.push_back(left);
+    // The first turn comes in the first frame. Forward, forward, back at
+    // once at the end, back, one idle due check at the start, then forward
+    // again.
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 2, 0, 2}));
+    ASSERT_EQ(spreads.size(), 5u);
+    EXPECT_LT(spreads[0].first, 10100u);
+    EXPECT_NEAR(static_cast<double>(spreads[1].first - spreads[0].first), 3000, 100);
+    EXPECT_NEAR(static_cast<double>(spreads[2].first - spreads[1].first), 3000, 100);
+    EXPECT_NEAR(static_cast<double>(spreads[4].first - spreads[3].first), 6000, 100);
+}
+
+TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
+    for (int last : {0, 1}) {
+        BookFixture f;
+        TableBook(f.form, last, 2);
+        f.form.AutoTurn = 1;
+        f.machine.AtFrame(1, Input::Press(Key::Right));
+        f.machine.AtFrame(1, Input::Press(Key::Left));
+        f.machine.AtFrame(10, Input::Press(Key::Escape));
+        for (const Frame& fr : Record(f)) EXPECT_FALSE(fr.turning);
+    }
+}
+
+TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 40, 40, 0xFF0000, 0xFF0000);
+    LoadBook(f.form, f.Book("b.folvR", {FormatEntryLine({0, 0, 40, 40, p}), FormatEntryLine({0, 0, 40, 40, p})}));
+    ASSERT_TRUE(f.Filled(0));
+    f.machine.OnPresent([&](const Surface&, int index) {
+        if (index == 5) f.form.LeaveReading = 1;
+    });
+    const std::uint32_t before = f.machine.TickCount();
+    ReadingLoop(f.form);
+    EXPECT_EQ(f.form.ScreenMode, 1);
+    EXPECT_EQ(f.form.Reading, 0);
+    for (int i = 0; i < TDrawScreen::kPageSlots; ++i) EXPECT_FALSE(f.Filled(i));
+    EXPECT_GE(f.machine.TickCount() - before, 100u);
+}
+
+TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
+    BookFixture f;
+    TableBook(f.form, 3, 2);
+    f.form.PageSpeed = -5;
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(2, Input::Release(Key::Right));
+    f.machine.AtFrame(700, Input::Press(Key::Escape));
+    std::vector<Frame> frames = Record(f);
+    EXPECT_FALSE(frames.back().turning);
+    EXPECT_EQ(frames.back().leftPage, 2);
+}
+
+}  // namespace
+}  // namespace folivo
