@@ -8,8 +8,13 @@ namespace demo_library {
 namespace {
 
 constexpr int kPagesPerBook = 12;
-// In both directions pages 6 and 7 face each other across the fold.
-constexpr int kSpreadFirstPage = 6;
+
+// Where the spread goes so that its halves face each other. A right-reading
+// book fills slots in entry order, so the spread must start on an even
+// slot: after four single pages it shows pages 5 and 6 side by side. A
+// left-reading book pairs its entries, and a spread paired with a single
+// page is not split; as the last entry, left alone, it is: pages 11 and 12.
+int SpreadFirstPage(ReadingDirection direction) { return direction == ReadingDirection::Leftwards ? 11 : 5; }
 
 BookPlan SampleBook(ReadingDirection direction, const PageColours& colours) {
   const bool leftwards = direction == ReadingDirection::Leftwards;
@@ -20,7 +25,7 @@ BookPlan SampleBook(ReadingDirection direction, const PageColours& colours) {
       direction,
       colours,
       kPagesPerBook,
-      kSpreadFirstPage,
+      SpreadFirstPage(direction),
   };
 }
 
