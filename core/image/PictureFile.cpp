@@ -36,7 +36,14 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
             break;
     }
     if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
-    return {PictureLoad::Decoded, {}};
+    PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height()};
+    if (jpegScaleDenominator > 1 && PictureDecoderFor(windowsPath) == PictureDecoder::Jpeg) {
+        if (Result<std::pair<int, int>> size = JpegSize(*bytes)) {
+            load.fullWidth = size->first;
+            load.fullHeight = size->second;
+        }
+    }
+    return load;
 }
 
 }  // namespace folivo

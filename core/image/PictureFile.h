@@ -22,6 +22,9 @@ struct PictureLoad {
     };
     Outcome outcome = Missing;
     std::string reason;  // why it was not decoded (UTF-8, for the user)
+    // The picture's size in the file, which a scaled decode shrinks.
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 
 // Reads a picture file named by a Windows path into the bitmap.

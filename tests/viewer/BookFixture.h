@@ -51,7 +51,7 @@ public:
     // The colour of page surface i at (x, y), or 0 when the slot is empty.
     uint32_t Colour(int i, int x, int y) const {
         const auto& surface = form.DrawScreen->PageSurface[static_cast<std::size_t>(i)];
-        return surface ? surface->At(x, y) & 0xFFFFFF : 0;
+        return surface ? surface->AtLogical(x, y) & 0xFFFFFF : 0;
     }
     bool Filled(int i) const { return form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] != nullptr; }
     TRect Row(int i) const { return {form.PageLeft[i], form.PageTop[i], form.PageRight[i], form.PageBottom[i]}; }

@@ -40,14 +40,14 @@ TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
     // reaches the surface's right edge; from y = 0 it ends above row 600,
     // which lies outside the page anyway.
     for (int y : {0, 1, 300, 599})
-        for (int x : {400, 401, 650, 800}) EXPECT_EQ(page.At(x, y), 0xFF000000u | Pattern(x, y)) << x << "," << y;
+        for (int x : {400, 401, 650, 800}) EXPECT_EQ(page.AtLogical(x, y), 0xFF000000u | Pattern(x, y)) << x << "," << y;
 }
 
 TEST_F(Pages, AnImageSmallerThanItsEntryFillsWhatItHas) {
     tree.File("p.bmp", testing::MakeBmp24(10, 10, Pattern));
     ASSERT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, 20, 20), 0);
     EXPECT_EQ(screen.PageSurface[0]->Width(), 21);
-    EXPECT_EQ(screen.PageSurface[0]->At(9, 9), 0xFF000000u | Pattern(9, 9));
+    EXPECT_EQ(screen.PageSurface[0]->AtLogical(9, 9), 0xFF000000u | Pattern(9, 9));
 }
 
 TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
@@ -59,11 +59,11 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     ASSERT_GT(host.plugIns.LoadPlugIns("P:\\*.spi"), 0);
 
     EXPECT_EQ(screen.LoadPage(0, "D:\\A.bmp", 0, 0, 3, 3), 0);
-    EXPECT_EQ(screen.PageSurface[0]->At(2, 1), 0xFF000000u | Pattern(2, 1));
+    EXPECT_EQ(screen.PageSurface[0]->AtLogical(2, 1), 0xFF000000u | Pattern(2, 1));
     EXPECT_EQ(screen.LoadPage(1, "d:\\b.jpg", 0, 0, 15, 15), 0);
-    EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->At(8, 8) & 0xFF), 0xE0, 4);
+    EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
     EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), 0);
-    EXPECT_EQ(screen.PageSurface[2]->At(2, 2), 0xFF000000u | Pattern(2, 2));
+    EXPECT_EQ(screen.PageSurface[2]->AtLogical(2, 2), 0xFF000000u | Pattern(2, 2));
     EXPECT_THROW(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), TPageDecodeError);
     EXPECT_FALSE(screen.PageSurface[3]);
 }

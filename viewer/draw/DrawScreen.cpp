@@ -1,11 +1,11 @@
 #include "viewer/draw/DrawScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 
 #include "core/image/BmpDecoder.h"
-#include "core/image/PictureFile.h"
 #include "core/text/Cp932.h"
 #include "folivo_spi.h"
 #include "viewer/draw/TextPainter.h"
@@ -70,34 +70,53 @@ void TDrawScreen::LoadResourceImage(int n, std::string_view name) {
 int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
+    return LoadPage(p, path, x, y, right, bottom, DecodePagePicture(path, host_.PlugIns()));
+}
 
-    TBitmap bitmap;
-    PictureLoad load = LoadPictureFile(path, host_.PlugIns(), bitmap);
-    if (load.outcome == PictureLoad::Missing) return -1;
-    if (load.outcome == PictureLoad::Undecoded)
-        throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + load.reason);
+int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
+                          const PagePicture& picture) {
+    if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    PageSurface[static_cast<std::size_t>(p)].reset();
+    if (picture.outcome == PictureLoad::Missing) return -1;
+    if (picture.outcome == PictureLoad::Undecoded)
+        throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
 
     const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
-    std::unique_ptr<Surface> surface;
-    if (PageSizeAllowed(width, height)) {
-        try {
-            surface = std::make_unique<Surface>(static_cast<int>(width), static_cast<int>(height));
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    if (!surface) {
+    if (!PageSizeAllowed(width, height)) {
         host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
         host_.Machine().EndProcess(0);
     }
-    // The image's pixels from (x, y) land at the same place; the copy is cut
-    // at the surface's and the image's edges.
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const std::int64_t copyRight = std::min({std::int64_t{x} + right, width, std::int64_t{bitmap.Width()}});
-    const std::int64_t copyBottom = std::min({std::int64_t{y} + bottom, height, std::int64_t{bitmap.Height()}});
-    for (std::int64_t row = top; row < copyBottom; ++row) {
-        if (copyRight <= left) break;
-        std::copy(bitmap.Row(static_cast<int>(row)) + left, bitmap.Row(static_cast<int>(row)) + copyRight,
-                  surface->Row(static_cast<int>(row)) + left);
+    // Only the part from (x, y) to the edges is ever defined, so only that is
+    // stored, at the picture's scale.
+    const int originX = static_cast<int>(std::clamp<std::int64_t>(x, 0, width - 1));
+    const int originY = static_cast<int>(std::clamp<std::int64_t>(y, 0, height - 1));
+    const double sx = picture.ScaleX(), sy = picture.ScaleY();
+    const int firstColumn = static_cast<int>(std::floor(originX * sx));
+    const int firstRow = static_cast<int>(std::floor(originY * sy));
+    const int storedWidth = std::max(1, static_cast<int>(std::ceil(width * sx)) - firstColumn);
+    const int storedHeight = std::max(1, static_cast<int>(std::ceil(height * sy)) - firstRow);
+    std::unique_ptr<Surface> surface;
+    try {
+        surface = std::make_unique<Surface>(static_cast<int>(width), static_cast<int>(height), originX, originY,
+                                            storedWidth, storedHeight);
+    } catch (const std::bad_alloc&) {
+        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
+        host_.Machine().EndProcess(0);
+    }
+    // The copy is `right` wide and `bottom` high from (x, y), cut at the
+    // surface's and the picture's edges.
+    const TBitmap& pixels = picture.pixels;
+    const std::int64_t copyRight = std::min({std::int64_t{x} + right, width, std::int64_t{picture.fullWidth}});
+    const std::int64_t copyBottom = std::min({std::int64_t{y} + bottom, height, std::int64_t{picture.fullHeight}});
+    const int columns = std::min(static_cast<int>(std::ceil(copyRight * sx)), pixels.Width()) - firstColumn;
+    const int rows = std::min(static_cast<int>(std::ceil(copyBottom * sy)), pixels.Height()) - firstRow;
+    const int skipColumns = static_cast<int>(std::floor(std::max(x, 0) * sx)) - firstColumn;
+    const int skipRows = static_cast<int>(std::floor(std::max(y, 0) * sy)) - firstRow;
+    for (int row = skipRows; row < std::min(rows, storedHeight); ++row) {
+        const std::uint32_t* from = pixels.Row(firstRow + row) + firstColumn;
+        const int count = std::min(columns, storedWidth);
+        if (count > skipColumns)
+            std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
     }
     PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
     return 0;

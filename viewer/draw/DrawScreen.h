@@ -11,6 +11,7 @@
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
 #include "viewer/draw/Surface.h"
+#include "viewer/load/PagePicture.h"
 #include "viewer/platform/Platform.h"
 
 namespace folivo {
@@ -58,6 +59,10 @@ public:
     // the same coordinates. Returns 0, or -1 when the file does not exist.
     // Throws TPageDecodeError for a file no decoder could read.
     int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
+    // The same with the picture already decoded, perhaps shrunk: the surface
+    // keeps its size and holds its pixels at the picture's scale, and only
+    // from (x, y) on.
+    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
               int dstBottom, int n, int mode);

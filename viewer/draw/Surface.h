@@ -8,7 +8,9 @@ namespace folivo {
 // Pixels as the draw screen keeps them: 0xFFRRGGBB, rows top-down, no
 // padding. A surface has a logical size, the one every rectangle given to
 // it is measured in, and holds its pixels at that size or, for a big page,
-// at a smaller scale; blits map logical rectangles onto the stored pixels.
+// at a smaller scale and only from a corner on (a page's pixels above and
+// left of where it was loaded from are never defined); blits map logical
+// rectangles onto the stored pixels.
 class Surface {
 public:
     Surface() = default;
@@ -16,11 +18,16 @@ public:
     Surface(int width, int height) : Surface(width, height, width, height) {}
     // A surface whose pixels are stored at storedWidth × storedHeight.
     Surface(int width, int height, int storedWidth, int storedHeight);
+    // A surface storing only its logical area from (originX, originY) to its
+    // right and bottom edges, at storedWidth × storedHeight.
+    Surface(int width, int height, int originX, int originY, int storedWidth, int storedHeight);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     int StoredWidth() const { return storedWidth_; }
     int StoredHeight() const { return storedHeight_; }
+    int OriginX() const { return originX_; }
+    int OriginY() const { return originY_; }
     bool IsScaled() const { return storedWidth_ != width_ || storedHeight_ != height_; }
 
     std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * storedWidth_; }
@@ -31,6 +38,8 @@ public:
 
     // A stored pixel (stored coordinates).
     std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+    // The stored pixel that stands for logical pixel (x, y).
+    std::uint32_t AtLogical(int x, int y) const;
     void Fill(std::uint32_t pixel);
 
 private:
@@ -38,6 +47,8 @@ private:
     int height_ = 0;
     int storedWidth_ = 0;
     int storedHeight_ = 0;
+    int originX_ = 0;
+    int originY_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 
