@@ -1,6 +1,8 @@
 #include "viewer/screens/BookLoading.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 #include <string>
 
 #include "core/book/FileKind.h"
@@ -9,6 +11,7 @@
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
 #include "viewer/form/Form1.h"
+#include "viewer/load/PagePrefetcher.h"
 
 namespace folivo {
 
@@ -25,6 +28,16 @@ public:
     void Run(std::string_view path);
 
 private:
+    void Handle(const TPageEntry& e, bool generic);
+    // The images the book will ask for, in file order, each with how far it
+    // may be shrunk: no page needs more pixels than half the screen wide and
+    // the screen high.
+    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries,
+                                                  bool generic) const;
+    void Done(const TPageEntry& e) {
+        if (prefetcher_) prefetcher_->Done(e.Path);
+    }
+
     void RightReading(const TPageEntry& e, bool generic);
     void LeftReading(const TPageEntry& e);
     void PlaceHeldAlone();
@@ -52,6 +65,8 @@ private:
     int leftOut_ = 0;
     bool full_ = false;
     std::string lastUndecodedPath_;
+    std::unique_ptr<PagePrefetcher> prefetcher_;
+    bool justHeld_ = false;
 };
 
 void BookLoader::Tell(const std::string& utf8) {
@@ -71,7 +86,9 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
     form_.PageRight[i] = rect.Right;
     form_.PageBottom[i] = rect.Bottom;
     try {
-        return screen_.LoadPage(i, path, x, y, right, bottom) == 0;
+        std::shared_ptr<const PagePicture> picture =
+            prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
+        return screen_.LoadPage(i, path, x, y, right, bottom, *picture) == 0;
     } catch (const TPageDecodeError& error) {
         // Both halves of a spread come from one file: say it once.
         if (path != lastUndecodedPath_) Tell(error.what());
@@ -125,6 +142,7 @@ void BookLoader::LeftReading(const TPageEntry& e) {
         }
         if (!Fits(n_ + 1)) return;
         held_ = e;
+        justHeld_ = true;
         ++n_;
         return;
     }
@@ -146,6 +164,7 @@ void BookLoader::LeftReading(const TPageEntry& e) {
         Fill(n_ - 1, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom);
         Show(n_ - 1, e);
     }
+    Done(h);
     held_.reset();
     ++n_;
 }
@@ -163,6 +182,7 @@ void BookLoader::PlaceHeldAlone() {
         Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, h.Top, h.Right, h.Bottom);
         Show(n_, h);
     }
+    Done(h);
     held_.reset();
 }
 
@@ -187,6 +207,41 @@ void BookLoader::DrawSettingScreen() {
     }
 }
 
+std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries,
+                                                          bool generic) const {
+    const double halfWidth = form_.ScreenWidth / 2, height = form_.ScreenHeight;
+    auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
+    std::vector<PagePrefetcher::Image> images;
+    for (const Result<TPageEntry>& entry : entries) {
+        if (!entry) continue;
+        const TPageEntry& e = *entry;
+        // A spread may be shown as its two halves or, paired with a single
+        // page in a left-reading book, as its right part alone.
+        std::vector<TRect> shown{{e.Left, e.Top, e.Right, e.Bottom}};
+        if (e.Left > 0 && !generic) shown.push_back({0, 0, e.Left, e.Bottom});
+        PagePrefetcher::Image image{e.Path, 0.0, 0.0, 1};
+        for (const TRect& r : shown) {
+            image.scaleX = std::max(image.scaleX, scale(halfWidth, r.Right - r.Left));
+            image.scaleY = std::max(image.scaleY, scale(height, r.Bottom - r.Top));
+        }
+        images.push_back(image);
+    }
+    return images;
+}
+
+void BookLoader::Handle(const TPageEntry& e, bool generic) {
+    justHeld_ = false;
+    if (full_) {
+        ++leftOut_;
+    } else if (form_.ReadingDirection == 1) {
+        LeftReading(e);
+    } else {
+        RightReading(e, generic);
+    }
+    // A held entry is let go when its pair is placed.
+    if (!justHeld_) Done(e);
+}
+
 void BookLoader::Run(std::string_view path) {
     form_.LastPage = 0;
     form_.LeaveReading = 0;
@@ -201,25 +256,28 @@ void BookLoader::Run(std::string_view path) {
     const bool generic = cp932::EqualsIgnoreAsciiCase(ext, ".folv");
     form_.ReadingDirection = cp932::EqualsIgnoreAsciiCase(ext, ".folvL") ? 1 : 2;
 
-    while (std::optional<std::string> piece = ReadLinePiece(*form_.TextFile, kBookLineCapacity)) {
+    // Every line is read first, so the workers know what to decode ahead.
+    std::vector<Result<TPageEntry>> entries;
+    while (std::optional<std::string> piece = ReadLinePiece(*form_.TextFile, kBookLineCapacity))
+        entries.push_back(ParseEntryLine(TrimLine(*piece)));
+    form_.TextFile.reset();
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries, generic), form_.PlugIns(), threads, 8);
+
+    for (const Result<TPageEntry>& entry : entries) {
         ++lineNumber_;
-        Result<TPageEntry> entry = ParseEntryLine(TrimLine(*piece));
         if (!entry) {
             if (malformedLines_++ == 0) {
                 firstMalformedLine_ = lineNumber_;
                 firstMalformedReason_ = entry.error().message;
             }
-        } else if (full_) {
-            ++leftOut_;
-        } else if (form_.ReadingDirection == 1) {
-            LeftReading(*entry);
         } else {
-            RightReading(*entry, generic);
+            Handle(*entry, generic);
         }
         form_.machine.ProcessMessages();
     }
     if (form_.ReadingDirection == 1 && held_) PlaceHeldAlone();
-    form_.TextFile.reset();
+    prefetcher_.reset();
     form_.LastPage = n_ - 1;
 
     ReportAfterLoading();
