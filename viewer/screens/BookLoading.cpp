@@ -90,7 +90,7 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
             prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
         return screen_.LoadPage(i, path, x, y, right, bottom, *picture) == 0;
     } catch (const TPageDecodeError& error) {
-        // Both halves of a spread come from one file: say it once.
+        // Both halves of a spread come from one file: say it once an entry.
         if (path != lastUndecodedPath_) Tell(error.what());
         lastUndecodedPath_ = path;
         return false;
@@ -231,6 +231,7 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
 
 void BookLoader::Handle(const TPageEntry& e, bool generic) {
     justHeld_ = false;
+    lastUndecodedPath_.clear();
     if (full_) {
         ++leftOut_;
     } else if (form_.ReadingDirection == 1) {
