@@ -59,7 +59,10 @@ bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int sc
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     d.info.scale_num = 1;
     d.info.scale_denom = static_cast<unsigned>(scaleDenominator);
-    d.info.dct_method = JDCT_ISLOW;
+    // A picture decoded smaller is shrunk further and averaged anyway: the
+    // faster inverse DCT and plain chroma upsampling cost nothing visible there.
+    d.info.dct_method = scaleDenominator > 1 ? JDCT_IFAST : JDCT_ISLOW;
+    d.info.do_fancy_upsampling = scaleDenominator > 1 ? FALSE : TRUE;
     jpeg_start_decompress(&d.info);
     decoded.SetSize(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
     while (d.info.output_scanline < d.info.output_height) {

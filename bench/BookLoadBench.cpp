@@ -1,0 +1,209 @@
+// Loading big books: a 200-page book of 1200 × 1800 JPEG pages and a
+// 100-page book of 2400 × 3400 ones, loaded by the viewer at 640 × 480 and at
+// 1024 × 768, against a plain sequential full-size decode of the same files
+// with libjpeg-turbo. Also one reading frame at 1024 × 768 with a turn under
+// way. The pages are made on the first run and kept in the temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <map>
+#include <filesystem>
+#include <jpeglib.h>
+#include <vector>
+
+#include "core/book/PageEntry.h"
+#include "core/book/WriteRows.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/DriveMap.h"
+#include "core/image/AreaScale.h"
+#include "core/image/JpegDecoder.h"
+#include "viewer/form/Form1.h"
+#include "viewer/form/ScreenImages.h"
+#include "viewer/platform/headless/HeadlessPlatform.h"
+#include "viewer/screens/BookLoading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scanned-page look: paper, lines of text-like strokes, some noise.
+std::string PageJpeg(int width, int height, int seed) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
+            const unsigned char v = static_cast<unsigned char>(ink ? 25 + (state >> 28) : 232 + (state >> 29));
+            unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            p[0] = v, p[1] = v, p[2] = static_cast<unsigned char>(v - 6);
+        }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * width * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string file(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return file;
+}
+
+struct Book {
+    fs::path folder;
+    std::string windowsPath;  // of the book file, on drive B:
+    std::vector<fs::path> pages;
+};
+
+// Drive B: is the benchmark's folder.
+const Book& MakeBook(int pages, int width, int height) {
+    static std::map<int, Book> books;
+    auto found = books.find(width);
+    if (found != books.end()) return found->second;
+    Book book;
+    book.folder = fs::temp_directory_path() / ("folivo-bench-" + std::to_string(width) + "x" + std::to_string(height));
+    fs::create_directories(book.folder);
+    std::vector<std::string> rows;
+    for (int i = 0; i < pages; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        const fs::path page = book.folder / name;
+        if (!fs::exists(page)) (void)folivo::ReplaceFileContents(page, PageJpeg(width, height, i));
+        book.pages.push_back(page);
+        rows.push_back(folivo::FormatEntryLine({0, 0, width, height, "b:\\" + name}));
+    }
+    folivo::DriveMap map = folivo::DriveMap::Defaults();
+    map.Set('B', book.folder);
+    folivo::DriveMap::SetCurrent(map);
+    book.windowsPath = "b:\\book.folvR";
+    (void)folivo::WriteRows(book.windowsPath, rows);
+    return books.emplace(width, std::move(book)).first->second;
+}
+
+void UseBook(const Book& book) {
+    folivo::DriveMap map = folivo::DriveMap::Defaults();
+    map.Set('B', book.folder);
+    folivo::DriveMap::SetCurrent(map);
+}
+
+void PlainDecode(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    for (auto _ : state) {
+        for (const fs::path& page : book.pages) {
+            folivo::TBitmap bitmap;
+            (void)folivo::DecodeJpeg(*folivo::ReadFileContents(page), bitmap);
+            benchmark::DoNotOptimize(bitmap.Data());
+        }
+    }
+}
+
+// A viewer at the given size with no window and no pacing.
+struct Viewer {
+    Viewer(int width, int height) : form(machine, fs::temp_directory_path()) {
+        machine.SetKeepFrames(false);
+        form.ScreenWidth = width;
+        form.ScreenHeight = height;
+        form.DrawScreen->DisplayKind = width == 640 ? 1 : 2;
+        form.DrawScreen->Init();
+        folivo::LoadScreenImages(form);
+    }
+    std::size_t PageBytes() const {
+        std::size_t bytes = 0;
+        for (const auto& page : form.DrawScreen->PageSurface)
+            if (page) bytes += page->ByteSize();
+        return bytes;
+    }
+    folivo::HeadlessPlatform machine;
+    folivo::TForm1 form;
+};
+
+void Load(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Viewer viewer(screenWidth, screenHeight);
+        folivo::LoadBook(viewer.form, book.windowsPath);
+        bytes = viewer.PageBytes();
+        if (viewer.form.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+    }
+    state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
+}
+
+void ReadingFrame1024(benchmark::State& state) {
+    const Book& book = MakeBook(200, 1200, 1800);
+    UseBook(book);
+    Viewer viewer(1024, 768);
+    folivo::LoadBook(viewer.form, book.windowsPath);
+    folivo::TDrawScreen& screen = *viewer.form.DrawScreen;
+    const folivo::TForm1& f = viewer.form;
+    for (auto _ : state) {
+        // Background, the two pages squeezed into their halves, the leaf half
+        // way through its fold.
+        screen.Blit(2, 78, 3, 79, 0, 0, 1024, 768, 1, folivo::TDrawScreen::BlitCopy);
+        screen.BlitPage(0, 0, f.PageRight[2], f.PageBottom[2], 0, 0, 512, 768, 2);
+        screen.BlitPage(0, 0, f.PageRight[3], f.PageBottom[3], 512, 0, 1024, 768, 3);
+        screen.BlitPage(0, 0, f.PageRight[1], f.PageBottom[1], 512, 0, 768, 768, 1);
+        screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
+    }
+}
+
+BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)
+    ->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)
+    ->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+namespace {
+
+// The two steps one worker takes for a 1200 × 1800 page at 1024 × 768.
+void PageDecodeAtHalf(benchmark::State& state) {
+    const Book& book = MakeBook(200, 1200, 1800);
+    const std::string bytes = *folivo::ReadFileContents(book.pages[0]);
+    for (auto _ : state) {
+        folivo::TBitmap bitmap;
+        (void)folivo::DecodeJpeg(bytes, bitmap, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(bitmap.Data());
+    }
+}
+BENCHMARK(PageDecodeAtHalf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void PageShrink(benchmark::State& state) {
+    folivo::TBitmap page(600, 900);
+    for (auto _ : state) {
+        folivo::TBitmap shrunk = folivo::AreaDownscale(page, 512, 768);
+        benchmark::DoNotOptimize(shrunk.Data());
+    }
+}
+BENCHMARK(PageShrink)->Unit(benchmark::kMillisecond);
+
+}  // namespace
