@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <map>
 #include <filesystem>
-#include <jpeglib.h>
 #include <vector>
 
+#include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
 #include "core/fs/AtomicFile.h"
@@ -30,39 +30,13 @@ namespace fs = std::filesystem;
 
 // A scanned-page look: paper, lines of text-like strokes, some noise.
 std::string PageJpeg(int width, int height, int seed) {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-    unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1103515245u + 12345u;
-            const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
-            const unsigned char v = static_cast<unsigned char>(ink ? 25 + (state >> 28) : 232 + (state >> 29));
-            unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            p[0] = v, p[1] = v, p[2] = static_cast<unsigned char>(v - 6);
-        }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * width * 3];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string file(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return file;
+    return folivo::testing::MakeJpeg(width, height, [=](int x, int y) -> std::uint32_t {
+        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                          static_cast<unsigned>(seed) * 83492791u) >> 28;
+        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
+        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
+        return v << 16 | v << 8 | (v - 6);
+    });
 }
 
 struct Book {

@@ -41,6 +41,8 @@ private:
     void RightReading(const TPageEntry& e, bool generic);
     void LeftReading(const TPageEntry& e);
     void PlaceHeldAlone();
+    void PlaceSpread(const TPageEntry& e, int slot);
+    void PlaceWhole(const TPageEntry& e, int slot);
 
     // Writes the rectangle into row i and decodes the image into page
     // surface i. False when the image is missing or cannot be decoded;
@@ -149,24 +151,31 @@ void BookLoader::LeftReading(const TPageEntry& e) {
     const TPageEntry h = *held_;
     if (h.Left > 0 && e.Left > 0) {
         if (!Fits(n_ + 2)) return;
-        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, 0, h.Right, h.Bottom);
-        Show(n_, h);
-        Fill(n_ - 1, {0, 0, h.Left, h.Bottom}, h.Path, 0, 0, h.Left, h.Bottom);
-        Show(n_ - 1, h);
+        PlaceSpread(h, n_);
         n_ += 2;
-        Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom);
-        Show(n_, e);
-        Fill(n_ - 1, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom);
-        Show(n_ - 1, e);
+        PlaceSpread(e, n_);
     } else {
-        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, h.Top, h.Right, h.Bottom);
-        Show(n_, h);
-        Fill(n_ - 1, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom);
-        Show(n_ - 1, e);
+        PlaceWhole(h, n_);
+        PlaceWhole(e, n_ - 1);
     }
     Done(h);
     held_.reset();
     ++n_;
+}
+
+// A left-reading spread fills a facing pair: its right part in the odd
+// slot (the right-hand side), its left part in the even slot before it.
+void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
+    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom);
+    Show(slot, e);
+    Fill(slot - 1, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom);
+    Show(slot - 1, e);
+}
+
+// An entry of a left-reading pair shown whole, as its own rectangle.
+void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
+    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom);
+    Show(slot, e);
 }
 
 // The last entry of a left-reading book with no partner: its slots were
@@ -174,13 +183,9 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 void BookLoader::PlaceHeldAlone() {
     const TPageEntry h = *held_;
     if (h.Left > 0) {
-        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, 0, h.Right, h.Bottom);
-        Show(n_, h);
-        Fill(n_ - 1, {0, 0, h.Left, h.Bottom}, h.Path, 0, 0, h.Left, h.Bottom);
-        Show(n_ - 1, h);
+        PlaceSpread(h, n_);
     } else {
-        Fill(n_, {h.Left, h.Top, h.Right, h.Bottom}, h.Path, h.Left, h.Top, h.Right, h.Bottom);
-        Show(n_, h);
+        PlaceWhole(h, n_);
     }
     Done(h);
     held_.reset();
