@@ -3,6 +3,8 @@
 #include "FormRun.h"
 #include "core/text/Cp932.h"
 
+#include <stdexcept>
+
 namespace folivo {
 namespace {
 
@@ -63,6 +65,27 @@ TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
     f.FormMouseMove(12, 34);
     EXPECT_EQ(f.MouseX, 12);
     EXPECT_EQ(f.MouseY, 34);
+}
+
+// Whatever goes wrong inside a screen is shown with its message, and the
+// viewer carries on from the title screen with no book held.
+TEST(Form, AnErrorEscapingAScreenIsShownAndTheTitleComesBack) {
+    FormRun run;
+    int titleFramesAfter = 0;
+    run.machine.OnPresent([&](const Surface&, int index) {
+        if (index == 2) {
+            // Once: the frame is counted before this runs.
+            run.form.DrawScreen->PageSurface[4] = std::make_unique<Surface>(1, 1);
+            throw std::runtime_error("壊れた画像です");
+        }
+        if (index > 2 && run.form.ScreenMode == 1 && run.form.TitleRunning == 1) ++titleFramesAfter;
+    });
+    run.Escape(8);
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_FALSE(run.machine.Dialogs().empty());
+    EXPECT_EQ(run.machine.Dialogs()[0].text, "壊れた画像です");
+    EXPECT_EQ(run.machine.Dialogs()[0].icon, MessageIcon::Error);
+    EXPECT_GT(titleFramesAfter, 2);
 }
 
 TEST(Form, ClosingTheWindowQuitsLikeEscape) {

@@ -28,10 +28,12 @@ void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
             lastFrame_ = Surface(backBuffer.Width(), backBuffer.Height());
         std::memcpy(lastFrame_.Data(), backBuffer.Data(), backBuffer.ByteSize());
     }
-    if (onPresent_) onPresent_(backBuffer, presents_);
-    ++presents_;
+    // Counted before the callback runs: a callback that throws must not see
+    // the same frame again.
+    const int index = presents_++;
     if (paced_) clock_ += presentInterval_;
     if (presents_ > presentLimit_) throw ScriptExhausted{presents_};
+    if (onPresent_) onPresent_(backBuffer, index);
 }
 
 void HeadlessPlatform::Deliver(const Input& input) {
