@@ -1,0 +1,183 @@
+#include "maker/form/Form1.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include "core/fs/ProgramFolder.h"
+#include "core/fs/WinFiles.h"
+#include "maker/form/Form2.h"
+#include "maker/form/MakerFonts.h"
+
+namespace zelkit {
+
+namespace {
+
+constexpr int kDesignedWidth = 640;
+constexpr int kDesignedHeight = 480;
+constexpr int kHeaderHeight = 17;
+constexpr int kListTop = 16;
+constexpr int kPreviewTop = 17;
+constexpr int kStatusBarHeight = 19;
+
+}  // namespace
+
+TForm1::TForm1() : FClient(new QWidget(this)) {
+    setWindowTitle(QStringLiteral("Zelkit ver 2.2"));
+    setFont(PGothicFont(12));
+    setCentralWidget(FClient);
+
+    HeaderControl1 = new THeaderControl({QStringLiteral("path"), QStringLiteral("CG")}, FClient);
+    HeaderControl1->OnSectionResize = [this](int) { HeaderControl1SectionResize(); };
+
+    ListBox1 = new TEntryListBox(FClient);
+    ListBox1->move(0, kListTop);
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setFont(PGothicFont(13));
+    ListBox1->SetItemHeight(12);
+    ListBox1->viewport()->setCursor(Qt::PointingHandCursor);
+    ListBox1->setFocusPolicy(Qt::ClickFocus);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox1->OnClick = [this] { ListBox1Click(); };
+
+    ScrollBox1 = new TScrollBox(FClient);
+    ScrollBox1->move(167, kPreviewTop);
+    Image1 = new TImage;
+    ScrollBox1->SetPicture(Image1);
+    Image1->SetAutoSize(true);
+
+    StatusBar1 = new TStatusBar(FClient);
+
+    BuildMenus();
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+
+    resize(kDesignedWidth, kDesignedHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
+    }
+    HeaderControl1->SetSectionWidth(0, kDesignedWidth / 2);
+    HeaderControl1->SetSectionWidth(1, kDesignedWidth);
+    ListBox1->resize(HeaderControl1->SectionWidth(0), ListBox1->height());
+    ScrollBox1->move(HeaderControl1->SectionLeft(1), ScrollBox1->y());
+    ScrollBox1->resize(kDesignedWidth, ScrollBox1->height());
+    setAcceptDrops(true);
+
+    FClient->installEventFilter(this);
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::BookKind() const { return Form2 ? Form2->BookKind : 0; }
+
+int TForm1::WindowWidth() const { return frameGeometry().width(); }
+
+void TForm1::BuildMenus() {
+    MainMenu1 = menuBar();
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル"));
+    New1 = file->addAction(QStringLiteral("新規作成"), this, [this] { New1Click(); });
+    file->addSeparator();
+    Save1 = file->addAction(QStringLiteral("上書き保存"), this, [this] { Save1Click(); });
+    SaveAs1 = file->addAction(QStringLiteral("名前を付けて保存"), this, [this] { SaveAs1Click(); });
+    file->addSeparator();
+    Exit1 = file->addAction(QStringLiteral("終了"), this, [this] { Exit1Click(); });
+
+    QMenu* zoom = MainMenu1->addMenu(QStringLiteral("画像サイズ"));
+    const auto zoomItem = [&](const char* caption, void (TForm1::*handler)()) {
+        QAction* item = zoom->addAction(QString::fromUtf8(caption), this, [this, handler] { (this->*handler)(); });
+        item->setCheckable(true);
+        FZoomItems.push_back(item);
+        return item;
+    };
+    nomal1 = zoomItem("nomal", &TForm1::nomal1Click);
+    N11 = zoomItem("×　1", &TForm1::N11Click);
+    N21 = zoomItem("×　2", &TForm1::N21Click);
+    N41 = zoomItem("×　4", &TForm1::N41Click);
+    N61 = zoomItem("×　6", &TForm1::N61Click);
+    N121 = zoomItem("1　/　2", &TForm1::N121Click);
+    N141 = zoomItem("1　/　4", &TForm1::N141Click);
+    N161 = zoomItem("1　/　6", &TForm1::N161Click);
+    N11->setChecked(true);
+
+    N3 = MainMenu1->addAction(QStringLiteral("▲"), this, [this] { N3Click(); });
+    N4 = MainMenu1->addAction(QStringLiteral("▼"), this, [this] { N4Click(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setSeparatorsCollapsible(false);
+    PopupMenu1->addSeparator();
+    Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, [this] { Delete1Click(); });
+    N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, [this] { N5Click(); });
+}
+
+void TForm1::FormCreate() {
+    SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi");
+}
+
+// The header and the status bar hold to the top and bottom edges; the
+// list and the preview then follow the header's sections.
+void TForm1::AlignControls() {
+    HeaderControl1->setGeometry(0, 0, FClient->width(), kHeaderHeight);
+    StatusBar1->setGeometry(0, FClient->height() - kStatusBarHeight, FClient->width(), kStatusBarHeight);
+}
+
+void TForm1::FormResize() {
+    const int statusTop = StatusBar1->y();
+    ListBox1->resize(ListBox1->width(), std::max(0, statusTop - 15));
+    ScrollBox1->resize(ScrollBox1->width(), std::max(0, statusTop - 15));
+    ListBox1->resize(std::max(0, HeaderControl1->SectionWidth(0) - 1), ListBox1->height());
+    ScrollBox1->move(HeaderControl1->SectionLeft(1), ScrollBox1->y());
+    HeaderControl1->SetSectionWidth(1, WindowWidth() - HeaderControl1->SectionWidth(0) - 7);
+    ScrollBox1->resize(std::max(0, HeaderControl1->SectionWidth(1) - 1), ScrollBox1->height());
+}
+
+void TForm1::HeaderControl1SectionResize() {
+    ListBox1->resize(std::max(0, HeaderControl1->SectionWidth(0) - 2), ListBox1->height());
+    ScrollBox1->move(HeaderControl1->SectionLeft(1), ScrollBox1->y());
+    HeaderControl1->SetSectionWidth(1, WindowWidth() - HeaderControl1->SectionWidth(0) - 7);
+    ScrollBox1->resize(std::max(0, HeaderControl1->SectionWidth(1) - 1), ScrollBox1->height());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FClient && event->type() == QEvent::Resize) {
+        AlignControls();
+        FormResize();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    DataDropped(*event->mimeData());
+}
+
+void TForm1::DataDropped(const QMimeData& data) {
+    std::vector<std::string> names;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        // A file on no mapped drive has no Windows name a book could hold.
+        if (auto name = folivo::HostToWin(QFile::encodeName(url.toLocalFile()).toStdString())) {
+            names.push_back(std::move(*name));
+        }
+    }
+    FilesDropped(std::move(names));
+}
+
+void TForm1::FilesDropped(std::vector<std::string> names) { DroppedNames = std::move(names); }
+
+// Saving and starting over arrive with the file commands; until then the
+// items do nothing but Exit, which closes the window.
+void TForm1::New1Click() {}
+void TForm1::Save1Click() {}
+void TForm1::SaveAs1Click() {}
+void TForm1::Exit1Click() { close(); }
+
+}  // namespace zelkit

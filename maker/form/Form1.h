@@ -1,0 +1,129 @@
+#pragma once
+
+// Zelkit's main window: the entry list under the header's first section,
+// the preview under its second, the zoom menu, and the commands that move,
+// remove and recycle rows. It owns the modified flag and the save dialog
+// whose file name records where the list belongs.
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+
+#include "core/plugin/SusiePlugIn.h"
+#include "maker/form/SaveDialog.h"
+#include "maker/widgets/EntryListBox.h"
+#include "maker/widgets/HeaderControl.h"
+#include "maker/widgets/MessageBoxes.h"
+#include "maker/widgets/PictureControl.h"
+#include "maker/widgets/PictureScrollBox.h"
+#include "maker/widgets/SimpleStatusBar.h"
+
+namespace zelkit {
+
+class TForm2;
+class TForm3;
+
+class TForm1 : public QMainWindow {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // The other forms, which this one reads and shows; set once all exist.
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+
+    // Book kind of the start menu: 0 none yet, 1 left-reading, 2
+    // right-reading, 3 group.
+    int BookKind() const;
+    // The outer width, frame included, which the layout rules go by.
+    int WindowWidth() const;
+
+    void FormCreate();
+    void FormResize();
+    void HeaderControl1SectionResize();
+
+    void ListBox1Click();
+    void nomal1Click();
+    void N11Click();
+    void N21Click();
+    void N41Click();
+    void N61Click();
+    void N121Click();
+    void N141Click();
+    void N161Click();
+
+    void N3Click();
+    void N4Click();
+    void Delete1Click();
+    void N5Click();
+
+    void New1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Exit1Click();
+
+    // What the desktop dropped on the window: its local files, turned
+    // into Windows paths in drop order, go on to FilesDropped.
+    void DataDropped(const QMimeData& data);
+    void FilesDropped(std::vector<std::string> names);
+
+    THeaderControl* HeaderControl1;
+    TEntryListBox* ListBox1;
+    TScrollBox* ScrollBox1;
+    TImage* Image1;
+    TStatusBar* StatusBar1;
+    folivo::TSusiePlugIn SusiePlugIn1;
+    TSaveDialog SaveDialog1;
+    QMenuBar* MainMenu1;
+    QMenu* PopupMenu1;
+
+    QAction* New1;
+    QAction* Save1;
+    QAction* SaveAs1;
+    QAction* Exit1;
+    QAction* nomal1;
+    QAction* N11;
+    QAction* N21;
+    QAction* N41;
+    QAction* N61;
+    QAction* N121;
+    QAction* N141;
+    QAction* N161;
+    QAction* N3;
+    QAction* N4;
+    QAction* Delete1;
+    QAction* N5;
+
+    // 1 once a dropped file was taken in, 0 after New, Save and Save As.
+    int Modified = 0;
+    // Names of the last drop, until the intake takes them in.
+    std::vector<std::string> DroppedNames;
+    // How the forms ask the user; tests answer through it.
+    TAsker MessageBox = ShowMessageBox;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void AlignControls();
+    void ShowPreviewOf(const std::string& path);
+    void CheckZoomItem(QAction* item);
+    void ZoomBy(QAction* item, int multiplier, int divisor);
+    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const char* title, const char* text,
+                                    QMessageBox::StandardButtons buttons);
+    bool AskYes(const char* text);
+    template <typename Step>
+    void WalkSelectedRows(Step step);
+
+    QWidget* FClient;
+    std::vector<QAction*> FZoomItems;
+};
+
+}  // namespace zelkit

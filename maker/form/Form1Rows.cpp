@@ -1,0 +1,64 @@
+// Moving, removing and recycling the selected rows. None of these marks
+// the list as modified: a list that was only reordered or pruned is not
+// offered for saving.
+
+#include "core/book/PageEntry.h"
+#include "maker/form/Form1.h"
+#include "maker/form/RecycleBin.h"
+
+namespace zelkit {
+
+// Each selected row trades places with the one above and takes the
+// selection with it, so a run of selected rows moves up as a block; the
+// first row has nowhere to go.
+void TForm1::N3Click() {
+    for (int i = 1; i < ListBox1->Count(); ++i) {
+        if (!ListBox1->Selected(i)) continue;
+        ListBox1->ExchangeRows(i, i - 1);
+        ListBox1->SetSelected(i - 1, true);
+        ListBox1->SetSelected(i, false);
+    }
+}
+
+void TForm1::N4Click() {
+    for (int i = ListBox1->Count() - 2; i >= 0; --i) {
+        if (!ListBox1->Selected(i)) continue;
+        ListBox1->ExchangeRows(i, i + 1);
+        ListBox1->SetSelected(i + 1, true);
+        ListBox1->SetSelected(i, false);
+    }
+}
+
+bool TForm1::AskYes(const char* text) {
+    return Ask(QMessageBox::Question, "確認", text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// After a deletion the same index holds the next row, so the walk only
+// moves on past rows it keeps.
+template <typename Step>
+void TForm1::WalkSelectedRows(Step step) {
+    int i = 0;
+    while (i < ListBox1->Count()) {
+        if (!ListBox1->Selected(i)) {
+            ++i;
+            continue;
+        }
+        step(i);
+        ListBox1->DeleteRow(i);
+        ListBox1Click();
+    }
+}
+
+void TForm1::Delete1Click() {
+    if (!AskYes("選択したパスをリストから削除しますか？")) return;
+    WalkSelectedRows([](int) {});
+}
+
+// The row goes whether or not its file could be moved: the list only
+// follows what the user asked for.
+void TForm1::N5Click() {
+    if (!AskYes("選択したファイルをゴミ箱へ送りますか？")) return;
+    WalkSelectedRows([this](int i) { SendToRecycleBin(folivo::EntryPath(ListBox1->Row(i))); });
+}
+
+}  // namespace zelkit

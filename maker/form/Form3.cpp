@@ -1,0 +1,78 @@
+#include "maker/form/Form3.h"
+
+#include <QCloseEvent>
+
+#include "maker/form/MakerFonts.h"
+
+namespace zelkit {
+
+namespace {
+
+constexpr int kOuterHeight = 371;
+constexpr int kListHeight = 273;
+constexpr int kStatusBarHeight = 19;
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("取り込み設定"));
+    // Staying above every other window is what the dialog asks for each
+    // time it is shown; Qt keeps that as a flag of the window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setFont(PGothicFont(12));
+    resize(315, 344);
+
+    ListBox1 = new QListWidget(this);
+    Button1 = new QPushButton(QStringLiteral("1ぺ－ジで表示"), this);
+    Button1->setGeometry(16, 288, 129, 25);
+    Button1->setCursor(Qt::PointingHandCursor);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Button2 = new QPushButton(QStringLiteral("2ぺ－ジで表示"), this);
+    Button2->setGeometry(160, 288, 137, 25);
+    Button2->setCursor(Qt::PointingHandCursor);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+}
+
+void TForm3::Button1Click() {
+    PageMode = 1;
+    accept();
+}
+
+void TForm3::Button2Click() {
+    PageMode = 2;
+    accept();
+}
+
+void TForm3::FormShow() {
+    raise();
+    activateWindow();
+}
+
+// The outer height, frame included, stays at the designed 371; only the
+// width follows the user's drag.
+void TForm3::FormResize() {
+    if (isVisible()) {
+        const int frameExtra = frameGeometry().height() - height();
+        const int clientHeight = kOuterHeight - frameExtra;
+        if (height() != clientHeight) resize(width(), clientHeight);
+    }
+    ListBox1->setGeometry(0, 0, width(), kListHeight);
+    StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+    FormResize();
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TForm3::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+}  // namespace zelkit

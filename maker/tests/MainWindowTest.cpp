@@ -1,0 +1,122 @@
+// The main window's layout rules, its menus, and where dropped files
+// arrive.
+
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include "MakerFixture.h"
+#include "core/text/Cp932.h"
+
+namespace zelkit::testing {
+namespace {
+
+using MainWindow = MakerFixture;
+
+TEST_F(MainWindow, StartsWithTheHeaderHalvedAtTheDesignedWidth) {
+    EXPECT_EQ(form1.windowTitle(), QStringLiteral("Zelkit ver 2.2"));
+    EXPECT_EQ(form1.HeaderControl1->SectionWidth(0), 320);
+    EXPECT_EQ(form1.HeaderControl1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("path"));
+    EXPECT_EQ(form1.HeaderControl1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("CG"));
+    EXPECT_FALSE(form1.HeaderControl1->sectionsMovable());
+    EXPECT_TRUE(form1.acceptDrops());
+    EXPECT_EQ(form1.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(form1.Modified, 0);
+    EXPECT_EQ(form1.BookKind(), 0);
+}
+
+// Sizes the window, then lets the header's first section be dragged.
+struct GeometryCase {
+    QSize client;
+    int section0;
+};
+
+const std::vector<GeometryCase> kGeometryCases = {
+    {{640, 440}, 320}, {{900, 600}, 200}, {{500, 300}, 460}, {{300, 200}, 20}, {{300, 200}, 295},
+};
+
+void ExpectPreviewFollowsSection1(const TForm1& form, const char* when) {
+    EXPECT_EQ(form.ScrollBox1->x(), form.HeaderControl1->SectionWidth(0)) << when;
+    EXPECT_EQ(form.HeaderControl1->SectionWidth(1),
+              std::max(0, form.WindowWidth() - form.HeaderControl1->SectionWidth(0) - 7))
+        << when;
+    EXPECT_EQ(form.ScrollBox1->width(), std::max(0, form.HeaderControl1->SectionWidth(1) - 1)) << when;
+}
+
+TEST_F(MainWindow, ResizingKeepsTheListAndPreviewUnderTheirSections) {
+    form1.show();
+    for (const GeometryCase& c : kGeometryCases) {
+        form1.HeaderControl1->SetSectionWidth(0, c.section0);
+        form1.resize(c.client);
+        form1.FormResize();
+        const int statusTop = form1.StatusBar1->y();
+        EXPECT_EQ(statusTop, form1.centralWidget()->height() - 19);
+        EXPECT_EQ(form1.ListBox1->height(), statusTop - 15);
+        EXPECT_EQ(form1.ScrollBox1->height(), statusTop - 15);
+        EXPECT_EQ(form1.ListBox1->width(), c.section0 - 1);
+        ExpectPreviewFollowsSection1(form1, "on resize");
+    }
+}
+
+TEST_F(MainWindow, DraggingTheDividerSizesTheListTwoPixelsShort) {
+    form1.show();
+    form1.resize(800, 500);
+    for (int section0 : {100, 333, 600}) {
+        // A width set as a drag would set it, not through the layout rules.
+        form1.HeaderControl1->resizeSection(0, section0);
+        EXPECT_EQ(form1.ListBox1->width(), section0 - 2);
+        ExpectPreviewFollowsSection1(form1, "on a drag");
+    }
+}
+
+std::vector<QString> Captions(const QList<QAction*>& actions) {
+    std::vector<QString> captions;
+    for (const QAction* action : actions) captions.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+TEST_F(MainWindow, MenusCarryTheirCaptions) {
+    const QList<QAction*> bar = form1.MainMenu1->actions();
+    EXPECT_EQ(Captions(bar), (std::vector<QString>{QStringLiteral("ファイル"), QStringLiteral("画像サイズ"),
+                                                   QStringLiteral("▲"), QStringLiteral("▼")}));
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(Captions(bar[0]->menu()->actions()),
+              (std::vector<QString>{QStringLiteral("新規作成"), QStringLiteral("-"), QStringLiteral("上書き保存"),
+                                    QStringLiteral("名前を付けて保存"), QStringLiteral("-"), QStringLiteral("終了")}));
+    // The spaces are ideographic.
+    const QString space(QChar(0x3000));
+    EXPECT_EQ(Captions(bar[1]->menu()->actions()),
+              (std::vector<QString>{"nomal", "×" + space + "1", "×" + space + "2", "×" + space + "4",
+                                    "×" + space + "6", "1" + space + "/" + space + "2", "1" + space + "/" + space + "4",
+                                    "1" + space + "/" + space + "6"}));
+    EXPECT_EQ(bar[2]->menu(), nullptr);
+    EXPECT_EQ(bar[3]->menu(), nullptr);
+    EXPECT_EQ(Captions(form1.PopupMenu1->actions()),
+              (std::vector<QString>{QStringLiteral("-"), QStringLiteral("リストのパスを削除"),
+                                    QStringLiteral("リンク先も削除(ゴミ箱へ入れる)")}));
+}
+
+TEST_F(MainWindow, RowsShowTheirCodePageTextButKeepTheirBytes) {
+    const std::string row = "0,0,8,8,e:\\" + folivo::testing::Sjis("表紙") + "\\p001.jpg";
+    AddRows({row});
+    EXPECT_EQ(form1.ListBox1->Row(0), row);
+    EXPECT_EQ(form1.ListBox1->item(0)->text(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
+}
+
+TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
+    const std::filesystem::path second = tree.File("scan/p002.jpg", "x");
+    const std::filesystem::path first = tree.File("scan/表紙.jpg", "x");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second.string())),
+                  QUrl::fromLocalFile(QString::fromStdString(first.string()))});
+    data.setText(QStringLiteral("not a file"));
+    form1.DataDropped(data);
+    EXPECT_EQ(form1.DroppedNames, (std::vector<std::string>{*folivo::HostToWin(second), *folivo::HostToWin(first)}));
+    ASSERT_EQ(form1.DroppedNames.size(), 2u);
+    EXPECT_EQ(folivo::cp932::ToUtf8ForDisplay(form1.DroppedNames[1]).substr(3), "scan\\表紙.jpg");
+    EXPECT_EQ(form1.ListBox1->Count(), 0);
+    EXPECT_EQ(form1.Modified, 0);
+}
+
+}  // namespace
+}  // namespace zelkit::testing

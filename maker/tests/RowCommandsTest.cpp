@@ -1,0 +1,173 @@
+// Moving selected rows as blocks, removing them, and sending their files
+// to the trash.
+
+#include <cstdlib>
+#include <optional>
+
+#include "MakerFixture.h"
+
+namespace zelkit::testing {
+namespace {
+
+std::vector<std::string> Named(int count) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) rows.push_back("r" + std::to_string(i));
+    return rows;
+}
+
+struct MoveCase {
+    const char* what;
+    bool up;
+    std::vector<int> selected;
+    std::vector<std::string> rows;
+    std::vector<int> selectedAfter;
+};
+
+using Moves = MakerFixture;
+
+TEST_F(Moves, SelectedRowsMoveAsBlocks) {
+    const std::vector<MoveCase> cases = {
+        {"first row up", true, {0}, {"r0", "r1", "r2", "r3", "r4"}, {0}},
+        {"first two up", true, {0, 1}, {"r1", "r0", "r2", "r3", "r4"}, {0}},
+        {"a run up", true, {2, 3}, {"r0", "r2", "r3", "r1", "r4"}, {1, 2}},
+        {"two apart up", true, {1, 3}, {"r1", "r0", "r3", "r2", "r4"}, {0, 2}},
+        {"the last row up", true, {4}, {"r0", "r1", "r2", "r4", "r3"}, {3}},
+        {"last row down", false, {4}, {"r0", "r1", "r2", "r3", "r4"}, {4}},
+        {"last two down", false, {3, 4}, {"r0", "r1", "r2", "r4", "r3"}, {4}},
+        {"a run down", false, {1, 2}, {"r0", "r3", "r1", "r2", "r4"}, {2, 3}},
+        {"first row down", false, {0}, {"r1", "r0", "r2", "r3", "r4"}, {1}},
+        {"nothing selected", false, {}, {"r0", "r1", "r2", "r3", "r4"}, {}},
+    };
+    for (const MoveCase& c : cases) {
+        form1.ListBox1->Clear();
+        AddRows(Named(5));
+        Select(c.selected);
+        c.up ? form1.N3Click() : form1.N4Click();
+        EXPECT_EQ(Rows(), c.rows) << c.what;
+        EXPECT_EQ(SelectedRows(), c.selectedAfter) << c.what;
+    }
+}
+
+TEST_F(Moves, LeaveThePreviewAndTheModifiedFlagAlone) {
+    AddRows({"0,0,40,30," + Picture("scan/p001.jpg", 40, 30), "0,0,36,20," + Picture("scan/p002.jpg", 36, 20)});
+    ClickRow(0);
+    for (int modified : {0, 1}) {
+        form1.Modified = modified;
+        form1.ListBox1->SetSelected(1, true);
+        form1.N3Click();
+        form1.N4Click();
+        EXPECT_EQ(form1.Modified, modified);
+        EXPECT_EQ(PreviewSize(), QSize(40, 30));
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+class Removal : public MakerFixture {
+protected:
+    void SetUp() override {
+        a = "0,0,40,30," + Picture("scan/a.jpg", 40, 30);
+        b = "0,0,36,20," + Picture("scan/b.jpg", 36, 20);
+        c = "0,0,17,11," + Picture("scan/c.bmp", 17, 11);
+        AddRows({a, b, c});
+    }
+
+    void ExpectQuestion(const TMessageRequest& request, const QString& text) {
+        EXPECT_EQ(request.text, text);
+        EXPECT_EQ(request.title, QStringLiteral("確認"));
+        EXPECT_EQ(request.icon, QMessageBox::Question);
+        EXPECT_EQ(request.buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    std::string a, b, c;
+};
+
+TEST_F(Removal, YesRemovesEverySelectedRowAndRefreshesThePreview) {
+    ClickRow(0);
+    Select({0, 2});
+    form1.Modified = 1;
+    answers = {QMessageBox::Yes};
+    form1.Delete1Click();
+    ASSERT_FALSE(asked.empty());
+    ExpectQuestion(asked[0], QStringLiteral("選択したパスをリストから削除しますか？"));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Rows(), std::vector<std::string>{b});
+    EXPECT_EQ(form1.Modified, 1);
+    // The current row went with the first deletion; the preview now shows
+    // the row that took its place.
+    EXPECT_EQ(PreviewSize(), QSize(36, 20));
+}
+
+TEST_F(Removal, NoKeepsTheList) {
+    Select({0, 1, 2});
+    answers = {QMessageBox::No};
+    form1.Delete1Click();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{a, b, c}));
+}
+
+// The desktop's trash of a home folder inside the test's tree.
+class ScopedHome {
+public:
+    explicit ScopedHome(const std::filesystem::path& home) {
+        Keep("HOME", home);
+        Keep("XDG_DATA_HOME", home / ".local/share");
+    }
+    ~ScopedHome() {
+        for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    void Keep(const char* name, const std::filesystem::path& value) {
+        const char* old = getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        std::filesystem::create_directories(value);
+        setenv(name, value.c_str(), 1);
+    }
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Removal, RecyclingMovesTheFilesToTheTrashAndRemovesTheRowsEitherWay) {
+    const ScopedHome home(tree.Root() / "home");
+    const std::filesystem::path trash = tree.Root() / "home/.local/share/Trash/files";
+    form1.ListBox1->AddRow("0,0,8,8,e:\\scan\\never-there.jpg");
+    Select({0, 3});
+    answers = {QMessageBox::Yes};
+    form1.N5Click();
+    ASSERT_FALSE(asked.empty());
+    ExpectQuestion(asked[0], QStringLiteral("選択したファイルをゴミ箱へ送りますか？"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{b, c}));
+    EXPECT_FALSE(std::filesystem::exists(tree.Root() / "scan/a.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(trash / "a.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(tree.Root() / "scan/b.jpg"));
+    // Nothing but the question: the file that could not be trashed is not
+    // reported.
+    for (std::size_t i = 1; i < asked.size(); ++i) EXPECT_NE(asked[i].title, QStringLiteral("確認"));
+}
+
+TEST_F(Removal, RecyclingAGroupRowTrashesTheBookNotItsPages) {
+    const ScopedHome home(tree.Root() / "home");
+    const std::filesystem::path trash = tree.Root() / "home/.local/share/Trash/files";
+    tree.File("books/vol1.folvR", a + "\r\n");
+    form2.Image3Click();
+    form1.ListBox1->Clear();
+    AddRows({"e:\\books\\vol1.folvR"});
+    Select({0});
+    answers = {QMessageBox::Yes};
+    form1.N5Click();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(std::filesystem::exists(trash / "vol1.folvR"));
+    EXPECT_TRUE(std::filesystem::exists(tree.Root() / "scan/a.jpg"));
+}
+
+TEST_F(Removal, RecyclingAnsweredNoKeepsFilesAndRows) {
+    Select({0});
+    answers = {QMessageBox::No};
+    form1.N5Click();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{a, b, c}));
+    EXPECT_TRUE(std::filesystem::exists(tree.Root() / "scan/a.jpg"));
+}
+
+}  // namespace
+}  // namespace zelkit::testing

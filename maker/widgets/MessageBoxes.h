@@ -1,0 +1,25 @@
+#pragma once
+
+// The simple message box of the forms. Forms ask through a replaceable
+// function so that tests can answer a question without a modal wait.
+
+#include <functional>
+
+#include <QMessageBox>
+#include <QString>
+
+namespace zelkit {
+
+struct TMessageRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+using TAsker = std::function<QMessageBox::StandardButton(QWidget* parent, const TMessageRequest& request)>;
+
+// Runs a QMessageBox modally; Escape answers No where there is a No.
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const TMessageRequest& request);
+
+}  // namespace zelkit

@@ -1,0 +1,26 @@
+#pragma once
+
+// A status bar with one simple text panel. QStatusBar's own message is a
+// passing one that menu hovering wipes; this text stays until it is set
+// again.
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace zelkit {
+
+class TStatusBar : public QStatusBar {
+public:
+    explicit TStatusBar(QWidget* parent = nullptr) : QStatusBar(parent), FPanel(new QLabel(this)) {
+        setSizeGripEnabled(false);
+        addWidget(FPanel, 1);
+    }
+
+    QString SimpleText() const { return FPanel->text(); }
+    void SetSimpleText(const QString& text) { FPanel->setText(text); }
+
+private:
+    QLabel* FPanel;
+};
+
+}  // namespace zelkit
