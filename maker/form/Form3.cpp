@@ -73,6 +73,11 @@ void TForm3::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+void TForm3::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormResize();
+}
+
 void TForm3::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 }  // namespace zelkit

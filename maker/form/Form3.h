@@ -33,6 +33,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window manager's frame, which the outer height counts, is known
+    // only once the window is up; its first activation comes after that.
+    void changeEvent(QEvent* event) override;
     // Only the two buttons answer the dialog.
     void closeEvent(QCloseEvent* event) override;
     void reject() override {}
