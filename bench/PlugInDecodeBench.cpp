@@ -9,6 +9,7 @@
 #include <png.h>
 #include <vector>
 
+#include "TestImages.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "core/plugin/SusiePlugIn.h"
@@ -20,39 +21,33 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 2400;
 constexpr int kHeight = 3400;
 
-// A scanned-page look: paper with text-like strokes and some noise, so that
-// the file compresses like a real page rather than a flat colour.
-const std::string& PagePng() {
-    static const std::string file = [] {
-        std::vector<png_byte> pixels(static_cast<std::size_t>(kWidth) * kHeight * 3);
-        unsigned seed = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                bool ink = ((x / 7 + y / 23) % 5 == 0) && (y % 40 < 28);
-                png_byte v = static_cast<png_byte>(ink ? 30 + (seed >> 28) : 235 + (seed >> 29));
-                png_byte* p = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 3];
-                p[0] = v, p[1] = v, p[2] = static_cast<png_byte>(v - 8);
-            }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.format = PNG_FORMAT_RGB;
-        png_alloc_size_t size = 0;
-        png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-        std::string out(size, '\0');
-        png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-        out.resize(size);
-        return out;
-    }();
-    return file;
+// A scanned page: paper with text-like strokes. A noisy one, as a scanner
+// gives, compresses like a real scan; a clean one decodes much faster, so
+// the host's own fixed cost weighs more there.
+std::string MakePage(bool noisy) {
+    return folivo::testing::MakePng(kWidth, kHeight, [noisy](int x, int y) -> std::uint32_t {
+        // Sensor noise: a well-mixed hash of the position, a few levels deep.
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        if (!noisy) h = 0;
+        const bool ink = ((x / 7 + y / 23) % 5 == 0) && (y % 40 < 28);
+        const unsigned v = ink ? 30 + (h >> 28) : 235 + (h >> 29);
+        return v << 16 | v << 8 | (v - 8);
+    });
+}
+
+const std::string& PagePng(bool noisy) {
+    static const std::string noisyPage = MakePage(true);
+    static const std::string cleanPage = MakePage(false);
+    return noisy ? noisyPage : cleanPage;
 }
 
 // Like any decode of a file, each one gets a fresh picture buffer; the
 // plug-in allocates its result the same way.
 void LibpngAlone(benchmark::State& state) {
-    const std::string& file = PagePng();
+    const std::string& file = PagePng(state.range(0) != 0);
     for (auto _ : state) {
         std::unique_ptr<png_byte[]> out(new png_byte[static_cast<std::size_t>(kWidth) * kHeight * 3]);
         png_image image{};
@@ -63,10 +58,11 @@ void LibpngAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(out.get());
     }
 }
-BENCHMARK(LibpngAlone)->Unit(benchmark::kMillisecond);
+// Argument 1: a noisy scan; 0: a clean page.
+BENCHMARK(LibpngAlone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void ThroughTheHost(benchmark::State& state) {
-    const std::string& file = PagePng();
+    const std::string& file = PagePng(state.range(0) != 0);
     folivo::DriveMap map;
     map.Set('P', fs::path(FOLIVO_PLUGIN_DIR));
     folivo::DriveMap::SetCurrent(map);
@@ -81,7 +77,7 @@ void ThroughTheHost(benchmark::State& state) {
         benchmark::DoNotOptimize(bitmap.Data());
     }
 }
-BENCHMARK(ThroughTheHost)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThroughTheHost)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
