@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 std::string PageJpeg(int width, int height, int seed) {
     return folivo::testing::MakeJpeg(width, height, [=](int x, int y) -> std::uint32_t {
         unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                          static_cast<unsigned>(seed) * 83492791u) >> 28;
+                          static_cast<unsigned>(seed) * 83492791u) >>
+                         28;
         const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
         const unsigned v = ink ? 25 + noise : 232 + noise / 2;
         return v << 16 | v << 8 | (v - 6);
@@ -139,14 +140,21 @@ void ReadingFrame1024(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)
-    ->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    ->Arg(640)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)
-    ->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    ->Arg(640)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 
 namespace {
 

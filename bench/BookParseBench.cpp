@@ -13,9 +13,9 @@ namespace {
 std::string MakeBook(int lines) {
     std::string book;
     for (int i = 0; i < lines; ++i) {
-        book += folivo::FormatEntryLine({i % 3 ? 0 : 1200, 0, 2400, 1800,
-                                         "d:\\scans\\\x95\x5c\x8e\x86\\volume" + std::to_string(i / 200) +
-                                             "\\p" + std::to_string(i) + ".jpg"});
+        book += folivo::FormatEntryLine(
+            {i % 3 ? 0 : 1200, 0, 2400, 1800,
+             "d:\\scans\\\x95\x5c\x8e\x86\\volume" + std::to_string(i / 200) + "\\p" + std::to_string(i) + ".jpg"});
         book += "\r\n";
     }
     return book;

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/draw/DrawScreen.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
@@ -43,4 +42,3 @@ void TitleFrame1024(benchmark::State& state) {
 BENCHMARK(TitleFrame1024)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -21,8 +21,7 @@ enum class LineEnds {
 // The next piece of a line: bytes up to and including the line feed, or
 // capacity - 1 bytes, whichever comes first. A longer line arrives as
 // several pieces. Nothing at the end of the stream gives nullopt.
-std::optional<std::string> ReadLinePiece(std::istream& in, std::size_t capacity,
-                                         LineEnds ends = LineEnds::Raw);
+std::optional<std::string> ReadLinePiece(std::istream& in, std::size_t capacity, LineEnds ends = LineEnds::Raw);
 
 // Removes every byte from 0x00 to 0x20 at both ends (spaces, tabs, CR, LF).
 // No second byte of a double-byte character lies in that range.

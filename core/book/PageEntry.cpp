@@ -30,8 +30,7 @@ Result<TPageEntry> ParseEntryLine(std::string_view line) {
         fields[commas++] = *value;
         fieldStart = i + 1;
     }
-    if (commas < 4)
-        return Error{"カンマが " + std::to_string(commas) + " 個しかありません (4 個必要です)"};
+    if (commas < 4) return Error{"カンマが " + std::to_string(commas) + " 個しかありません (4 個必要です)"};
     return TPageEntry{fields[0], fields[1], fields[2], fields[3], std::string(line.substr(fieldStart))};
 }
 

@@ -131,8 +131,7 @@ Result<fs::path> DriveMap::ToHost(std::string_view windowsPath) const {
     if (windowsPath.size() < 2 || windowsPath[1] != ':' || !DriveIndex(windowsPath[0]))
         return Error{"ドライブ名のないパスです: " + cp932::ToUtf8ForDisplay(windowsPath)};
     std::optional<fs::path> folder = FolderOf(windowsPath[0]);
-    if (!folder)
-        return Error{std::string("ドライブ ") + windowsPath[0] + ": は割り当てられていません"};
+    if (!folder) return Error{std::string("ドライブ ") + windowsPath[0] + ": は割り当てられていません"};
 
     // Split by whole characters; "." and ".." are settled first, so a path
     // never leaves its drive's folder.

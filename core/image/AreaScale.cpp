@@ -72,7 +72,8 @@ TBitmap AreaDownscale(const TBitmap& source, int width, int height) {
         for (int k = 0; k < rows.count; ++k) {
             const auto wy = static_cast<std::uint16_t>(rowWeights[k]);
             if (wy == 0) continue;
-            const auto* in = reinterpret_cast<const std::uint8_t*>(source.Row(rows.first[static_cast<std::size_t>(oy)] + k));
+            const auto* in =
+                reinterpret_cast<const std::uint8_t*>(source.Row(rows.first[static_cast<std::size_t>(oy)] + k));
             std::uint16_t* sum = sums.data();
             for (std::size_t i = 0; i < rowBytes; ++i) sum[i] = static_cast<std::uint16_t>(sum[i] + in[i] * wy);
         }

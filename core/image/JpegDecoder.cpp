@@ -39,9 +39,7 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-Error Failed(const ErrorManager& errors) {
-    return Error{std::string("JPEG ファイルを読めません: ") + errors.message};
-}
+Error Failed(const ErrorManager& errors) { return Error{std::string("JPEG ファイルを読めません: ") + errors.message}; }
 
 // Runs every libjpeg call that can longjmp. Only the decompressor and the
 // bitmap, both owned by the caller, change between setjmp and longjmp, so

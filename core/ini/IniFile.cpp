@@ -35,8 +35,7 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
 std::string_view ValueOf(std::string_view line) {
     std::string_view value = TrimLine(line.substr(line.find('=') + 1));
     // A value written in quotes is read without them.
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     return value;
 }
 
@@ -59,8 +58,7 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     }
 }
 
-std::size_t IniFile::FindKey(std::string_view section, std::string_view key,
-                             std::size_t* sectionEnd) const {
+std::size_t IniFile::FindKey(std::string_view section, std::string_view key, std::size_t* sectionEnd) const {
     bool inSection = false;
     if (sectionEnd) *sectionEnd = std::string::npos;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -81,15 +79,13 @@ std::size_t IniFile::FindKey(std::string_view section, std::string_view key,
     return std::string::npos;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     std::size_t at = FindKey(section, key, nullptr);
     if (at == std::string::npos) return std::string(defaultValue);
     return std::string(ValueOf(lines_[at].text));
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                                  std::int32_t defaultValue) const {
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const {
     std::size_t at = FindKey(section, key, nullptr);
     if (at == std::string::npos) return defaultValue;
     return ParseInt32(ValueOf(lines_[at].text)).value_or(defaultValue);
@@ -120,8 +116,7 @@ Status IniFile::WriteInteger(std::string_view section, std::string_view key, std
 }
 
 Status IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (value.find_first_of("\r\n") != std::string_view::npos ||
-        key.find_first_of("\r\n=") != std::string_view::npos ||
+    if (value.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n=") != std::string_view::npos ||
         section.find_first_of("\r\n]") != std::string_view::npos)
         return Error{"設定に書けない文字 (改行など) があります"};
 
@@ -140,8 +135,7 @@ Status IniFile::WriteString(std::string_view section, std::string_view key, std:
             lines_.push_back({"[" + std::string(section) + "]", end});
             lines_.push_back(keyLine);
         } else {
-            if (sectionEnd == lines_.size() && !lines_.empty() && lines_.back().end.empty())
-                lines_.back().end = end;
+            if (sectionEnd == lines_.size() && !lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd), keyLine);
         }
     }

@@ -23,10 +23,8 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // The key names of a section, in file order.
     std::vector<std::string> ReadKeys(std::string_view section) const;
 

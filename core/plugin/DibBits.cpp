@@ -50,8 +50,15 @@ std::optional<DibLayout> CheckDib(const void* info, std::size_t infoSize, std::s
 
     d.bitCount = h.bitCount;
     switch (h.bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return std::nullopt;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return std::nullopt;
     }
     const bool bitfields = h.compression == SPI_BITFIELDS;
     if (h.compression != SPI_RGB && !(bitfields && (h.bitCount == 16 || h.bitCount == 32))) return std::nullopt;
@@ -106,7 +113,9 @@ void SetDIBits(const DibLayout& d, const void* bits, TBitmap& bitmap) {
         const std::uint8_t* src = base + static_cast<std::size_t>(d.topDown ? y : d.height - 1 - y) * d.stride;
         std::uint32_t* out = bitmap.Row(y);
         switch (d.bitCount) {
-            case 1: case 4: case 8: {
+            case 1:
+            case 4:
+            case 8: {
                 const int perByte = 8 / d.bitCount;
                 const unsigned mask = (1u << d.bitCount) - 1;
                 for (int x = 0; x < d.width; ++x) {

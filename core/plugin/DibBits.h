@@ -12,7 +12,7 @@ namespace folivo {
 // every size in it has been checked against the blocks that hold it.
 struct DibLayout {
     int width = 0;
-    int height = 0;     // rows, always positive
+    int height = 0;  // rows, always positive
     bool topDown = false;
     int bitCount = 0;
     std::size_t stride = 0;

@@ -146,9 +146,9 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         if (!plug->IsSupported || !plug->GetPicture) continue;
         if (plug->IsSupported(nullptr, head) == 0) continue;
         Blocks blocks;
-        std::int32_t result = plug->GetPicture(static_cast<const char*>(buffer), static_cast<std::intptr_t>(size),
-                                               SPI_INPUT_MEMORY, &blocks.info, &blocks.bits, ProgressCallback,
-                                               reinterpret_cast<std::intptr_t>(this));
+        std::int32_t result =
+            plug->GetPicture(static_cast<const char*>(buffer), static_cast<std::intptr_t>(size), SPI_INPUT_MEMORY,
+                             &blocks.info, &blocks.bits, ProgressCallback, reinterpret_cast<std::intptr_t>(this));
         if (result != SPI_OK) {
             // The blocks are only ours once the plug-in says it succeeded.
             blocks.info = blocks.bits = nullptr;

@@ -17,17 +17,17 @@ namespace folivo {
 
 // One loaded decoder plug-in. The host owns the record and its module.
 struct TPlug {
-    void* Module = nullptr;        // the dlopen() handle
-    std::string FileName;          // the module's Windows path
-    std::string ApiVersion;        // GetPluginInfo item 0
-    std::string PlugInName;        // item 1
-    std::string FileMask;          // item 2, upper-cased
-    std::string FileTypeName;      // item 3
+    void* Module = nullptr;    // the dlopen() handle
+    std::string FileName;      // the module's Windows path
+    std::string ApiVersion;    // GetPluginInfo item 0
+    std::string PlugInName;    // item 1
+    std::string FileMask;      // item 2, upper-cased
+    std::string FileTypeName;  // item 3
     SpiGetPluginInfoFn GetPluginInfo = nullptr;
     SpiGetPictureInfoFn GetPictureInfo = nullptr;  // kept, never called
     SpiIsSupportedFn IsSupported = nullptr;
     SpiGetPictureFn GetPicture = nullptr;
-    SpiGetPreviewFn GetPreview = nullptr;          // kept, never called
+    SpiGetPreviewFn GetPreview = nullptr;  // kept, never called
 };
 
 // A file DecodeFile could not read.

@@ -14,9 +14,7 @@
 
 namespace folivo::cp932 {
 
-inline bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Bytes taken by the character starting at i (a lead byte at the very end
 // stands alone).

@@ -114,9 +114,7 @@ void TForm1::BuildMenus() {
     N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, [this] { N5Click(); });
 }
 
-void TForm1::FormCreate() {
-    SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi");
-}
+void TForm1::FormCreate() { SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi"); }
 
 // The header and the status bar hold to the top and bottom edges; the
 // list and the preview then follow the header's sections.

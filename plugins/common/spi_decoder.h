@@ -14,15 +14,14 @@ extern "C" {
 
 typedef struct SpiDecoder {
     /* GetPluginInfo items 0 to 3: API version, description, mask, type name. */
-    const char *info[4];
+    const char* info[4];
     /* Bytes has_magic looks at; GetPicture refuses shorter input. */
     size_t magic_size;
-    int (*has_magic)(const uint8_t *head);
+    int (*has_magic)(const uint8_t* head);
     /* Decodes a file image (which has the magic) into dib. Returns SPI_OK
        with dib made by spi_dib24_create(), or an error code; the caller
        frees dib either way. */
-    int32_t (*decode)(const uint8_t *data, size_t size, SpiDib24 *dib,
-                      const SpiProgress *progress);
+    int32_t (*decode)(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress);
 } SpiDecoder;
 
 extern const SpiDecoder spi_decoder;

@@ -2,29 +2,24 @@
 
 #include <string.h>
 
-int32_t spi_answer_info(const char *const items[4], int32_t no, char *buf, int32_t len) {
-    if (no < 0 || no > 3 || !buf || len <= 0)
-        return 0;
+int32_t spi_answer_info(const char* const items[4], int32_t no, char* buf, int32_t len) {
+    if (no < 0 || no > 3 || !buf || len <= 0) return 0;
     size_t room = (size_t)len - 1;
     size_t n = strlen(items[no]);
-    if (n > room)
-        n = room;
+    if (n > room) n = room;
     memcpy(buf, items[no], n);
     buf[n] = '\0';
     return (int32_t)n;
 }
 
 int spi_size_allowed(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= SPI_MAX_SIDE && h <= SPI_MAX_SIDE &&
-           w * h <= (uint64_t)SPI_MAX_PIXELS;
+    return w > 0 && h > 0 && w <= SPI_MAX_SIDE && h <= SPI_MAX_SIDE && w * h <= (uint64_t)SPI_MAX_PIXELS;
 }
 
-int32_t spi_dib24_create(SpiDib24 *dib, uint32_t width, uint32_t height) {
+int32_t spi_dib24_create(SpiDib24* dib, uint32_t width, uint32_t height) {
     memset(dib, 0, sizeof *dib);
-    if (width == 0 || height == 0)
-        return SPI_BROKEN_DATA;
-    if (!spi_size_allowed(width, height))
-        return SPI_TOO_LARGE;
+    if (width == 0 || height == 0) return SPI_BROKEN_DATA;
+    if (!spi_size_allowed(width, height)) return SPI_TOO_LARGE;
     size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
     dib->info = spi_alloc(sizeof(SpiBitmapInfoHeader));
     dib->bits = spi_alloc(stride * height);
@@ -32,7 +27,7 @@ int32_t spi_dib24_create(SpiDib24 *dib, uint32_t width, uint32_t height) {
         spi_dib24_discard(dib);
         return SPI_NO_MEMORY;
     }
-    SpiBitmapInfoHeader *bi = (SpiBitmapInfoHeader *)spi_lock(dib->info);
+    SpiBitmapInfoHeader* bi = (SpiBitmapInfoHeader*)spi_lock(dib->info);
     memset(bi, 0, sizeof *bi);
     bi->size = sizeof *bi;
     bi->width = (int32_t)width;
@@ -41,39 +36,36 @@ int32_t spi_dib24_create(SpiDib24 *dib, uint32_t width, uint32_t height) {
     bi->bitCount = 24;
     bi->compression = SPI_RGB;
     bi->sizeImage = (uint32_t)(stride * height);
-    dib->pixels = (uint8_t *)spi_lock(dib->bits);
+    dib->pixels = (uint8_t*)spi_lock(dib->bits);
     dib->stride = stride;
     dib->width = width;
     dib->height = height;
     return SPI_OK;
 }
 
-void spi_dib24_fill_white(SpiDib24 *dib) {
-    memset(dib->pixels, 0xFF, dib->stride * dib->height);
-}
+void spi_dib24_fill_white(SpiDib24* dib) { memset(dib->pixels, 0xFF, dib->stride * dib->height); }
 
-void spi_dib24_discard(SpiDib24 *dib) {
+void spi_dib24_discard(SpiDib24* dib) {
     spi_free(dib->info);
     spi_free(dib->bits);
     memset(dib, 0, sizeof *dib);
 }
 
-void spi_dib24_hand_over(SpiDib24 *dib, SpiHandle *info, SpiHandle *bits) {
+void spi_dib24_hand_over(SpiDib24* dib, SpiHandle* info, SpiHandle* bits) {
     *info = dib->info;
     *bits = dib->bits;
     memset(dib, 0, sizeof *dib);
 }
 
-size_t spi_memory_read(SpiMemorySource *src, void *out, size_t count) {
+size_t spi_memory_read(SpiMemorySource* src, void* out, size_t count) {
     size_t left = src->size - src->pos;
-    if (count > left)
-        count = left;
+    if (count > left) count = left;
     memcpy(out, src->data + src->pos, count);
     src->pos += count;
     return count;
 }
 
-void spi_rgba_row_over_white(uint8_t *bgr, const uint8_t *rgba, uint32_t width) {
+void spi_rgba_row_over_white(uint8_t* bgr, const uint8_t* rgba, uint32_t width) {
     for (uint32_t x = 0; x < width; ++x, bgr += 3, rgba += 4) {
         uint32_t a = rgba[3];
         bgr[0] = spi_over_white(rgba[2], a);
@@ -82,6 +74,6 @@ void spi_rgba_row_over_white(uint8_t *bgr, const uint8_t *rgba, uint32_t width) 
     }
 }
 
-int spi_progress_cancelled(const SpiProgress *progress, int32_t done, int32_t total) {
+int spi_progress_cancelled(const SpiProgress* progress, int32_t done, int32_t total) {
     return progress->callback && progress->callback(done, total, progress->user) != 0;
 }

@@ -19,7 +19,7 @@ extern "C" {
 /* Copies item `no` of `items` (API version, description, mask, type name)
    into buf the way the host expects: NUL-terminated, cut to len - 1 bytes.
    Unknown items and unusable buffers answer 0 and leave buf alone. */
-int32_t spi_answer_info(const char *const items[4], int32_t no, char *buf, int32_t len);
+int32_t spi_answer_info(const char* const items[4], int32_t no, char* buf, int32_t len);
 
 /* Whether a picture of w x h pixels is within SPI_MAX_SIDE / SPI_MAX_PIXELS.
    Zero-sized pictures are not. */
@@ -34,7 +34,7 @@ int spi_size_allowed(uint64_t w, uint64_t h);
 typedef struct SpiDib24 {
     SpiHandle info;
     SpiHandle bits;
-    uint8_t *pixels;
+    uint8_t* pixels;
     size_t stride;
     uint32_t width;
     uint32_t height;
@@ -44,21 +44,19 @@ typedef struct SpiDib24 {
    uncovered (e.g. outside a GIF frame) reads as background. Returns SPI_OK,
    SPI_TOO_LARGE, SPI_BROKEN_DATA (zero size) or SPI_NO_MEMORY; on failure
    nothing stays allocated. */
-int32_t spi_dib24_create(SpiDib24 *dib, uint32_t width, uint32_t height);
+int32_t spi_dib24_create(SpiDib24* dib, uint32_t width, uint32_t height);
 
-static inline uint8_t *spi_dib24_row(const SpiDib24 *dib, uint32_t y) {
-    return dib->pixels + dib->stride * y;
-}
+static inline uint8_t* spi_dib24_row(const SpiDib24* dib, uint32_t y) { return dib->pixels + dib->stride * y; }
 
 /* Paints every pixel white; spi_dib24_create leaves them undefined, since
    most decoders write every row anyway. */
-void spi_dib24_fill_white(SpiDib24 *dib);
+void spi_dib24_fill_white(SpiDib24* dib);
 
 /* Frees whatever spi_dib24_create() made; safe on a zeroed or freed dib. */
-void spi_dib24_discard(SpiDib24 *dib);
+void spi_dib24_discard(SpiDib24* dib);
 
 /* Gives both blocks to the host (GetPicture's info and bits). */
-void spi_dib24_hand_over(SpiDib24 *dib, SpiHandle *info, SpiHandle *bits);
+void spi_dib24_hand_over(SpiDib24* dib, SpiHandle* info, SpiHandle* bits);
 
 /* Composites one 8-bit colour sample with coverage `alpha` over white,
    rounding to nearest. Gamma is deliberately ignored: the host shows the
@@ -68,7 +66,7 @@ static inline uint8_t spi_over_white(uint32_t sample, uint32_t alpha) {
 }
 
 /* Writes `width` R,G,B,A pixels as B,G,R flattened onto white. */
-void spi_rgba_row_over_white(uint8_t *bgr, const uint8_t *rgba, uint32_t width);
+void spi_rgba_row_over_white(uint8_t* bgr, const uint8_t* rgba, uint32_t width);
 
 /* The host's progress callback (may be NULL) and its user value. */
 typedef struct SpiProgress {
@@ -78,17 +76,17 @@ typedef struct SpiProgress {
 
 /* Reports progress if the host gave a callback; nonzero means the host
    asked to cancel and the decoder must return SPI_CANCELLED. */
-int spi_progress_cancelled(const SpiProgress *progress, int32_t done, int32_t total);
+int spi_progress_cancelled(const SpiProgress* progress, int32_t done, int32_t total);
 
 /* A file image in memory being read front to back by a decoder library. */
 typedef struct SpiMemorySource {
-    const uint8_t *data;
+    const uint8_t* data;
     size_t size;
     size_t pos;
 } SpiMemorySource;
 
 /* Copies up to `count` next bytes to out; returns how many there were. */
-size_t spi_memory_read(SpiMemorySource *src, void *out, size_t count);
+size_t spi_memory_read(SpiMemorySource* src, void* out, size_t count);
 
 #ifdef __cplusplus
 }

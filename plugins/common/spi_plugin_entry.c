@@ -7,30 +7,27 @@
 
 #include <string.h>
 
-SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
+SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char* buf, int32_t buflen) {
     return spi_answer_info(spi_decoder.info, infono, buf, buflen);
 }
 
-SPI_EXPORT int32_t IsSupported(const char *filename, const void *head) {
+SPI_EXPORT int32_t IsSupported(const char* filename, const void* head) {
     (void)filename; /* always NULL: the host hands over memory only */
-    return head && spi_decoder.has_magic((const uint8_t *)head);
+    return head && spi_decoder.has_magic((const uint8_t*)head);
 }
 
-SPI_EXPORT int32_t GetPicture(const char *buf, intptr_t len, uint32_t flag, SpiHandle *info,
-                              SpiHandle *bits, SpiProgressCallback progress, intptr_t user) {
+SPI_EXPORT int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* info, SpiHandle* bits,
+                              SpiProgressCallback progress, intptr_t user) {
     /* With any other flag buf would be a file name, not image data. */
-    if (flag != SPI_INPUT_MEMORY)
-        return SPI_NOT_IMPLEMENTED;
-    if (!info || !bits)
-        return SPI_INTERNAL_ERROR;
-    if (!buf || len <= 0 || (size_t)len < spi_decoder.magic_size ||
-        !spi_decoder.has_magic((const uint8_t *)buf))
+    if (flag != SPI_INPUT_MEMORY) return SPI_NOT_IMPLEMENTED;
+    if (!info || !bits) return SPI_INTERNAL_ERROR;
+    if (!buf || len <= 0 || (size_t)len < spi_decoder.magic_size || !spi_decoder.has_magic((const uint8_t*)buf))
         return SPI_UNKNOWN_FORMAT;
 
     SpiDib24 dib;
     memset(&dib, 0, sizeof dib);
     SpiProgress report = {progress, user};
-    int32_t result = spi_decoder.decode((const uint8_t *)buf, (size_t)len, &dib, &report);
+    int32_t result = spi_decoder.decode((const uint8_t*)buf, (size_t)len, &dib, &report);
     if (result == SPI_OK)
         spi_dib24_hand_over(&dib, info, bits);
     else

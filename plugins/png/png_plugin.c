@@ -18,13 +18,13 @@ typedef struct PngDecode {
     png_structp png;
     png_infop info;
     SpiMemorySource source;
-    SpiDib24 *dib;
-    uint8_t *rgba; /* one row, or the whole picture while passes of an interlaced file add up */
-    const SpiProgress *progress;
+    SpiDib24* dib;
+    uint8_t* rgba; /* one row, or the whole picture while passes of an interlaced file add up */
+    const SpiProgress* progress;
 } PngDecode;
 
 static void read_from_memory(png_structp png, png_bytep out, size_t count) {
-    if (spi_memory_read((SpiMemorySource *)png_get_io_ptr(png), out, count) != count)
+    if (spi_memory_read((SpiMemorySource*)png_get_io_ptr(png), out, count) != count)
         png_error(png, "unexpected end of file");
 }
 
@@ -39,35 +39,30 @@ static void ignore_warning(png_structp png, png_const_charp message) {
     (void)message;
 }
 
-static int32_t decode_rows(PngDecode *d) {
+static int32_t decode_rows(PngDecode* d) {
     png_structp png = d->png;
     png_read_info(png, d->info);
     png_uint_32 width = png_get_image_width(png, d->info);
     png_uint_32 height = png_get_image_height(png, d->info);
-    if (!spi_size_allowed(width, height))
-        return SPI_TOO_LARGE;
+    if (!spi_size_allowed(width, height)) return SPI_TOO_LARGE;
 
     png_byte colour_type = png_get_color_type(png, d->info);
     int transparent = (colour_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, d->info, PNG_INFO_tRNS);
     png_set_expand(png); /* palette -> RGB, low-bit gray -> 8 bits, tRNS -> alpha */
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    if (!transparent)
-        png_set_bgr(png);
+    if (!transparent) png_set_bgr(png);
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, d->info);
     size_t row_bytes = (size_t)width * (transparent ? 4 : 3);
-    if (png_get_rowbytes(png, d->info) != row_bytes)
-        return SPI_INTERNAL_ERROR;
+    if (png_get_rowbytes(png, d->info) != row_bytes) return SPI_INTERNAL_ERROR;
 
     int32_t result = spi_dib24_create(d->dib, width, height);
-    if (result != SPI_OK)
-        return result;
+    if (result != SPI_OK) return result;
     size_t kept_rows = passes > 1 ? height : 1;
     if (transparent) {
-        d->rgba = (uint8_t *)calloc(kept_rows, row_bytes);
-        if (!d->rgba)
-            return SPI_NO_MEMORY;
+        d->rgba = (uint8_t*)calloc(kept_rows, row_bytes);
+        if (!d->rgba) return SPI_NO_MEMORY;
     } else if (passes > 1) {
         /* Later passes fill in rows that earlier ones began. */
         memset(d->dib->pixels, 0, d->dib->stride * height);
@@ -76,14 +71,11 @@ static int32_t decode_rows(PngDecode *d) {
     for (int pass = 0; pass < passes; ++pass) {
         int last_pass = pass == passes - 1;
         for (png_uint_32 y = 0; y < height; ++y) {
-            uint8_t *row = transparent ? d->rgba + (kept_rows > 1 ? row_bytes * y : 0) : spi_dib24_row(d->dib, y);
+            uint8_t* row = transparent ? d->rgba + (kept_rows > 1 ? row_bytes * y : 0) : spi_dib24_row(d->dib, y);
             png_read_row(png, row, NULL);
-            if (!last_pass)
-                continue;
-            if (transparent)
-                spi_rgba_row_over_white(spi_dib24_row(d->dib, y), row, width);
-            if (spi_progress_cancelled(d->progress, (int32_t)y + 1, (int32_t)height))
-                return SPI_CANCELLED;
+            if (!last_pass) continue;
+            if (transparent) spi_rgba_row_over_white(spi_dib24_row(d->dib, y), row, width);
+            if (spi_progress_cancelled(d->progress, (int32_t)y + 1, (int32_t)height)) return SPI_CANCELLED;
         }
     }
     return SPI_OK;
@@ -92,18 +84,14 @@ static int32_t decode_rows(PngDecode *d) {
 /* Kept apart from decode_rows so no local variable of the function that
    calls setjmp changes after it (they would be indeterminate after a
    longjmp). */
-static int32_t decode_guarded(PngDecode *d) {
-    if (setjmp(png_jmpbuf(d->png)))
-        return SPI_BROKEN_DATA;
+static int32_t decode_guarded(PngDecode* d) {
+    if (setjmp(png_jmpbuf(d->png))) return SPI_BROKEN_DATA;
     return decode_rows(d);
 }
 
-static int has_png_magic(const uint8_t *head) {
-    return png_sig_cmp(head, 0, PNG_SIGNATURE_SIZE) == 0;
-}
+static int has_png_magic(const uint8_t* head) { return png_sig_cmp(head, 0, PNG_SIGNATURE_SIZE) == 0; }
 
-static int32_t decode_png(const uint8_t *data, size_t size, SpiDib24 *dib,
-                          const SpiProgress *progress) {
+static int32_t decode_png(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
     PngDecode d;
     memset(&d, 0, sizeof d);
     d.source.data = data;
@@ -111,8 +99,7 @@ static int32_t decode_png(const uint8_t *data, size_t size, SpiDib24 *dib,
     d.dib = dib;
     d.progress = progress;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, jump_on_error, ignore_warning);
-    if (!d.png)
-        return SPI_NO_MEMORY;
+    if (!d.png) return SPI_NO_MEMORY;
     d.info = png_create_info_struct(d.png);
     if (!d.info) {
         png_destroy_read_struct(&d.png, NULL, NULL);

@@ -149,7 +149,7 @@ enum {
 /* The 40-byte picture header, laid out like the classic device-independent
    bitmap header, followed in its block by the colour table. */
 typedef struct SpiBitmapInfoHeader {
-    uint32_t size;        /* sizeof(SpiBitmapInfoHeader) = 40 */
+    uint32_t size; /* sizeof(SpiBitmapInfoHeader) = 40 */
     int32_t width;
     int32_t height;       /* > 0 bottom-up rows, < 0 top-down rows */
     uint16_t planes;      /* 1 */
@@ -158,7 +158,7 @@ typedef struct SpiBitmapInfoHeader {
     uint32_t sizeImage;   /* may be 0 */
     int32_t xPelsPerMeter;
     int32_t yPelsPerMeter;
-    uint32_t clrUsed;     /* colour-table entries; 0 = all for bitCount <= 8 */
+    uint32_t clrUsed; /* colour-table entries; 0 = all for bitCount <= 8 */
     uint32_t clrImportant;
 } SpiBitmapInfoHeader;
 
@@ -170,18 +170,16 @@ typedef struct SpiRgbQuad {
     uint8_t reserved;
 } SpiRgbQuad;
 
-typedef struct SpiBlock *SpiHandle;
+typedef struct SpiBlock* SpiHandle;
 
 typedef int32_t (*SpiProgressCallback)(int32_t done, int32_t total, intptr_t user);
 
-typedef int32_t (*SpiGetPluginInfoFn)(int32_t infono, char *buf, int32_t buflen);
-typedef int32_t (*SpiIsSupportedFn)(const char *filename, const void *head);
-typedef int32_t (*SpiGetPictureFn)(const char *buf, intptr_t len, uint32_t flag,
-                                   SpiHandle *info, SpiHandle *bits,
+typedef int32_t (*SpiGetPluginInfoFn)(int32_t infono, char* buf, int32_t buflen);
+typedef int32_t (*SpiIsSupportedFn)(const char* filename, const void* head);
+typedef int32_t (*SpiGetPictureFn)(const char* buf, intptr_t len, uint32_t flag, SpiHandle* info, SpiHandle* bits,
                                    SpiProgressCallback progress, intptr_t user);
 /* Looked up, never called; declared for completeness. */
-typedef int32_t (*SpiGetPictureInfoFn)(const char *buf, intptr_t len, uint32_t flag,
-                                       void *pictureInfo);
+typedef int32_t (*SpiGetPictureInfoFn)(const char* buf, intptr_t len, uint32_t flag, void* pictureInfo);
 typedef SpiGetPictureFn SpiGetPreviewFn;
 
 /* --- memory blocks ------------------------------------------------------ */
@@ -198,9 +196,8 @@ struct SpiBlock {
 #define SPI_BLOCK_DATA_OFFSET 16
 
 static inline SpiHandle spi_alloc(size_t size) {
-    if (size > SIZE_MAX - SPI_BLOCK_DATA_OFFSET)
-        return NULL;
-    struct SpiBlock *b = (struct SpiBlock *)malloc(SPI_BLOCK_DATA_OFFSET + size);
+    if (size > SIZE_MAX - SPI_BLOCK_DATA_OFFSET) return NULL;
+    struct SpiBlock* b = (struct SpiBlock*)malloc(SPI_BLOCK_DATA_OFFSET + size);
     if (b) {
         b->magic = SPI_BLOCK_MAGIC;
         b->reserved = 0;
@@ -210,16 +207,14 @@ static inline SpiHandle spi_alloc(size_t size) {
 }
 
 /* The data of a block, or NULL for a null or foreign handle. */
-static inline void *spi_lock(SpiHandle h) {
-    if (!h || h->magic != SPI_BLOCK_MAGIC)
-        return NULL;
-    return (char *)h + SPI_BLOCK_DATA_OFFSET;
+static inline void* spi_lock(SpiHandle h) {
+    if (!h || h->magic != SPI_BLOCK_MAGIC) return NULL;
+    return (char*)h + SPI_BLOCK_DATA_OFFSET;
 }
 
 /* The size given to spi_alloc, or 0 for a null or foreign handle. */
 static inline size_t spi_size(SpiHandle h) {
-    if (!h || h->magic != SPI_BLOCK_MAGIC)
-        return 0;
+    if (!h || h->magic != SPI_BLOCK_MAGIC) return 0;
     return (size_t)h->size;
 }
 

@@ -46,11 +46,14 @@ struct XyzColor {
 /* Builds an XYZ file of width x height pixels whose pixel at (x, y) (y from
    the top) is color(x, y). */
 inline std::vector<uint8_t> xyz_make_file(
-    uint8_t mode, uint16_t width, uint16_t height,
-    const std::function<XyzColor(int x, int y)> &color = [](int, int) {
+    uint8_t mode, uint16_t width, uint16_t height, const std::function<XyzColor(int x, int y)>& color = [](int, int) {
         return XyzColor{0, 0, 0};
     }) {
-    std::vector<uint8_t> file = {'X', 'Y', 'Z', '!', mode,
+    std::vector<uint8_t> file = {'X',
+                                 'Y',
+                                 'Z',
+                                 '!',
+                                 mode,
                                  static_cast<uint8_t>(width & 0xFF),
                                  static_cast<uint8_t>(width >> 8),
                                  static_cast<uint8_t>(height & 0xFF),

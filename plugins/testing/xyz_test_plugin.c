@@ -77,10 +77,9 @@ SPI_EXPORT int32_t XyzCallCount(void) { return call_count; }
 SPI_EXPORT void XyzResetCallCount(void) { call_count = 0; }
 
 #ifndef XYZ_NO_INFO
-SPI_EXPORT int32_t GetPluginInfo(int32_t no, char *buf, int32_t len) {
-    static const char *const items[4] = {XYZ_API_VERSION, XYZ_DESCRIPTION, "*.xyz", "T"};
-    if (no < 0 || no > 3 || !buf || len <= 0)
-        return 0;
+SPI_EXPORT int32_t GetPluginInfo(int32_t no, char* buf, int32_t len) {
+    static const char* const items[4] = {XYZ_API_VERSION, XYZ_DESCRIPTION, "*.xyz", "T"};
+    if (no < 0 || no > 3 || !buf || len <= 0) return 0;
     strncpy(buf, items[no], (size_t)len - 1);
     buf[len - 1] = '\0';
     return (int32_t)strlen(buf);
@@ -88,7 +87,7 @@ SPI_EXPORT int32_t GetPluginInfo(int32_t no, char *buf, int32_t len) {
 #endif
 
 #ifndef XYZ_NO_ISSUPPORTED
-SPI_EXPORT int32_t IsSupported(const char *filename, const void *head) {
+SPI_EXPORT int32_t IsSupported(const char* filename, const void* head) {
     (void)filename;
     ++call_count;
     return head && memcmp(head, XYZ_MAGIC, XYZ_MAGIC_SIZE) == 0;
@@ -97,15 +96,12 @@ SPI_EXPORT int32_t IsSupported(const char *filename, const void *head) {
 
 #ifndef XYZ_NO_GETPICTURE
 
-static size_t row_stride(uint32_t width, uint32_t bit_count) {
-    return (((size_t)width * bit_count + 31) / 32) * 4;
-}
+static size_t row_stride(uint32_t width, uint32_t bit_count) { return (((size_t)width * bit_count + 31) / 32) * 4; }
 
 /* Allocates the header block (with room for `table_entries` colour-table
    entries) and a zeroed pixel block of `bits_size` bytes. */
-static int32_t make_blocks(int32_t width, int32_t height, uint16_t bit_count,
-                           uint32_t table_entries, size_t bits_size, SpiHandle *info,
-                           SpiHandle *bits) {
+static int32_t make_blocks(int32_t width, int32_t height, uint16_t bit_count, uint32_t table_entries, size_t bits_size,
+                           SpiHandle* info, SpiHandle* bits) {
     SpiHandle hi = spi_alloc(sizeof(SpiBitmapInfoHeader) + table_entries * sizeof(SpiRgbQuad));
     SpiHandle hb = spi_alloc(bits_size);
     if (!hi || !hb) {
@@ -113,7 +109,7 @@ static int32_t make_blocks(int32_t width, int32_t height, uint16_t bit_count,
         spi_free(hb);
         return SPI_NO_MEMORY;
     }
-    SpiBitmapInfoHeader *bi = (SpiBitmapInfoHeader *)spi_lock(hi);
+    SpiBitmapInfoHeader* bi = (SpiBitmapInfoHeader*)spi_lock(hi);
     memset(bi, 0, spi_size(hi));
     bi->size = sizeof *bi;
     bi->width = width;
@@ -127,15 +123,11 @@ static int32_t make_blocks(int32_t width, int32_t height, uint16_t bit_count,
     return SPI_OK;
 }
 
-static SpiBitmapInfoHeader *header_of(SpiHandle info) {
-    return (SpiBitmapInfoHeader *)spi_lock(info);
-}
+static SpiBitmapInfoHeader* header_of(SpiHandle info) { return (SpiBitmapInfoHeader*)spi_lock(info); }
 
-static SpiRgbQuad *table_of(SpiHandle info) {
-    return (SpiRgbQuad *)(header_of(info) + 1);
-}
+static SpiRgbQuad* table_of(SpiHandle info) { return (SpiRgbQuad*)(header_of(info) + 1); }
 
-static void set_entry(SpiRgbQuad *entry, uint8_t r, uint8_t g, uint8_t b) {
+static void set_entry(SpiRgbQuad* entry, uint8_t r, uint8_t g, uint8_t b) {
     entry->red = r;
     entry->green = g;
     entry->blue = b;
@@ -143,20 +135,17 @@ static void set_entry(SpiRgbQuad *entry, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 /* Row of the pixel block holding picture row y (counted from the top). */
-static uint8_t *row_at(SpiHandle bits, size_t stride, uint32_t h, uint32_t y, int bottom_up) {
-    return (uint8_t *)spi_lock(bits) + stride * (bottom_up ? h - 1 - y : y);
+static uint8_t* row_at(SpiHandle bits, size_t stride, uint32_t h, uint32_t y, int bottom_up) {
+    return (uint8_t*)spi_lock(bits) + stride * (bottom_up ? h - 1 - y : y);
 }
 
-static int32_t decode_pixels(const uint8_t *p, size_t len, uint32_t w, uint32_t h,
-                             SpiHandle *info, SpiHandle *bits) {
+static int32_t decode_pixels(const uint8_t* p, size_t len, uint32_t w, uint32_t h, SpiHandle* info, SpiHandle* bits) {
     size_t stride = row_stride(w, 24);
-    if (len < XYZ_HEADER_SIZE + (size_t)w * 3 * h)
-        return SPI_BROKEN_DATA;
+    if (len < XYZ_HEADER_SIZE + (size_t)w * 3 * h) return SPI_BROKEN_DATA;
     int32_t r = make_blocks((int32_t)w, -(int32_t)h, 24, 0, stride * h, info, bits);
-    if (r != SPI_OK)
-        return r;
+    if (r != SPI_OK) return r;
     for (uint32_t y = 0; y < h; ++y) {
-        uint8_t *row = row_at(*bits, stride, h, y, 0);
+        uint8_t* row = row_at(*bits, stride, h, y, 0);
 #ifdef XYZ_FILL_123
         for (uint32_t x = 0; x < w; ++x) {
             row[3 * x] = 3;
@@ -178,43 +167,42 @@ typedef struct Layout {
     int bottom_up;
     uint32_t table_entries; /* written to the info block */
     uint32_t clr_used;      /* stated in the header */
-    void (*entry)(SpiRgbQuad *entry, int i);
-    void (*pixel)(uint8_t *row, uint32_t x, uint32_t y);
+    void (*entry)(SpiRgbQuad* entry, int i);
+    void (*pixel)(uint8_t* row, uint32_t x, uint32_t y);
 } Layout;
 
-static void ramp_entry(SpiRgbQuad *e, int i) { set_entry(e, (uint8_t)i, (uint8_t)(255 - i), 0); }
+static void ramp_entry(SpiRgbQuad* e, int i) { set_entry(e, (uint8_t)i, (uint8_t)(255 - i), 0); }
 
-static void black_white_entry(SpiRgbQuad *e, int i) {
+static void black_white_entry(SpiRgbQuad* e, int i) {
     uint8_t v = i ? 255 : 0;
     set_entry(e, v, v, v);
 }
 
-static void gray_blue_entry(SpiRgbQuad *e, int i) {
+static void gray_blue_entry(SpiRgbQuad* e, int i) {
     set_entry(e, (uint8_t)(17 * i), (uint8_t)(17 * i), (uint8_t)(255 - 17 * i));
 }
 
-static void palette8_pixel(uint8_t *row, uint32_t x, uint32_t y) {
+static void palette8_pixel(uint8_t* row, uint32_t x, uint32_t y) {
     (void)y;
     row[x] = (uint8_t)(x % 256);
 }
 
-static void palette1_pixel(uint8_t *row, uint32_t x, uint32_t y) {
-    if ((x + y) % 2)
-        row[x / 8] |= (uint8_t)(0x80 >> (x % 8));
+static void palette1_pixel(uint8_t* row, uint32_t x, uint32_t y) {
+    if ((x + y) % 2) row[x / 8] |= (uint8_t)(0x80 >> (x % 8));
 }
 
-static void palette4_pixel(uint8_t *row, uint32_t x, uint32_t y) {
+static void palette4_pixel(uint8_t* row, uint32_t x, uint32_t y) {
     uint8_t value = (uint8_t)((x + y) % 16);
     row[x / 2] |= (uint8_t)(x % 2 ? value : value << 4);
 }
 
-static void rgb555_pixel(uint8_t *row, uint32_t x, uint32_t y) {
+static void rgb555_pixel(uint8_t* row, uint32_t x, uint32_t y) {
     uint16_t v = (uint16_t)((x % 32) << 10 | (y % 32) << 5 | 31);
     row[2 * x] = (uint8_t)(v & 0xFF);
     row[2 * x + 1] = (uint8_t)(v >> 8);
 }
 
-static void rgb32_pixel(uint8_t *row, uint32_t x, uint32_t y) {
+static void rgb32_pixel(uint8_t* row, uint32_t x, uint32_t y) {
     row[4 * x] = (uint8_t)(x % 256);
     row[4 * x + 1] = (uint8_t)(y % 256);
     row[4 * x + 2] = (uint8_t)((x + y) % 256);
@@ -228,74 +216,62 @@ static const Layout kLayouts[] = {
     /* XYZ_MODE_RGB32 */ {32, 0, 0, 0, NULL, rgb32_pixel},
 };
 
-static int32_t make_layout(const Layout *layout, uint32_t w, uint32_t h, SpiHandle *info,
-                           SpiHandle *bits) {
+static int32_t make_layout(const Layout* layout, uint32_t w, uint32_t h, SpiHandle* info, SpiHandle* bits) {
     size_t stride = row_stride(w, layout->bit_count);
     int32_t height = layout->bottom_up ? (int32_t)h : -(int32_t)h;
-    int32_t r = make_blocks((int32_t)w, height, layout->bit_count, layout->table_entries,
-                            stride * h, info, bits);
-    if (r != SPI_OK)
-        return r;
+    int32_t r = make_blocks((int32_t)w, height, layout->bit_count, layout->table_entries, stride * h, info, bits);
+    if (r != SPI_OK) return r;
     header_of(*info)->clrUsed = layout->clr_used;
-    for (uint32_t i = 0; i < layout->table_entries; ++i)
-        layout->entry(&table_of(*info)[i], (int)i);
+    for (uint32_t i = 0; i < layout->table_entries; ++i) layout->entry(&table_of(*info)[i], (int)i);
     for (uint32_t y = 0; y < h; ++y) {
-        uint8_t *row = row_at(*bits, stride, h, y, layout->bottom_up);
-        for (uint32_t x = 0; x < w; ++x)
-            layout->pixel(row, x, y);
+        uint8_t* row = row_at(*bits, stride, h, y, layout->bottom_up);
+        for (uint32_t x = 0; x < w; ++x) layout->pixel(row, x, y);
     }
     return SPI_OK;
 }
 
-static int32_t answer(const uint8_t *p, size_t len, SpiHandle *info, SpiHandle *bits) {
+static int32_t answer(const uint8_t* p, size_t len, SpiHandle* info, SpiHandle* bits) {
     uint8_t mode = p[XYZ_MAGIC_SIZE];
     uint32_t w = p[5] | (uint32_t)p[6] << 8;
     uint32_t h = p[7] | (uint32_t)p[8] << 8;
-    if (mode > XYZ_MODE_RGB32)
-        return SPI_UNKNOWN_FORMAT;
-    if (w == 0 || h == 0)
-        return SPI_BROKEN_DATA;
+    if (mode > XYZ_MODE_RGB32) return SPI_UNKNOWN_FORMAT;
+    if (w == 0 || h == 0) return SPI_BROKEN_DATA;
     int32_t r;
     switch (mode) {
-    case XYZ_MODE_DECODE:
-        return decode_pixels(p, len, w, h, info, bits);
-    case XYZ_MODE_FAIL:
-        return SPI_BROKEN_DATA;
-    case XYZ_MODE_BAD_HEADER_SIZE:
-        r = make_blocks((int32_t)w, -(int32_t)h, 24, 0, row_stride(w, 24) * h, info, bits);
-        if (r == SPI_OK)
-            header_of(*info)->size = 12;
-        return r;
-    case XYZ_MODE_TOO_WIDE:
-        return make_blocks(100000, -(int32_t)h, 24, 0, row_stride(100000, 24) * h, info, bits);
-    case XYZ_MODE_SHORT_PIXELS:
-        return make_blocks((int32_t)w, -(int32_t)h, 24, 0, row_stride(w, 24) * h - 1, info, bits);
-    case XYZ_MODE_HUGE_TABLE:
-        r = make_blocks((int32_t)w, -(int32_t)h, 8, 256, row_stride(w, 8) * h, info, bits);
-        if (r == SPI_OK)
-            header_of(*info)->clrUsed = 300;
-        return r;
-    default:
-        return make_layout(&kLayouts[mode - XYZ_MODE_PALETTE8], w, h, info, bits);
+        case XYZ_MODE_DECODE:
+            return decode_pixels(p, len, w, h, info, bits);
+        case XYZ_MODE_FAIL:
+            return SPI_BROKEN_DATA;
+        case XYZ_MODE_BAD_HEADER_SIZE:
+            r = make_blocks((int32_t)w, -(int32_t)h, 24, 0, row_stride(w, 24) * h, info, bits);
+            if (r == SPI_OK) header_of(*info)->size = 12;
+            return r;
+        case XYZ_MODE_TOO_WIDE:
+            return make_blocks(100000, -(int32_t)h, 24, 0, row_stride(100000, 24) * h, info, bits);
+        case XYZ_MODE_SHORT_PIXELS:
+            return make_blocks((int32_t)w, -(int32_t)h, 24, 0, row_stride(w, 24) * h - 1, info, bits);
+        case XYZ_MODE_HUGE_TABLE:
+            r = make_blocks((int32_t)w, -(int32_t)h, 8, 256, row_stride(w, 8) * h, info, bits);
+            if (r == SPI_OK) header_of(*info)->clrUsed = 300;
+            return r;
+        default:
+            return make_layout(&kLayouts[mode - XYZ_MODE_PALETTE8], w, h, info, bits);
     }
 }
 
-SPI_EXPORT int32_t GetPicture(const char *buf, intptr_t len, uint32_t flag, SpiHandle *info,
-                              SpiHandle *bits, SpiProgressCallback progress, intptr_t user) {
+SPI_EXPORT int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* info, SpiHandle* bits,
+                              SpiProgressCallback progress, intptr_t user) {
     ++call_count;
-    if (flag != SPI_INPUT_MEMORY)
-        return SPI_NOT_IMPLEMENTED;
-    if (!buf || len < XYZ_HEADER_SIZE || memcmp(buf, XYZ_MAGIC, XYZ_MAGIC_SIZE) != 0)
-        return SPI_UNKNOWN_FORMAT;
+    if (flag != SPI_INPUT_MEMORY) return SPI_NOT_IMPLEMENTED;
+    if (!buf || len < XYZ_HEADER_SIZE || memcmp(buf, XYZ_MAGIC, XYZ_MAGIC_SIZE) != 0) return SPI_UNKNOWN_FORMAT;
 #ifdef XYZ_REPORT_PROGRESS
-    if (progress && (progress(1, 2, user) != 0 || progress(2, 2, user) != 0))
-        return SPI_CANCELLED;
+    if (progress && (progress(1, 2, user) != 0 || progress(2, 2, user) != 0)) return SPI_CANCELLED;
 #else
     (void)progress;
     (void)user;
 #endif
     SpiHandle hi = NULL, hb = NULL;
-    int32_t r = answer((const uint8_t *)buf, (size_t)len, &hi, &hb);
+    int32_t r = answer((const uint8_t*)buf, (size_t)len, &hi, &hb);
     if (r == SPI_OK) {
         *info = hi;
         *bits = hb;

@@ -10,63 +10,52 @@
 
 enum { WEBP_MAGIC_SIZE = 12 };
 
-static int has_webp_magic(const uint8_t *head) {
+static int has_webp_magic(const uint8_t* head) {
     return memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0;
 }
 
-static int32_t flatten_rgba(const uint8_t *rgba, uint32_t width, uint32_t height, size_t stride,
-                            SpiDib24 *dib, const SpiProgress *progress) {
+static int32_t flatten_rgba(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, SpiDib24* dib,
+                            const SpiProgress* progress) {
     int32_t result = spi_dib24_create(dib, width, height);
-    if (result != SPI_OK)
-        return result;
+    if (result != SPI_OK) return result;
     for (uint32_t y = 0; y < height; ++y) {
         spi_rgba_row_over_white(spi_dib24_row(dib, y), rgba + stride * y, width);
-        if (spi_progress_cancelled(progress, (int32_t)y + 1, (int32_t)height))
-            return SPI_CANCELLED;
+        if (spi_progress_cancelled(progress, (int32_t)y + 1, (int32_t)height)) return SPI_CANCELLED;
     }
     return SPI_OK;
 }
 
-static int32_t decode_still(const uint8_t *data, size_t size, SpiDib24 *dib,
-                            const SpiProgress *progress) {
+static int32_t decode_still(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
     int width = 0, height = 0;
-    uint8_t *rgba = WebPDecodeRGBA(data, size, &width, &height);
-    if (!rgba)
-        return SPI_BROKEN_DATA;
-    int32_t result = flatten_rgba(rgba, (uint32_t)width, (uint32_t)height, (size_t)width * 4, dib,
-                                  progress);
+    uint8_t* rgba = WebPDecodeRGBA(data, size, &width, &height);
+    if (!rgba) return SPI_BROKEN_DATA;
+    int32_t result = flatten_rgba(rgba, (uint32_t)width, (uint32_t)height, (size_t)width * 4, dib, progress);
     WebPFree(rgba);
     return result;
 }
 
-static int32_t decode_first_frame(const uint8_t *data, size_t size, SpiDib24 *dib,
-                                  const SpiProgress *progress) {
+static int32_t decode_first_frame(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
     WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options))
-        return SPI_INTERNAL_ERROR;
+    if (!WebPAnimDecoderOptionsInit(&options)) return SPI_INTERNAL_ERROR;
     options.color_mode = MODE_RGBA;
     options.use_threads = 0;
     WebPData webp = {data, size};
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&webp, &options);
-    if (!decoder)
-        return SPI_BROKEN_DATA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&webp, &options);
+    if (!decoder) return SPI_BROKEN_DATA;
     WebPAnimInfo anim;
-    uint8_t *canvas = NULL;
+    uint8_t* canvas = NULL;
     int timestamp = 0;
     int32_t result = SPI_BROKEN_DATA;
-    if (WebPAnimDecoderGetInfo(decoder, &anim) &&
-        WebPAnimDecoderGetNext(decoder, &canvas, &timestamp))
-        result = flatten_rgba(canvas, anim.canvas_width, anim.canvas_height,
-                              (size_t)anim.canvas_width * 4, dib, progress);
+    if (WebPAnimDecoderGetInfo(decoder, &anim) && WebPAnimDecoderGetNext(decoder, &canvas, &timestamp))
+        result =
+            flatten_rgba(canvas, anim.canvas_width, anim.canvas_height, (size_t)anim.canvas_width * 4, dib, progress);
     WebPAnimDecoderDelete(decoder);
     return result;
 }
 
-static int32_t decode_webp(const uint8_t *data, size_t size, SpiDib24 *dib,
-                           const SpiProgress *progress) {
+static int32_t decode_webp(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
     WebPBitstreamFeatures features;
-    if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK)
-        return SPI_BROKEN_DATA;
+    if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return SPI_BROKEN_DATA;
     /* Checked before decoding: an animation's canvas is allocated up front
        and its declared size may be huge. */
     if (!spi_size_allowed((uint64_t)features.width, (uint64_t)features.height))

@@ -32,8 +32,7 @@ TEST_F(GroupSearch, ListsFoldersDepthFirstInNtfsOrder) {
     tree.Folder("c/apps/A2");
     std::vector<std::string> list{"D:"};
     AddSubfolders(list, "C:\\apps");
-    EXPECT_EQ(list, (std::vector<std::string>{"D:", "C:\\apps\\a", "C:\\apps\\a\\x", "C:\\apps\\A2",
-                                              "C:\\apps\\b"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"D:", "C:\\apps\\a", "C:\\apps\\a\\x", "C:\\apps\\A2", "C:\\apps\\b"}));
 }
 
 TEST_F(GroupSearch, SkipsHiddenReadOnlyAndLinkedFoldersWithAllBelowThem) {

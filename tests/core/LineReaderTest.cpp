@@ -7,8 +7,7 @@
 namespace folivo {
 namespace {
 
-std::vector<std::string> Pieces(const std::string& bytes, std::size_t capacity,
-                                 LineEnds ends = LineEnds::Raw) {
+std::vector<std::string> Pieces(const std::string& bytes, std::size_t capacity, LineEnds ends = LineEnds::Raw) {
     std::istringstream in(bytes);
     std::vector<std::string> pieces;
     while (std::optional<std::string> piece = ReadLinePiece(in, capacity, ends)) pieces.push_back(*piece);
@@ -35,8 +34,7 @@ TEST(ReadLinePiece, CutsALongLineIntoPiecesOfCapacityLessOne) {
 
 TEST(ReadLinePiece, TextModeReadsCrLfAsLf) {
     std::string line(254, 'x');
-    EXPECT_EQ(Pieces(line + "\r\nz\r\n", 256, LineEnds::Text),
-              (std::vector<std::string>{line + "\n", "z\n"}));
+    EXPECT_EQ(Pieces(line + "\r\nz\r\n", 256, LineEnds::Text), (std::vector<std::string>{line + "\n", "z\n"}));
     EXPECT_EQ(Pieces("a\rb\r\n", 256, LineEnds::Text), (std::vector<std::string>{"a\rb\n"}));
 }
 

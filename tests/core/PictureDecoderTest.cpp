@@ -75,22 +75,27 @@ TEST(DecodeBmp, ReadsEveryDepthAndRowOrder) {
         std::string file;
         std::vector<uint32_t> expected;  // 0xRRGGBB, top row first, 2 x 2
     } cases[] = {
-        {"24-bit bottom-up", Bmp(2, 2, 24, 0, "", std::string("\xFF\0\0\0\xFF\0\0\0", 8) + std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8)),
+        {"24-bit bottom-up",
+         Bmp(2, 2, 24, 0, "", std::string("\xFF\0\0\0\xFF\0\0\0", 8) + std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8)),
          {red, 0xFFFFFF, blue, green}},
-        {"24-bit top-down", Bmp(2, -2, 24, 0, "", std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\0\0\0\xFF\0\0\0", 8)),
+        {"24-bit top-down",
+         Bmp(2, -2, 24, 0, "", std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\0\0\0\xFF\0\0\0", 8)),
          {red, 0xFFFFFF, blue, green}},
         {"32-bit", Bmp(2, 1, 32, 0, "", std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)), {0x030201, 0x060504}},
         {"16-bit 5-5-5", Bmp(2, 1, 16, 0, "", std::string("\x00\x7C\x1F\x00", 4)), {red, blue}},
-        {"8-bit palette", Bmp(2, 2, 8, 0, Palette({red, green, blue}), std::string("\x02\x01\0\0\x00\x02\0\0", 8)),
+        {"8-bit palette",
+         Bmp(2, 2, 8, 0, Palette({red, green, blue}), std::string("\x02\x01\0\0\x00\x02\0\0", 8)),
          {red, blue, blue, green}},
         {"4-bit palette", Bmp(2, 1, 4, 0, Palette({red, green, blue}), std::string("\x21\0\0\0", 4)), {blue, green}},
         {"1-bit palette", Bmp(2, 1, 1, 0, Palette({red, green}), std::string("\x40\0\0\0", 4)), {red, green}},
-        {"OS/2 header, 3-byte palette", Bmp(2, 1, 8, 0, Palette({red, green}, true), std::string("\x01\x00\0\0", 4), true),
+        {"OS/2 header, 3-byte palette",
+         Bmp(2, 1, 8, 0, Palette({red, green}, true), std::string("\x01\x00\0\0", 4), true),
          {green, red}},
         // Run-length: a literal "0 1 2" (padded to an even length) on the
         // bottom row, then a run of three 2s on the top row.
-        {"RLE8", Bmp(3, 2, 8, 1, Palette({red, green, blue}),
-                     std::string("\x00\x03\x00\x01\x02\x00\x00\x00\x03\x02\x00\x01", 12)),
+        {"RLE8",
+         Bmp(3, 2, 8, 1, Palette({red, green, blue}),
+             std::string("\x00\x03\x00\x01\x02\x00\x00\x00\x03\x02\x00\x01", 12)),
          {blue, blue, blue, red, green, blue}},
         {"RLE4", Bmp(2, 1, 4, 2, Palette({red, green, blue}), std::string("\x02\x21\x00\x01", 4)), {blue, green}},
     };
@@ -111,12 +116,12 @@ TEST(DecodeBmp, RefusesDamagedFilesAndLeavesTheBitmap) {
         "",
         "BM",
         "XX" + good.substr(2),
-        good.substr(0, good.size() - 1),             // rows cut short
-        good.substr(0, 30),                          // header cut short
+        good.substr(0, good.size() - 1),                                        // rows cut short
+        good.substr(0, 30),                                                     // header cut short
         Bmp(2, 1, 8, 0, std::string(8, '\0'), std::string(4, '\0'), false, 0),  // 256 colours claimed, 2 held
-        Bmp(2, 1, 3, 0, "", std::string(4, '\0')),   // no such depth
-        Bmp(0, 1, 24, 0, "", std::string(4, '\0')),  // no width
-        Bmp(2, 1, 24, 1, "", std::string(8, '\0')),  // RLE8 with 24 bits
+        Bmp(2, 1, 3, 0, "", std::string(4, '\0')),                              // no such depth
+        Bmp(0, 1, 24, 0, "", std::string(4, '\0')),                             // no width
+        Bmp(2, 1, 24, 1, "", std::string(8, '\0')),                             // RLE8 with 24 bits
     };
     for (const std::string& file : cases) {
         TBitmap bitmap(1, 1);

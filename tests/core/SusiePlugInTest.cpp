@@ -132,8 +132,8 @@ TEST_F(PlugInFolder, AFailedOrMalformedResultIsPassedOverAndLeavesTheBitmap) {
     Install("xyz", "a.spi");
     TSusiePlugIn host;
     ASSERT_EQ(host.LoadPlugIns(mask), 1);
-    for (uint8_t mode : {XYZ_MODE_FAIL, XYZ_MODE_BAD_HEADER_SIZE, XYZ_MODE_TOO_WIDE, XYZ_MODE_SHORT_PIXELS,
-                         XYZ_MODE_HUGE_TABLE}) {
+    for (uint8_t mode :
+         {XYZ_MODE_FAIL, XYZ_MODE_BAD_HEADER_SIZE, XYZ_MODE_TOO_WIDE, XYZ_MODE_SHORT_PIXELS, XYZ_MODE_HUGE_TABLE}) {
         SCOPED_TRACE(static_cast<int>(mode));
         std::vector<uint8_t> file = Picture(mode);
         TBitmap bitmap(2, 2);

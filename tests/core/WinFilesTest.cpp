@@ -22,10 +22,18 @@ TEST(WinMask, MatchesWholeCharactersWithoutRegardToAsciiCase) {
         std::string name, mask;
         bool match;
     } cases[] = {
-        {"shelf.gpa", "*.gpa", true},  {"SHELF.GPA", "*.gpa", true}, {"shelf.gpax", "*.gpa", false},
-        {"a.spi", "*.SPI", true},      {"noext", "*.*", true},       {"x.png", "?.png", true},
-        {Sjis("表.png"), "?.png", true}, {Sjis("表.png"), "??.png", false}, {"ab", "a*b*", true},
-        {"abc.gpa.gpa", "*.gpa", true}, {"", "*", true},              {"a", "", false},
+        {"shelf.gpa", "*.gpa", true},
+        {"SHELF.GPA", "*.gpa", true},
+        {"shelf.gpax", "*.gpa", false},
+        {"a.spi", "*.SPI", true},
+        {"noext", "*.*", true},
+        {"x.png", "?.png", true},
+        {Sjis("表.png"), "?.png", true},
+        {Sjis("表.png"), "??.png", false},
+        {"ab", "a*b*", true},
+        {"abc.gpa.gpa", "*.gpa", true},
+        {"", "*", true},
+        {"a", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " ~ " + c.mask);
@@ -52,8 +60,8 @@ TEST(ListWinDirectory, ListsInNtfsOrderWithAttributesMapped) {
 
     std::vector<WinDirEntry> entries = ListWinDirectory("D:\\*.gpa");
     // Upper-cased bytes: ".HIDDEN" < "A" < "A_" < "B" < "LINK" < "RO" < 0x95...
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden.gpa", "A.gpa", "a_.gpa", "b.gpa", "link.gpa",
-                                                        "ro.gpa", Sjis("表紙.gpa")}));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden.gpa", "A.gpa", "a_.gpa", "b.gpa", "link.gpa", "ro.gpa",
+                                                        Sjis("表紙.gpa")}));
     auto find = [&](const std::string& name) {
         for (const WinDirEntry& e : entries)
             if (e.name == name) return e.attributes;

@@ -71,7 +71,8 @@ TEST_F(MainWindow, DraggingTheDividerSizesTheListTwoPixelsShort) {
 
 std::vector<QString> Captions(const QList<QAction*>& actions) {
     std::vector<QString> captions;
-    for (const QAction* action : actions) captions.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : actions)
+        captions.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
 }
 
@@ -86,8 +87,8 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
     // The spaces are ideographic.
     const QString space(QChar(0x3000));
     EXPECT_EQ(Captions(bar[1]->menu()->actions()),
-              (std::vector<QString>{"nomal", "×" + space + "1", "×" + space + "2", "×" + space + "4",
-                                    "×" + space + "6", "1" + space + "/" + space + "2", "1" + space + "/" + space + "4",
+              (std::vector<QString>{"nomal", "×" + space + "1", "×" + space + "2", "×" + space + "4", "×" + space + "6",
+                                    "1" + space + "/" + space + "2", "1" + space + "/" + space + "4",
                                     "1" + space + "/" + space + "6"}));
     EXPECT_EQ(bar[2]->menu(), nullptr);
     EXPECT_EQ(bar[3]->menu(), nullptr);

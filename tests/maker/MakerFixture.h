@@ -44,9 +44,12 @@ protected:
         const auto pixel = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) << 16 | (y * 5) << 8 | 0x40); };
         const std::string ext = relative.substr(relative.rfind('.'));
         std::string bytes;
-        if (ext == ".bmp") bytes = folivo::testing::MakeBmp24(width, height, pixel);
-        else if (ext == ".png") bytes = folivo::testing::MakePng(width, height, pixel);
-        else bytes = folivo::testing::MakeJpeg(width, height, pixel);
+        if (ext == ".bmp")
+            bytes = folivo::testing::MakeBmp24(width, height, pixel);
+        else if (ext == ".png")
+            bytes = folivo::testing::MakePng(width, height, pixel);
+        else
+            bytes = folivo::testing::MakeJpeg(width, height, pixel);
         tree.File(relative, bytes);
         return WinPath(relative);
     }

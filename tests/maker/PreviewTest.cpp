@@ -93,8 +93,8 @@ struct ZoomItem {
 };
 
 const std::vector<ZoomItem> kScaledItems = {
-    {"×　2", &TForm1::N21Click, &TForm1::N21, 2, 1},   {"×　4", &TForm1::N41Click, &TForm1::N41, 4, 1},
-    {"×　6", &TForm1::N61Click, &TForm1::N61, 6, 1},   {"1　/　2", &TForm1::N121Click, &TForm1::N121, 1, 2},
+    {"×　2", &TForm1::N21Click, &TForm1::N21, 2, 1},      {"×　4", &TForm1::N41Click, &TForm1::N41, 4, 1},
+    {"×　6", &TForm1::N61Click, &TForm1::N61, 6, 1},      {"1　/　2", &TForm1::N121Click, &TForm1::N121, 1, 2},
     {"1　/　4", &TForm1::N141Click, &TForm1::N141, 1, 4}, {"1　/　6", &TForm1::N161Click, &TForm1::N161, 1, 6},
 };
 
@@ -107,8 +107,8 @@ protected:
 
     std::vector<QString> CheckedItems() const {
         std::vector<QString> checked;
-        for (QAction* item : {form1.nomal1, form1.N11, form1.N21, form1.N41, form1.N61, form1.N121, form1.N141,
-                              form1.N161})
+        for (QAction* item :
+             {form1.nomal1, form1.N11, form1.N21, form1.N41, form1.N61, form1.N121, form1.N141, form1.N161})
             if (item->isChecked()) checked.push_back(item->text());
         return checked;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-Bytes writePng(int width, int height, uint32_t format, const void *pixels) {
+Bytes writePng(int width, int height, uint32_t format, const void* pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -27,12 +27,11 @@ Bytes writePng(int width, int height, uint32_t format, const void *pixels) {
     return out;
 }
 
-void putBigEndian32(Bytes &out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
+void putBigEndian32(Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void putPngChunk(Bytes &out, const char type[4], const Bytes &data) {
+void putPngChunk(Bytes& out, const char type[4], const Bytes& data) {
     putBigEndian32(out, static_cast<uint32_t>(data.size()));
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -41,18 +40,16 @@ void putPngChunk(Bytes &out, const char type[4], const Bytes &data) {
 }
 
 // giflib insists on colour tables of 2, 4, ... 256 entries.
-ColorMapObject *makeColorMap(const std::vector<Rgb> &colors) {
+ColorMapObject* makeColorMap(const std::vector<Rgb>& colors) {
     int count = 2;
-    while (count < static_cast<int>(colors.size()))
-        count *= 2;
+    while (count < static_cast<int>(colors.size())) count *= 2;
     std::vector<GifColorType> entries(count, GifColorType{0, 0, 0});
-    for (size_t i = 0; i < colors.size(); ++i)
-        entries[i] = GifColorType{colors[i].r, colors[i].g, colors[i].b};
+    for (size_t i = 0; i < colors.size(); ++i) entries[i] = GifColorType{colors[i].r, colors[i].g, colors[i].b};
     return GifMakeMapObject(count, entries.data());
 }
 
-int appendToBytes(GifFileType *gif, const GifByteType *data, int size) {
-    auto *out = static_cast<Bytes *>(gif->UserData);
+int appendToBytes(GifFileType* gif, const GifByteType* data, int size) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
     out->insert(out->end(), data, data + size);
     return size;
 }
@@ -61,51 +58,45 @@ int appendToBytes(GifFileType *gif, const GifByteType *data, int size) {
 std::vector<int> storedRowOrder(int height, bool interlaced) {
     std::vector<int> order;
     if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            order.push_back(y);
+        for (int y = 0; y < height; ++y) order.push_back(y);
         return order;
     }
     const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-        for (int y = start[pass]; y < height; y += step[pass])
-            order.push_back(y);
+        for (int y = start[pass]; y < height; y += step[pass]) order.push_back(y);
     return order;
 }
 
-void check(bool ok, const char *what) {
-    if (!ok)
-        throw std::runtime_error(what);
+void check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
 }
 
-void putGifFrame(GifFileType *gif, const GifFrame &frame) {
+void putGifFrame(GifFileType* gif, const GifFrame& frame) {
     if (frame.transparentIndex >= 0) {
         GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, frame.transparentIndex};
         GifByteType extension[4];
         size_t size = EGifGCBToExtension(&gcb, extension);
-        check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) ==
-                  GIF_OK,
+        check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) == GIF_OK,
               "EGifPutExtension");
     }
-    ColorMapObject *local = frame.colors.empty() ? nullptr : makeColorMap(frame.colors);
-    int put = EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height,
-                               frame.interlaced, local);
+    ColorMapObject* local = frame.colors.empty() ? nullptr : makeColorMap(frame.colors);
+    int put = EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local);
     GifFreeMapObject(local);
     check(put == GIF_OK, "EGifPutImageDesc");
     Bytes row(frame.width);
     for (int y : storedRowOrder(frame.height, frame.interlaced)) {
-        std::memcpy(row.data(), frame.indexes.data() + static_cast<size_t>(y) * frame.width,
-                    frame.width);
+        std::memcpy(row.data(), frame.indexes.data() + static_cast<size_t>(y) * frame.width, frame.width);
         check(EGifPutLine(gif, row.data(), frame.width) == GIF_OK, "EGifPutLine");
     }
 }
 
-} // namespace
+}  // namespace
 
-Bytes encodePngRgba(int width, int height, const std::vector<Rgba> &pixels) {
+Bytes encodePngRgba(int width, int height, const std::vector<Rgba>& pixels) {
     return writePng(width, height, PNG_FORMAT_RGBA, pixels.data());
 }
 
-Bytes encodePngGray(int width, int height, const Bytes &samples) {
+Bytes encodePngGray(int width, int height, const Bytes& samples) {
     return writePng(width, height, PNG_FORMAT_GRAY, samples.data());
 }
 
@@ -114,27 +105,26 @@ Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
     Bytes ihdr;
     putBigEndian32(ihdr, width);
     putBigEndian32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0}); // 8-bit gray, deflate, adaptive filters, not interlaced
+    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8-bit gray, deflate, adaptive filters, not interlaced
     putPngChunk(out, "IHDR", ihdr);
-    putPngChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // deflate of nothing
+    putPngChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // deflate of nothing
     putPngChunk(out, "IEND", {});
     return out;
 }
 
-Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb> &globalColors,
-                const std::vector<GifFrame> &frames) {
+Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb>& globalColors,
+                const std::vector<GifFrame>& frames) {
     Bytes out;
     int error = 0;
-    GifFileType *gif = EGifOpen(&out, appendToBytes, &error);
+    GifFileType* gif = EGifOpen(&out, appendToBytes, &error);
     check(gif != nullptr, "EGifOpen");
     EGifSetGifVersion(gif, true);
-    ColorMapObject *global = globalColors.empty() ? nullptr : makeColorMap(globalColors);
+    ColorMapObject* global = globalColors.empty() ? nullptr : makeColorMap(globalColors);
     int put = EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, global);
     GifFreeMapObject(global);
     try {
         check(put == GIF_OK, "EGifPutScreenDesc");
-        for (const GifFrame &frame : frames)
-            putGifFrame(gif, frame);
+        for (const GifFrame& frame : frames) putGifFrame(gif, frame);
     } catch (...) {
         EGifCloseFile(gif, &error);
         throw;
@@ -143,52 +133,49 @@ Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb> &globa
     return out;
 }
 
-Bytes encodeWebpLossless(int width, int height, const std::vector<Rgba> &pixels) {
-    uint8_t *data = nullptr;
-    size_t size = WebPEncodeLosslessRGBA(reinterpret_cast<const uint8_t *>(pixels.data()), width,
-                                         height, width * 4, &data);
+Bytes encodeWebpLossless(int width, int height, const std::vector<Rgba>& pixels) {
+    uint8_t* data = nullptr;
+    size_t size =
+        WebPEncodeLosslessRGBA(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, &data);
     check(size > 0, "WebPEncodeLosslessRGBA");
     Bytes out(data, data + size);
     WebPFree(data);
     return out;
 }
 
-Bytes encodeWebpLossy(int width, int height, const std::vector<Rgb> &pixels) {
-    uint8_t *data = nullptr;
-    size_t size = WebPEncodeRGB(reinterpret_cast<const uint8_t *>(pixels.data()), width, height,
-                                width * 3, 90, &data);
+Bytes encodeWebpLossy(int width, int height, const std::vector<Rgb>& pixels) {
+    uint8_t* data = nullptr;
+    size_t size = WebPEncodeRGB(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 3, 90, &data);
     check(size > 0, "WebPEncodeRGB");
     Bytes out(data, data + size);
     WebPFree(data);
     return out;
 }
 
-Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rgba>> &frames) {
+Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rgba>>& frames) {
     WebPAnimEncoderOptions options;
     check(WebPAnimEncoderOptionsInit(&options), "WebPAnimEncoderOptionsInit");
-    WebPAnimEncoder *encoder = WebPAnimEncoderNew(width, height, &options);
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
     check(encoder != nullptr, "WebPAnimEncoderNew");
     WebPConfig config;
     WebPConfigInit(&config);
     config.lossless = 1;
     int timestamp = 0;
     bool ok = true;
-    for (const auto &frame : frames) {
+    for (const auto& frame : frames) {
         WebPPicture picture;
         WebPPictureInit(&picture);
         picture.use_argb = 1;
         picture.width = width;
         picture.height = height;
-        ok = ok && WebPPictureImportRGBA(&picture, reinterpret_cast<const uint8_t *>(frame.data()),
-                                         width * 4) &&
+        ok = ok && WebPPictureImportRGBA(&picture, reinterpret_cast<const uint8_t*>(frame.data()), width * 4) &&
              WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
         WebPPictureFree(&picture);
         timestamp += 100;
     }
     WebPData data;
     WebPDataInit(&data);
-    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr) &&
-         WebPAnimEncoderAssemble(encoder, &data);
+    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr) && WebPAnimEncoderAssemble(encoder, &data);
     Bytes out(data.bytes, data.bytes + (ok ? data.size : 0));
     WebPDataClear(&data);
     WebPAnimEncoderDelete(encoder);

@@ -13,9 +13,9 @@ struct Rgba {
 };
 
 // 8-bit RGBA PNG.
-Bytes encodePngRgba(int width, int height, const std::vector<Rgba> &pixels);
+Bytes encodePngRgba(int width, int height, const std::vector<Rgba>& pixels);
 // 8-bit gray PNG.
-Bytes encodePngGray(int width, int height, const Bytes &samples);
+Bytes encodePngGray(int width, int height, const Bytes& samples);
 // A PNG of IHDR (8-bit gray), an IDAT holding no pixels and IEND: enough
 // for a decoder to learn the size, nothing to decode.
 Bytes pngHeaderOnly(uint32_t width, uint32_t height);
@@ -23,16 +23,16 @@ Bytes pngHeaderOnly(uint32_t width, uint32_t height);
 struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
-    Bytes indexes;             // width * height colour indexes, top row first
-    std::vector<Rgb> colors;   // a local colour table when not empty
-    int transparentIndex = -1; // written in a graphic control extension when >= 0
+    Bytes indexes;              // width * height colour indexes, top row first
+    std::vector<Rgb> colors;    // a local colour table when not empty
+    int transparentIndex = -1;  // written in a graphic control extension when >= 0
 };
 
 // A GIF89a file; colour tables are padded to a power of two with black.
-Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb> &globalColors,
-                const std::vector<GifFrame> &frames);
+Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb>& globalColors,
+                const std::vector<GifFrame>& frames);
 
-Bytes encodeWebpLossless(int width, int height, const std::vector<Rgba> &pixels);
-Bytes encodeWebpLossy(int width, int height, const std::vector<Rgb> &pixels);
+Bytes encodeWebpLossless(int width, int height, const std::vector<Rgba>& pixels);
+Bytes encodeWebpLossy(int width, int height, const std::vector<Rgb>& pixels);
 // A lossless animation with one frame per entry, each covering the canvas.
-Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rgba>> &frames);
+Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rgba>>& frames);

@@ -24,12 +24,11 @@ GifFrame patternFrame(int left, int top, int width, int height, int colours = 4)
     frame.width = width;
     frame.height = height;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            frame.indexes.push_back(uint8_t((x + 2 * y) % colours));
+        for (int x = 0; x < width; ++x) frame.indexes.push_back(uint8_t((x + 2 * y) % colours));
     return frame;
 }
 
-RgbImage decode(const Bytes &file) { return toRgbImage(gifPlugin().decode(file)); }
+RgbImage decode(const Bytes& file) { return toRgbImage(gifPlugin().decode(file)); }
 
 TEST(GifDecoder, PaintsTheFirstFrameOnAWhiteCanvas) {
     GifFrame frame = patternFrame(2, 1, 3, 2);
@@ -47,13 +46,13 @@ TEST(GifDecoder, PaintsTheFirstFrameOnAWhiteCanvas) {
 
 TEST(GifDecoder, LeavesTransparentPixelsWhite) {
     GifFrame frame = patternFrame(0, 0, 4, 2);
-    frame.transparentIndex = 1; // green
+    frame.transparentIndex = 1;  // green
     RgbImage image = decode(encodeGif(4, 2, kPalette, {frame}));
     ASSERT_EQ(image.width, 4);
     EXPECT_EQ(image.at(0, 0), kRed);
     EXPECT_EQ(image.at(1, 0), kWhite);
     EXPECT_EQ(image.at(2, 0), kBlue);
-    EXPECT_EQ(image.at(3, 1), kWhite); // (3 + 2) % 4 == 1
+    EXPECT_EQ(image.at(3, 1), kWhite);  // (3 + 2) % 4 == 1
     EXPECT_EQ(image.at(0, 1), kBlue);
 }
 
@@ -81,8 +80,7 @@ TEST(GifDecoder, PutsInterlacedRowsInPlace) {
         }
         RgbImage image = decode(encodeGif(2, height, rowColours, {frame}));
         ASSERT_EQ(image.height, height);
-        for (int y = 0; y < height; ++y)
-            EXPECT_EQ(image.at(1, y), rowColours[y]) << "row " << y;
+        for (int y = 0; y < height; ++y) EXPECT_EQ(image.at(1, y), rowColours[y]) << "row " << y;
     }
 }
 
@@ -152,9 +150,8 @@ TEST(GifDecoder, RefusesTruncatedFirstFrames) {
 TEST(GifCorpus, EveryWholeFileDecodesToItsScreenSize) {
     SKIP_IF_CORPUS_ABSENT(kCorpus);
     int decoded = 0;
-    for (const fs::path &path : filesWithExtension(kCorpus, ".gif")) {
-        if (path.filename().string().find("truncated") != std::string::npos)
-            continue;
+    for (const fs::path& path : filesWithExtension(kCorpus, ".gif")) {
+        if (path.filename().string().find("truncated") != std::string::npos) continue;
         SCOPED_TRACE(path.filename().string());
         Bytes file = readFile(path);
         EXPECT_TRUE(gifPlugin().isSupported(file));
@@ -181,4 +178,4 @@ TEST(GifCorpus, RefusesTheTruncatedFile) {
     EXPECT_TRUE(picture.outputsUntouched);
 }
 
-} // namespace
+}  // namespace

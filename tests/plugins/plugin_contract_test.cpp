@@ -13,18 +13,17 @@
 namespace {
 
 struct DecoderCase {
-    const char *name;
-    std::function<const SpiPlugin &()> plugin;
-    std::array<const char *, 4> items;
-    std::function<Bytes()> sample; // a valid file 3 x 5 pixels
+    const char* name;
+    std::function<const SpiPlugin&()> plugin;
+    std::array<const char*, 4> items;
+    std::function<Bytes()> sample;  // a valid file 3 x 5 pixels
     size_t magicSize;
 };
 
 std::vector<Rgba> gradient(int width, int height) {
     std::vector<Rgba> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back({uint8_t(40 * x), uint8_t(50 * y), 90, 255});
+        for (int x = 0; x < width; ++x) pixels.push_back({uint8_t(40 * x), uint8_t(50 * y), 90, 255});
     return pixels;
 }
 
@@ -34,22 +33,27 @@ Bytes gifSample() {
 }
 
 const DecoderCase kDecoders[] = {
-    {"png", pngPlugin, {"00IN", "Folivo PNG decoder 1.0", "*.png", "PNG file"},
-     [] { return encodePngRgba(3, 5, gradient(3, 5)); }, 8},
+    {"png",
+     pngPlugin,
+     {"00IN", "Folivo PNG decoder 1.0", "*.png", "PNG file"},
+     [] { return encodePngRgba(3, 5, gradient(3, 5)); },
+     8},
     {"gif", gifPlugin, {"00IN", "Folivo GIF decoder 1.0", "*.gif", "GIF file"}, gifSample, 6},
-    {"webp", webpPlugin, {"00IN", "Folivo WebP decoder 1.0", "*.webp", "WebP file"},
-     [] { return encodeWebpLossless(3, 5, gradient(3, 5)); }, 12},
+    {"webp",
+     webpPlugin,
+     {"00IN", "Folivo WebP decoder 1.0", "*.webp", "WebP file"},
+     [] { return encodeWebpLossless(3, 5, gradient(3, 5)); },
+     12},
 };
 
 class DecoderContract : public ::testing::TestWithParam<DecoderCase> {
 protected:
-    const SpiPlugin &plugin() const { return GetParam().plugin(); }
+    const SpiPlugin& plugin() const { return GetParam().plugin(); }
     void SetUp() override { ASSERT_TRUE(plugin().loaded()) << "could not open the plug-in"; }
 };
 
 TEST_P(DecoderContract, AnswersItsInfoItems) {
-    for (int32_t no = 0; no < 4; ++no)
-        EXPECT_EQ(plugin().info(no), GetParam().items[no]) << "item " << no;
+    for (int32_t no = 0; no < 4; ++no) EXPECT_EQ(plugin().info(no), GetParam().items[no]) << "item " << no;
 }
 
 TEST_P(DecoderContract, LeavesUnknownInfoItemsAlone) {
@@ -75,7 +79,7 @@ TEST_P(DecoderContract, CutsInfoToTheBuffer) {
 
 TEST_P(DecoderContract, ClaimsOnlyItsOwnMagic) {
     EXPECT_TRUE(plugin().isSupported(GetParam().sample()));
-    for (const DecoderCase &other : kDecoders) {
+    for (const DecoderCase& other : kDecoders) {
         if (std::strcmp(other.name, GetParam().name) != 0) {
             EXPECT_FALSE(plugin().isSupported(other.sample())) << other.name << " sample";
         }
@@ -88,8 +92,7 @@ TEST_P(DecoderContract, ClaimsOnlyItsOwnMagic) {
 
 TEST_P(DecoderContract, DecodesItsSampleWithProgress) {
     ProgressLog log;
-    Picture picture = plugin().decode(GetParam().sample(), recordProgress,
-                                      reinterpret_cast<intptr_t>(&log));
+    Picture picture = plugin().decode(GetParam().sample(), recordProgress, reinterpret_cast<intptr_t>(&log));
     RgbImage image = toRgbImage(picture);
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.height, 5);
@@ -102,8 +105,7 @@ TEST_P(DecoderContract, DecodesItsSampleWithProgress) {
 TEST_P(DecoderContract, StopsWhenTheHostCancels) {
     ProgressLog log;
     log.answer = 1;
-    Picture picture = plugin().decode(GetParam().sample(), recordProgress,
-                                      reinterpret_cast<intptr_t>(&log));
+    Picture picture = plugin().decode(GetParam().sample(), recordProgress, reinterpret_cast<intptr_t>(&log));
     EXPECT_EQ(picture.code, SPI_CANCELLED);
     EXPECT_TRUE(picture.outputsUntouched);
     EXPECT_EQ(log.calls.size(), 1u);
@@ -118,7 +120,7 @@ TEST_P(DecoderContract, RefusesInputOtherThanMemory) {
 TEST_P(DecoderContract, RefusesDataWithoutItsMagic) {
     Bytes sample = GetParam().sample();
     struct Input {
-        const char *what;
+        const char* what;
         Bytes bytes;
     } inputs[] = {
         {"one byte", Bytes(1, sample[0])},
@@ -126,7 +128,7 @@ TEST_P(DecoderContract, RefusesDataWithoutItsMagic) {
         {"zeros", Bytes(64, 0)},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}},
     };
-    for (const Input &input : inputs) {
+    for (const Input& input : inputs) {
         Picture picture = plugin().decode(input.bytes);
         EXPECT_EQ(picture.code, SPI_UNKNOWN_FORMAT) << input.what;
         EXPECT_TRUE(picture.outputsUntouched) << input.what;
@@ -162,22 +164,20 @@ TEST_P(DecoderContract, SurvivesDamagedCopiesOfItsSample) {
             size_t at = GetParam().magicSize + (next() >> 8) % (file.size() - GetParam().magicSize);
             file[at] = uint8_t(next() >> 24);
         }
-        if (copy % 3 == 0)
-            file.resize(GetParam().magicSize + (next() >> 8) % (file.size() - GetParam().magicSize));
+        if (copy % 3 == 0) file.resize(GetParam().magicSize + (next() >> 8) % (file.size() - GetParam().magicSize));
         SCOPED_TRACE(::testing::Message() << "copy " << copy);
         Picture picture = plugin().decode(file);
         if (picture.code == SPI_OK) {
             RgbImage image = toRgbImage(picture);
             EXPECT_GT(image.width, 0);
         } else {
-            EXPECT_TRUE(picture.code == SPI_BROKEN_DATA || picture.code == SPI_NO_MEMORY)
-                << "code " << picture.code;
+            EXPECT_TRUE(picture.code == SPI_BROKEN_DATA || picture.code == SPI_NO_MEMORY) << "code " << picture.code;
             EXPECT_TRUE(picture.outputsUntouched);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDecoders, DecoderContract, ::testing::ValuesIn(kDecoders),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

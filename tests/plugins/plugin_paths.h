@@ -4,6 +4,6 @@
 
 #include "spi_plugin.h"
 
-inline const SpiPlugin &pngPlugin() { return SpiPlugin::at(FOLIVO_PNG_PLUGIN); }
-inline const SpiPlugin &gifPlugin() { return SpiPlugin::at(FOLIVO_GIF_PLUGIN); }
-inline const SpiPlugin &webpPlugin() { return SpiPlugin::at(FOLIVO_WEBP_PLUGIN); }
+inline const SpiPlugin& pngPlugin() { return SpiPlugin::at(FOLIVO_PNG_PLUGIN); }
+inline const SpiPlugin& gifPlugin() { return SpiPlugin::at(FOLIVO_GIF_PLUGIN); }
+inline const SpiPlugin& webpPlugin() { return SpiPlugin::at(FOLIVO_WEBP_PLUGIN); }

@@ -10,28 +10,25 @@ namespace {
 
 const fs::path kSuite = testdataPath("pngsuite");
 
-bool isCorruptSuiteFile(const fs::path &file) { return file.filename().string()[0] == 'x'; }
+bool isCorruptSuiteFile(const fs::path& file) { return file.filename().string()[0] == 'x'; }
 
 // Width and height straight from the IHDR chunk, which always follows the
 // 8-byte signature.
-std::pair<int, int> ihdrSize(const Bytes &file) {
+std::pair<int, int> ihdrSize(const Bytes& file) {
     auto read32 = [&](size_t at) {
-        return int(uint32_t(file.at(at)) << 24 | uint32_t(file.at(at + 1)) << 16 |
-                   uint32_t(file.at(at + 2)) << 8 | uint32_t(file.at(at + 3)));
+        return int(uint32_t(file.at(at)) << 24 | uint32_t(file.at(at + 1)) << 16 | uint32_t(file.at(at + 2)) << 8 |
+                   uint32_t(file.at(at + 3)));
     };
     return {read32(16), read32(20)};
 }
 
-RgbImage decodeSuiteFile(const std::string &name) {
-    return toRgbImage(pngPlugin().decode(readFile(kSuite / name)));
-}
+RgbImage decodeSuiteFile(const std::string& name) { return toRgbImage(pngPlugin().decode(readFile(kSuite / name))); }
 
 TEST(PngSuite, EveryValidFileDecodesToItsHeaderSize) {
     SKIP_IF_CORPUS_ABSENT(kSuite);
     int decoded = 0;
-    for (const fs::path &path : filesWithExtension(kSuite, ".png")) {
-        if (isCorruptSuiteFile(path))
-            continue;
+    for (const fs::path& path : filesWithExtension(kSuite, ".png")) {
+        if (isCorruptSuiteFile(path)) continue;
         SCOPED_TRACE(path.filename().string());
         Bytes file = readFile(path);
         EXPECT_TRUE(pngPlugin().isSupported(file));
@@ -47,13 +44,11 @@ TEST(PngSuite, EveryValidFileDecodesToItsHeaderSize) {
 TEST(PngSuite, EveryCorruptFileIsRefusedCleanly) {
     SKIP_IF_CORPUS_ABSENT(kSuite);
     int refused = 0;
-    for (const fs::path &path : filesWithExtension(kSuite, ".png")) {
-        if (!isCorruptSuiteFile(path))
-            continue;
+    for (const fs::path& path : filesWithExtension(kSuite, ".png")) {
+        if (!isCorruptSuiteFile(path)) continue;
         SCOPED_TRACE(path.filename().string());
         Picture picture = pngPlugin().decode(readFile(path));
-        EXPECT_TRUE(picture.code == SPI_BROKEN_DATA || picture.code == SPI_UNKNOWN_FORMAT)
-            << "code " << picture.code;
+        EXPECT_TRUE(picture.code == SPI_BROKEN_DATA || picture.code == SPI_UNKNOWN_FORMAT) << "code " << picture.code;
         EXPECT_TRUE(picture.outputsUntouched);
         ++refused;
     }
@@ -62,8 +57,8 @@ TEST(PngSuite, EveryCorruptFileIsRefusedCleanly) {
 
 TEST(PngSuite, DamagedSignaturesAreNotClaimed) {
     SKIP_IF_CORPUS_ABSENT(kSuite);
-    for (const char *name : {"xs1n0g01.png", "xs2n0g01.png", "xs4n0g01.png", "xs7n0g01.png",
-                             "xcrn0g04.png", "xlfn0g04.png"}) {
+    for (const char* name :
+         {"xs1n0g01.png", "xs2n0g01.png", "xs4n0g01.png", "xs7n0g01.png", "xcrn0g04.png", "xlfn0g04.png"}) {
         SCOPED_TRACE(name);
         Bytes file = readFile(kSuite / name);
         ASSERT_FALSE(file.empty());
@@ -77,10 +72,9 @@ TEST(PngSuite, DamagedSignaturesAreNotClaimed) {
 TEST(PngSuite, InterlacedFilesMatchTheirPlainTwins) {
     SKIP_IF_CORPUS_ABSENT(kSuite);
     int pairs = 0;
-    for (const fs::path &interlaced : filesWithExtension(kSuite, ".png")) {
+    for (const fs::path& interlaced : filesWithExtension(kSuite, ".png")) {
         std::string name = interlaced.filename().string();
-        if (name.rfind("basi", 0) != 0)
-            continue;
+        if (name.rfind("basi", 0) != 0) continue;
         SCOPED_TRACE(name);
         std::string plain = "basn" + name.substr(4);
         EXPECT_EQ(decodeSuiteFile(name), decodeSuiteFile(plain)) << "differs from " << plain;
@@ -93,7 +87,7 @@ TEST(PngSuite, InterlacedFilesMatchTheirPlainTwins) {
 // decoder: low bit depths scaled to 8 bits, 16-bit samples cut to their
 // high byte, alpha (or tRNS) composited over white with rounding.
 struct ReferencePixel {
-    const char *file;
+    const char* file;
     int x, y;
     Rgb expected;
 };
@@ -101,28 +95,28 @@ struct ReferencePixel {
 const ReferencePixel kReferencePixels[] = {
     {"basn0g01.png", 0, 0, {255, 255, 255}},  // 1-bit gray
     {"basn0g01.png", 31, 0, {0, 0, 0}},
-    {"basn0g02.png", 9, 3, {170, 170, 170}},  // 2-bit gray
-    {"basn0g04.png", 20, 7, {102, 102, 102}}, // 4-bit gray
+    {"basn0g02.png", 9, 3, {170, 170, 170}},   // 2-bit gray
+    {"basn0g04.png", 20, 7, {102, 102, 102}},  // 4-bit gray
     {"basn0g16.png", 13, 21, {159, 159, 159}},
     {"basn2c08.png", 5, 17, {218, 255, 255}},
     {"basn2c08.png", 20, 3, {255, 255, 139}},
     {"basn2c16.png", 7, 25, {198, 49, 8}},
-    {"basn3p01.png", 3, 3, {238, 255, 34}},   // 1-bit palette
+    {"basn3p01.png", 3, 3, {238, 255, 34}},  // 1-bit palette
     {"basn3p08.png", 17, 9, {0, 153, 0}},
     {"basn4a08.png", 5, 5, {248, 248, 248}},  // gray 213, alpha 41
     {"basn4a08.png", 12, 30, {160, 160, 160}},
-    {"basn6a08.png", 20, 10, {214, 255, 95}}, // RGB (192, 255, 6), alpha 164
+    {"basn6a08.png", 20, 10, {214, 255, 95}},  // RGB (192, 255, 6), alpha 164
     {"basn6a16.png", 9, 2, {246, 255, 222}},
     {"basn6a16.png", 30, 30, {239, 239, 255}},
-    {"tbwn0g16.png", 8, 8, {68, 68, 68}},     // 16-bit gray with tRNS
+    {"tbwn0g16.png", 8, 8, {68, 68, 68}},  // 16-bit gray with tRNS
     {"tbgn2c16.png", 8, 8, {183, 19, 19}},
-    {"tm3n3p02.png", 0, 0, {255, 255, 255}},  // palette blue with alpha 0
-    {"tm3n3p02.png", 16, 2, {170, 170, 255}}, // palette blue with alpha 85
+    {"tm3n3p02.png", 0, 0, {255, 255, 255}},   // palette blue with alpha 0
+    {"tm3n3p02.png", 16, 2, {170, 170, 255}},  // palette blue with alpha 85
 };
 
 TEST(PngSuite, ReferencePixelsComeOutRight) {
     SKIP_IF_CORPUS_ABSENT(kSuite);
-    for (const ReferencePixel &ref : kReferencePixels) {
+    for (const ReferencePixel& ref : kReferencePixels) {
         SCOPED_TRACE(::testing::Message() << ref.file << " (" << ref.x << ", " << ref.y << ")");
         RgbImage image = decodeSuiteFile(ref.file);
         ASSERT_GT(image.width, ref.x);
@@ -133,16 +127,14 @@ TEST(PngSuite, ReferencePixelsComeOutRight) {
 
 TEST(PngDecoder, CompositesAlphaOntoWhite) {
     std::vector<Rgba> pixels = alphaCaseInputs();
-    expectAlphaCasesFlattened(
-        toRgbImage(pngPlugin().decode(encodePngRgba(int(pixels.size()), 1, pixels))));
+    expectAlphaCasesFlattened(toRgbImage(pngPlugin().decode(encodePngRgba(int(pixels.size()), 1, pixels))));
 }
 
 TEST(PngDecoder, KeepsRowsInOrderWithPaddedStride) {
     // Width 5 makes 15-byte rows, padded to 16 in the DIB.
     std::vector<Rgba> pixels;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x)
-            pixels.push_back({uint8_t(x * 50), uint8_t(y * 60), uint8_t(x + y), 255});
+        for (int x = 0; x < 5; ++x) pixels.push_back({uint8_t(x * 50), uint8_t(y * 60), uint8_t(x + y), 255});
     RgbImage image = toRgbImage(pngPlugin().decode(encodePngRgba(5, 4, pixels)));
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 4);
@@ -154,12 +146,11 @@ TEST(PngDecoder, KeepsRowsInOrderWithPaddedStride) {
 
 TEST(PngDecoder, RefusesTruncatedFiles) {
     std::vector<Rgba> pixels;
-    for (int i = 0; i < 16 * 16; ++i)
-        pixels.push_back({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29), uint8_t(i)});
+    for (int i = 0; i < 16 * 16; ++i) pixels.push_back({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29), uint8_t(i)});
     Bytes file = encodePngRgba(16, 16, pixels);
     const size_t iend = 12;
     struct Cut {
-        const char *what;
+        const char* what;
         size_t keep;
         int32_t code;
     } cuts[] = {
@@ -171,7 +162,7 @@ TEST(PngDecoder, RefusesTruncatedFiles) {
         // Every row is there; a missing end chunk is no reason to refuse.
         {"without IEND", file.size() - iend, SPI_OK},
     };
-    for (const Cut &cut : cuts) {
+    for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);
         Picture picture = pngPlugin().decode(Bytes(file.begin(), file.begin() + cut.keep));
         EXPECT_EQ(picture.code, cut.code);
@@ -184,9 +175,8 @@ TEST(PngDecoder, RefusesTruncatedFiles) {
 TEST(PngDecoder, RefusesPicturesOverTheSizeCaps) {
     struct Size {
         uint32_t width, height;
-    } tooLarge[] = {
-        {SPI_MAX_SIDE + 1, 1}, {1, SPI_MAX_SIDE + 1}, {SPI_MAX_SIDE, SPI_MAX_PIXELS / SPI_MAX_SIDE + 1}};
-    for (const Size &size : tooLarge) {
+    } tooLarge[] = {{SPI_MAX_SIDE + 1, 1}, {1, SPI_MAX_SIDE + 1}, {SPI_MAX_SIDE, SPI_MAX_PIXELS / SPI_MAX_SIDE + 1}};
+    for (const Size& size : tooLarge) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         Picture picture = pngPlugin().decode(pngHeaderOnly(size.width, size.height));
         EXPECT_EQ(picture.code, SPI_NO_MEMORY);
@@ -196,12 +186,11 @@ TEST(PngDecoder, RefusesPicturesOverTheSizeCaps) {
 
 TEST(PngDecoder, AcceptsTheWidestAllowedPicture) {
     Bytes samples(SPI_MAX_SIDE);
-    for (size_t x = 0; x < samples.size(); ++x)
-        samples[x] = uint8_t(x / 128);
+    for (size_t x = 0; x < samples.size(); ++x) samples[x] = uint8_t(x / 128);
     RgbImage image = toRgbImage(pngPlugin().decode(encodePngGray(SPI_MAX_SIDE, 1, samples)));
     ASSERT_EQ(image.width, SPI_MAX_SIDE);
     EXPECT_EQ(image.at(SPI_MAX_SIDE - 1, 0), (Rgb{255, 255, 255}));
     EXPECT_EQ(image.at(300, 0), (Rgb{2, 2, 2}));
 }
 
-} // namespace
+}  // namespace

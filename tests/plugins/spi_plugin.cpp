@@ -14,15 +14,14 @@ namespace {
 // failed call that writes them is caught.
 SpiBlock untouchedMarker;
 SpiHandle const kUntouched = &untouchedMarker;
-} // namespace
+}  // namespace
 
-Picture::Picture(Picture &&other) noexcept
-    : code(other.code), info(other.info), bits(other.bits),
-      outputsUntouched(other.outputsUntouched) {
+Picture::Picture(Picture&& other) noexcept
+    : code(other.code), info(other.info), bits(other.bits), outputsUntouched(other.outputsUntouched) {
     other.info = other.bits = nullptr;
 }
 
-Picture &Picture::operator=(Picture &&other) noexcept {
+Picture& Picture::operator=(Picture&& other) noexcept {
     std::swap(code, other.code);
     std::swap(info, other.info);
     std::swap(bits, other.bits);
@@ -35,23 +34,22 @@ Picture::~Picture() {
     spi_free(bits);
 }
 
-const SpiBitmapInfoHeader &Picture::header() const {
+const SpiBitmapInfoHeader& Picture::header() const {
     static const SpiBitmapInfoHeader empty{};
-    auto *h = static_cast<const SpiBitmapInfoHeader *>(spi_lock(info));
+    auto* h = static_cast<const SpiBitmapInfoHeader*>(spi_lock(info));
     return h ? *h : empty;
 }
 
-SpiPlugin::SpiPlugin(const std::string &path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+SpiPlugin::SpiPlugin(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 
-const SpiPlugin &SpiPlugin::at(const std::string &path) {
+const SpiPlugin& SpiPlugin::at(const std::string& path) {
     static std::map<std::string, std::unique_ptr<SpiPlugin>> opened;
-    auto &slot = opened[path];
-    if (!slot)
-        slot.reset(new SpiPlugin(path));
+    auto& slot = opened[path];
+    if (!slot) slot.reset(new SpiPlugin(path));
     return *slot;
 }
 
-void *SpiPlugin::symbol(const char *name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* SpiPlugin::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
 std::string SpiPlugin::info(int32_t no) const {
     auto fn = reinterpret_cast<SpiGetPluginInfoFn>(symbol("GetPluginInfo"));
@@ -64,7 +62,7 @@ std::string SpiPlugin::info(int32_t no) const {
     return buf;
 }
 
-bool SpiPlugin::isSupported(const Bytes &file) const {
+bool SpiPlugin::isSupported(const Bytes& file) const {
     auto fn = reinterpret_cast<SpiIsSupportedFn>(symbol("IsSupported"));
     if (!fn) {
         ADD_FAILURE() << "IsSupported missing";
@@ -75,8 +73,7 @@ bool SpiPlugin::isSupported(const Bytes &file) const {
     return fn(nullptr, head.data()) != 0;
 }
 
-Picture SpiPlugin::decode(const Bytes &file, SpiProgressCallback progress, intptr_t user,
-                          uint32_t flag) const {
+Picture SpiPlugin::decode(const Bytes& file, SpiProgressCallback progress, intptr_t user, uint32_t flag) const {
     Picture picture;
     auto fn = reinterpret_cast<SpiGetPictureFn>(symbol("GetPicture"));
     if (!fn) {
@@ -87,8 +84,7 @@ Picture SpiPlugin::decode(const Bytes &file, SpiProgressCallback progress, intpt
     auto data = std::make_unique<char[]>(file.size());
     std::memcpy(data.get(), file.data(), file.size());
     SpiHandle info = kUntouched, bits = kUntouched;
-    picture.code = fn(data.get(), static_cast<intptr_t>(file.size()), flag, &info, &bits, progress,
-                      user);
+    picture.code = fn(data.get(), static_cast<intptr_t>(file.size()), flag, &info, &bits, progress, user);
     if (picture.code == SPI_OK) {
         picture.info = info;
         picture.bits = bits;
@@ -98,13 +94,13 @@ Picture SpiPlugin::decode(const Bytes &file, SpiProgressCallback progress, intpt
     return picture;
 }
 
-std::ostream &operator<<(std::ostream &out, const Rgb &c) {
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ")";
 }
 
-RgbImage toRgbImage(const Picture &picture) {
+RgbImage toRgbImage(const Picture& picture) {
     EXPECT_EQ(picture.code, SPI_OK);
-    const SpiBitmapInfoHeader &h = picture.header();
+    const SpiBitmapInfoHeader& h = picture.header();
     if (picture.code != SPI_OK || !spi_lock(picture.info) || !picture.pixelBlock()) {
         ADD_FAILURE() << "no picture";
         return {};
@@ -115,8 +111,7 @@ RgbImage toRgbImage(const Picture &picture) {
     EXPECT_EQ(h.compression, SPI_RGB);
     EXPECT_EQ(h.clrUsed, 0u);
     if (h.bitCount != 24 || h.width <= 0 || h.height == 0) {
-        ADD_FAILURE() << "not a 24-bit picture: " << h.bitCount << " bits, " << h.width << " x "
-                      << h.height;
+        ADD_FAILURE() << "not a 24-bit picture: " << h.bitCount << " bits, " << h.width << " x " << h.height;
         return {};
     }
     RgbImage image;
@@ -130,15 +125,14 @@ RgbImage toRgbImage(const Picture &picture) {
     image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
         int stored = h.height < 0 ? y : image.height - 1 - y;
-        const uint8_t *row = picture.pixelBlock() + stride * stored;
-        for (int x = 0; x < image.width; ++x)
-            image.pixels.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+        const uint8_t* row = picture.pixelBlock() + stride * stored;
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
     return image;
 }
 
 int32_t recordProgress(int32_t done, int32_t total, intptr_t user) {
-    auto *log = reinterpret_cast<ProgressLog *>(user);
+    auto* log = reinterpret_cast<ProgressLog*>(user);
     log->calls.emplace_back(done, total);
     return log->answer;
 }

@@ -11,15 +11,14 @@
 
 namespace fs = std::filesystem;
 
-fs::path testdataPath(const std::string &relative);
+fs::path testdataPath(const std::string& relative);
 
 // The regular files in dir whose name ends in extension, sorted by name.
-std::vector<fs::path> filesWithExtension(const fs::path &dir, const std::string &extension);
+std::vector<fs::path> filesWithExtension(const fs::path& dir, const std::string& extension);
 
-Bytes readFile(const fs::path &path);
+Bytes readFile(const fs::path& path);
 
-#define SKIP_IF_CORPUS_ABSENT(dir)                                                             \
-    do {                                                                                       \
-        if (!fs::is_directory(dir))                                                            \
-            GTEST_SKIP() << "test corpus absent: " << (dir).string();                          \
+#define SKIP_IF_CORPUS_ABSENT(dir)                                                            \
+    do {                                                                                      \
+        if (!fs::is_directory(dir)) GTEST_SKIP() << "test corpus absent: " << (dir).string(); \
     } while (0)

@@ -14,39 +14,35 @@ namespace {
 const fs::path kWuffs = testdataPath("webp/wuffs");
 const fs::path kImageWebp = testdataPath("webp/image-webp");
 
-RgbImage decode(const Bytes &file) { return toRgbImage(webpPlugin().decode(file)); }
+RgbImage decode(const Bytes& file) { return toRgbImage(webpPlugin().decode(file)); }
 
 std::vector<Rgba> filled(int count, Rgba colour) { return std::vector<Rgba>(count, colour); }
 
 // Canvas size from the file's first chunk, read without libwebp.
-std::pair<int, int> declaredSize(const Bytes &file) {
+std::pair<int, int> declaredSize(const Bytes& file) {
     auto le = [&](size_t at, int bytes) {
         int v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = v << 8 | file.at(at + i);
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | file.at(at + i);
         return v;
     };
     std::string chunk(file.begin() + 12, file.begin() + 16);
-    if (chunk == "VP8X")
-        return {le(24, 3) + 1, le(27, 3) + 1};
+    if (chunk == "VP8X") return {le(24, 3) + 1, le(27, 3) + 1};
     if (chunk == "VP8L") {
         uint32_t bits = uint32_t(le(21, 4));
         return {int(bits & 0x3FFF) + 1, int(bits >> 14 & 0x3FFF) + 1};
     }
-    return {le(26, 2) & 0x3FFF, le(28, 2) & 0x3FFF}; // "VP8 ": after the frame tag and start code
+    return {le(26, 2) & 0x3FFF, le(28, 2) & 0x3FFF};  // "VP8 ": after the frame tag and start code
 }
 
 TEST(WebpDecoder, FlattensLosslessAlphaOntoWhite) {
     std::vector<Rgba> pixels = alphaCaseInputs();
-    expectAlphaCasesFlattened(toRgbImage(
-        webpPlugin().decode(encodeWebpLossless(int(pixels.size()), 1, pixels))));
+    expectAlphaCasesFlattened(toRgbImage(webpPlugin().decode(encodeWebpLossless(int(pixels.size()), 1, pixels))));
 }
 
 TEST(WebpDecoder, DecodesLosslessPixelsExactly) {
     std::vector<Rgba> pixels;
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 5; ++x)
-            pixels.push_back({uint8_t(x * 51), uint8_t(y * 37), uint8_t(x * y), 255});
+        for (int x = 0; x < 5; ++x) pixels.push_back({uint8_t(x * 51), uint8_t(y * 37), uint8_t(x * y), 255});
     RgbImage image = decode(encodeWebpLossless(5, 7, pixels));
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 7);
@@ -61,8 +57,7 @@ TEST(WebpDecoder, DecodesLossyPixelsCloseToTheOriginal) {
     const int width = 32, height = 16;
     std::vector<Rgb> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(y < height / 2 ? Rgb{200, 40, 40} : Rgb{30, 60, 220});
+        for (int x = 0; x < width; ++x) pixels.push_back(y < height / 2 ? Rgb{200, 40, 40} : Rgb{30, 60, 220});
     RgbImage image = decode(encodeWebpLossy(width, height, pixels));
     ASSERT_EQ(image.width, width);
     ASSERT_EQ(image.height, height);
@@ -96,22 +91,20 @@ TEST(WebpDecoder, RefusesTruncatedFiles) {
         noise.push_back({uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8), 255});
     }
     std::vector<Rgb> noiseRgb;
-    for (const Rgba &p : noise)
-        noiseRgb.push_back({p.r, p.g, p.b});
+    for (const Rgba& p : noise) noiseRgb.push_back({p.r, p.g, p.b});
     struct Sample {
-        const char *what;
+        const char* what;
         Bytes file;
     } samples[] = {
         {"lossless", encodeWebpLossless(64, 64, noise)},
         {"lossy", encodeWebpLossy(64, 64, noiseRgb)},
         {"animated", encodeAnimatedWebp(64, 64, {noise, filled(64 * 64, {1, 2, 3, 255})})},
     };
-    for (const Sample &sample : samples) {
+    for (const Sample& sample : samples) {
         for (size_t keep : {size_t{16}, size_t{30}, sample.file.size() / 2, sample.file.size() - 1}) {
-            SCOPED_TRACE(::testing::Message() << sample.what << ", " << keep << " of "
-                                              << sample.file.size() << " bytes");
-            Picture picture =
-                webpPlugin().decode(Bytes(sample.file.begin(), sample.file.begin() + keep));
+            SCOPED_TRACE(::testing::Message()
+                         << sample.what << ", " << keep << " of " << sample.file.size() << " bytes");
+            Picture picture = webpPlugin().decode(Bytes(sample.file.begin(), sample.file.begin() + keep));
             EXPECT_EQ(picture.code, SPI_BROKEN_DATA);
             EXPECT_TRUE(picture.outputsUntouched);
         }
@@ -122,8 +115,8 @@ TEST(WebpCorpus, EveryStillImageDecodesToItsDeclaredSize) {
     SKIP_IF_CORPUS_ABSENT(kWuffs);
     SKIP_IF_CORPUS_ABSENT(kImageWebp);
     int decoded = 0;
-    for (const fs::path &dir : {kWuffs, kImageWebp / "regression"}) {
-        for (const fs::path &path : filesWithExtension(dir, ".webp")) {
+    for (const fs::path& dir : {kWuffs, kImageWebp / "regression"}) {
+        for (const fs::path& path : filesWithExtension(dir, ".webp")) {
             SCOPED_TRACE(path.filename().string());
             Bytes file = readFile(path);
             EXPECT_TRUE(webpPlugin().isSupported(file));
@@ -140,10 +133,10 @@ TEST(WebpCorpus, EveryStillImageDecodesToItsDeclaredSize) {
 TEST(WebpCorpus, AnimationsDecodeTheirFirstFrame) {
     SKIP_IF_CORPUS_ABSENT(kImageWebp);
     struct Animation {
-        const char *file;
+        const char* file;
         int width, height;
     } animations[] = {{"random_lossless.webp", 64, 63}, {"random_lossy.webp", 99, 87}};
-    for (const Animation &animation : animations) {
+    for (const Animation& animation : animations) {
         SCOPED_TRACE(animation.file);
         Bytes file = readFile(kImageWebp / "animated" / animation.file);
         RgbImage image = decode(file);
@@ -151,8 +144,7 @@ TEST(WebpCorpus, AnimationsDecodeTheirFirstFrame) {
         EXPECT_EQ(image.height, animation.height);
         // The frames are random noise: a blank canvas would mean no frame was drawn.
         int white = 0;
-        for (const Rgb &p : image.pixels)
-            white += p == Rgb{255, 255, 255};
+        for (const Rgb& p : image.pixels) white += p == Rgb{255, 255, 255};
         EXPECT_LT(white, int(image.pixels.size()) / 10);
     }
 }
@@ -160,8 +152,8 @@ TEST(WebpCorpus, AnimationsDecodeTheirFirstFrame) {
 TEST(WebpCorpus, RefusesCutCopiesOfCorpusFiles) {
     SKIP_IF_CORPUS_ABSENT(kWuffs);
     SKIP_IF_CORPUS_ABSENT(kImageWebp);
-    for (const fs::path &path : {kWuffs / "hat.lossy.webp", kWuffs / "hat.lossless.webp",
-                                 kImageWebp / "animated" / "random_lossy.webp"}) {
+    for (const fs::path& path :
+         {kWuffs / "hat.lossy.webp", kWuffs / "hat.lossless.webp", kImageWebp / "animated" / "random_lossy.webp"}) {
         SCOPED_TRACE(path.filename().string());
         Bytes file = readFile(path);
         ASSERT_GT(file.size(), 100u);
@@ -171,4 +163,4 @@ TEST(WebpCorpus, RefusesCutCopiesOfCorpusFiles) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -12,20 +12,20 @@
 
 namespace {
 
-std::string variantPath(const std::string &variant) {
+std::string variantPath(const std::string& variant) {
     return std::string(FOLIVO_TEST_PLUGIN_DIR) + "/" + variant + "/" + variant + ".spi";
 }
 
-const SpiPlugin &variant(const std::string &name) { return SpiPlugin::at(variantPath(name)); }
+const SpiPlugin& variant(const std::string& name) { return SpiPlugin::at(variantPath(name)); }
 
-const SpiPlugin &xyz() { return variant("xyz"); }
+const SpiPlugin& xyz() { return variant("xyz"); }
 
 XyzColor sampleColour(int x, int y) { return {uint8_t(x), uint8_t(y), uint8_t(x ^ y)}; }
 
 struct VariantCase {
-    const char *name;
-    const char *version;
-    const char *description;
+    const char* name;
+    const char* version;
+    const char* description;
     bool hasInfo, hasIsSupported, hasGetPicture;
 };
 
@@ -39,9 +39,9 @@ TEST(XyzTestPlugin, VariantsExportAndDescribeThemselvesAsDocumented) {
         {"no_info", nullptr, nullptr, false, true, true},
         {"progress", "00IN", "XYZ test decoder", true, true, true},
     };
-    for (const VariantCase &c : cases) {
+    for (const VariantCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const SpiPlugin &plugin = variant(c.name);
+        const SpiPlugin& plugin = variant(c.name);
         ASSERT_TRUE(plugin.loaded()) << variantPath(c.name);
         EXPECT_EQ(plugin.symbol("GetPluginInfo") != nullptr, c.hasInfo);
         EXPECT_EQ(plugin.symbol("IsSupported") != nullptr, c.hasIsSupported);
@@ -81,24 +81,23 @@ TEST(XyzTestPlugin, DecodesTheFilesPixelsTopDown) {
 }
 
 TEST(XyzTestPlugin, SecondVariantFillsEveryPixel) {
-    RgbImage image =
-        toRgbImage(variant("xyz_second").decode(xyz_make_file(XYZ_MODE_DECODE, 2, 2, sampleColour)));
+    RgbImage image = toRgbImage(variant("xyz_second").decode(xyz_make_file(XYZ_MODE_DECODE, 2, 2, sampleColour)));
     ASSERT_EQ(image.pixels.size(), 4u);
-    for (const Rgb &p : image.pixels)
-        EXPECT_EQ(p, (Rgb{1, 2, 3}));
+    for (const Rgb& p : image.pixels) EXPECT_EQ(p, (Rgb{1, 2, 3}));
 }
 
 TEST(XyzTestPlugin, ProgressVariantReportsTwoSteps) {
     ProgressLog log;
-    Picture picture = variant("progress").decode(xyz_make_file(XYZ_MODE_DECODE, 1, 1),
-                                                 recordProgress, reinterpret_cast<intptr_t>(&log));
+    Picture picture =
+        variant("progress")
+            .decode(xyz_make_file(XYZ_MODE_DECODE, 1, 1), recordProgress, reinterpret_cast<intptr_t>(&log));
     EXPECT_EQ(picture.code, SPI_OK);
     EXPECT_EQ(log.calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 2}}));
 
     ProgressLog silent;
-    EXPECT_EQ(xyz().decode(xyz_make_file(XYZ_MODE_DECODE, 1, 1), recordProgress,
-                           reinterpret_cast<intptr_t>(&silent)).code,
-              SPI_OK);
+    EXPECT_EQ(
+        xyz().decode(xyz_make_file(XYZ_MODE_DECODE, 1, 1), recordProgress, reinterpret_cast<intptr_t>(&silent)).code,
+        SPI_OK);
     EXPECT_TRUE(silent.calls.empty());
 }
 
@@ -147,26 +146,26 @@ TEST(XyzTestPlugin, MisbehavingModesAnswerAsDocumented) {
 
 // Reads a valid DIB answer the way a host would, for the layouts the
 // plug-in documents; colour at (x, y) with y from the top.
-Rgb colourAt(const Picture &picture, int x, int y) {
-    const SpiBitmapInfoHeader &h = picture.header();
+Rgb colourAt(const Picture& picture, int x, int y) {
+    const SpiBitmapInfoHeader& h = picture.header();
     int height = h.height < 0 ? -h.height : h.height;
     size_t stride = ((size_t(h.width) * h.bitCount + 31) / 32) * 4;
-    const uint8_t *row = picture.pixelBlock() + stride * (h.height < 0 ? y : height - 1 - y);
-    auto table = reinterpret_cast<const SpiRgbQuad *>(&h + 1);
+    const uint8_t* row = picture.pixelBlock() + stride * (h.height < 0 ? y : height - 1 - y);
+    auto table = reinterpret_cast<const SpiRgbQuad*>(&h + 1);
     auto fromTable = [&](unsigned i) { return Rgb{table[i].red, table[i].green, table[i].blue}; };
     switch (h.bitCount) {
-    case 1:
-        return fromTable(row[x / 8] >> (7 - x % 8) & 1);
-    case 4:
-        return fromTable(x % 2 ? row[x / 2] & 0xF : row[x / 2] >> 4);
-    case 8:
-        return fromTable(row[x]);
-    case 16: {
-        unsigned v = row[2 * x] | row[2 * x + 1] << 8;
-        return Rgb{uint8_t(v >> 10 & 31), uint8_t(v >> 5 & 31), uint8_t(v & 31)}; // 5-bit values
-    }
-    default:
-        return Rgb{row[4 * x + 2], row[4 * x + 1], row[4 * x]};
+        case 1:
+            return fromTable(row[x / 8] >> (7 - x % 8) & 1);
+        case 4:
+            return fromTable(x % 2 ? row[x / 2] & 0xF : row[x / 2] >> 4);
+        case 8:
+            return fromTable(row[x]);
+        case 16: {
+            unsigned v = row[2 * x] | row[2 * x + 1] << 8;
+            return Rgb{uint8_t(v >> 10 & 31), uint8_t(v >> 5 & 31), uint8_t(v & 31)};  // 5-bit values
+        }
+        default:
+            return Rgb{row[4 * x + 2], row[4 * x + 1], row[4 * x]};
     }
 }
 
@@ -179,25 +178,33 @@ TEST(XyzTestPlugin, ValidLayoutsCarryTheDocumentedPixels) {
         Rgb (*expected)(int x, int y);
     } layouts[] = {
         {XYZ_MODE_PALETTE8, 8, true, 0,
-         [](int x, int) { return Rgb{uint8_t(x % 256), uint8_t(255 - x % 256), 0}; }},
+         [](int x, int) {
+             return Rgb{uint8_t(x % 256), uint8_t(255 - x % 256), 0};
+         }},
         {XYZ_MODE_PALETTE1, 1, true, 2,
-         [](int x, int y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; }},
+         [](int x, int y) {
+             return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+         }},
         {XYZ_MODE_PALETTE4, 4, false, 0,
          [](int x, int y) {
              int i = (x + y) % 16;
              return Rgb{uint8_t(17 * i), uint8_t(17 * i), uint8_t(255 - 17 * i)};
          }},
         {XYZ_MODE_RGB555, 16, true, 0,
-         [](int x, int y) { return Rgb{uint8_t(x % 32), uint8_t(y % 32), 31}; }},
+         [](int x, int y) {
+             return Rgb{uint8_t(x % 32), uint8_t(y % 32), 31};
+         }},
         {XYZ_MODE_RGB32, 32, false, 0,
-         [](int x, int y) { return Rgb{uint8_t((x + y) % 256), uint8_t(y % 256), uint8_t(x % 256)}; }},
+         [](int x, int y) {
+             return Rgb{uint8_t((x + y) % 256), uint8_t(y % 256), uint8_t(x % 256)};
+         }},
     };
-    const int width = 300, height = 3; // past 256 so the % 256 wraps show
-    for (const Layout &layout : layouts) {
+    const int width = 300, height = 3;  // past 256 so the % 256 wraps show
+    for (const Layout& layout : layouts) {
         SCOPED_TRACE(::testing::Message() << "mode " << int(layout.mode));
         Picture picture = xyz().decode(xyz_make_file(layout.mode, width, height));
         ASSERT_EQ(picture.code, SPI_OK);
-        const SpiBitmapInfoHeader &h = picture.header();
+        const SpiBitmapInfoHeader& h = picture.header();
         EXPECT_EQ(h.size, sizeof(SpiBitmapInfoHeader));
         EXPECT_EQ(h.bitCount, layout.bitCount);
         EXPECT_EQ(h.compression, SPI_RGB);
@@ -208,10 +215,9 @@ TEST(XyzTestPlugin, ValidLayoutsCarryTheDocumentedPixels) {
         ASSERT_EQ(spi_size(picture.bits), stride * height);
         size_t entries = layout.bitCount > 8 ? 0 : h.clrUsed ? h.clrUsed : 1u << layout.bitCount;
         ASSERT_EQ(spi_size(picture.info), sizeof(SpiBitmapInfoHeader) + entries * sizeof(SpiRgbQuad));
-        for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{17, 1}, std::pair{299, 2},
-                            std::pair{258, 1}})
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{17, 1}, std::pair{299, 2}, std::pair{258, 1}})
             EXPECT_EQ(colourAt(picture, x, y), layout.expected(x, y)) << "(" << x << ", " << y << ")";
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ namespace folivo::testing {
 
 class BookFixture {
 public:
-    explicit BookFixture(int width = 640, int height = 480)
-        : form(machine, tree.Folder("program")) {
+    explicit BookFixture(int width = 640, int height = 480) : form(machine, tree.Folder("program")) {
         DriveMap map;
         map.Set('D', tree.Root());
         drives.emplace(std::move(map));
@@ -36,8 +35,7 @@ public:
 
     // A picture whose left part (x < split) is one colour and the rest
     // another, written as a BMP under D:\pages.
-    std::string Picture(const std::string& name, int width, int height, uint32_t left, uint32_t right,
-                        int split = 0) {
+    std::string Picture(const std::string& name, int width, int height, uint32_t left, uint32_t right, int split = 0) {
         tree.File("pages/" + name, MakeBmp24(width, height, [=](int x, int) { return x < split ? left : right; }));
         return "d:\\pages\\" + name;
     }

@@ -11,16 +11,15 @@ using testing::BookFixture;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kGrey = 0x808080;
 
-std::string Entry(int l, int t, int r, int b, const std::string& path) {
-    return FormatEntryLine({l, t, r, b, path});
-}
+std::string Entry(int l, int t, int r, int b, const std::string& path) { return FormatEntryLine({l, t, r, b, path}); }
 
 TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
     BookFixture f;
     std::string e1 = f.Picture("e1.bmp", 40, 60, kRed, kRed);
     std::string e2 = f.Picture("e2.bmp", 80, 60, kGreen, kBlue, 40);
     std::string e3 = f.Picture("e3.bmp", 40, 60, kYellow, kYellow);
-    LoadBook(f.form, f.Book("book.folvR", {Entry(0, 0, 40, 60, e1), Entry(40, 0, 80, 60, e2), Entry(0, 0, 40, 60, e3)}));
+    LoadBook(f.form,
+             f.Book("book.folvR", {Entry(0, 0, 40, 60, e1), Entry(40, 0, 80, 60, e2), Entry(0, 0, 40, 60, e3)}));
     EXPECT_EQ(f.form.LastPage, 3);
     EXPECT_EQ(f.Row(0), (TRect{0, 0, 40, 60}));
     EXPECT_EQ(f.Row(1), (TRect{0, 0, 40, 60}));
@@ -143,7 +142,8 @@ TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
 TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
     BookFixture f;
     std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
-    LoadBook(f.form, f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
+    LoadBook(f.form,
+             f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
     EXPECT_EQ(f.form.LastPage, 1);
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("3 行"), std::string::npos) << f.Messages()[0];

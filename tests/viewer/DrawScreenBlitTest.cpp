@@ -68,8 +68,8 @@ TEST_F(Blits, DrawsNothingForAnEmptySlotRectangleOrOutsideSource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Clear(0xFF123456);
-        screen.Blit(c.source.Left, c.source.Top, c.source.Right, c.source.Bottom, c.destination.Left,
-                    c.destination.Top, c.destination.Right, c.destination.Bottom, c.image, TDrawScreen::BlitCopy);
+        screen.Blit(c.source.Left, c.source.Top, c.source.Right, c.source.Bottom, c.destination.Left, c.destination.Top,
+                    c.destination.Right, c.destination.Bottom, c.image, TDrawScreen::BlitCopy);
         for (int y = 0; y < 480; y += 7)
             for (int x = 0; x < 640; x += 7) ASSERT_EQ(At(x, y), 0xFF123456u) << x << "," << y;
         EXPECT_EQ(At(639, 0), 0xFF123456u);

@@ -40,7 +40,8 @@ TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
     // reaches the surface's right edge; from y = 0 it ends above row 600,
     // which lies outside the page anyway.
     for (int y : {0, 1, 300, 599})
-        for (int x : {400, 401, 650, 800}) EXPECT_EQ(page.AtLogical(x, y), 0xFF000000u | Pattern(x, y)) << x << "," << y;
+        for (int x : {400, 401, 650, 800})
+            EXPECT_EQ(page.AtLogical(x, y), 0xFF000000u | Pattern(x, y)) << x << "," << y;
 }
 
 TEST_F(Pages, AnImageSmallerThanItsEntryFillsWhatItHas) {

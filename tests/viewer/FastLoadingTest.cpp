@@ -94,9 +94,8 @@ TEST(FastLoading, PreviewsAndMessagesKeepFileOrder) {
     }
     const int cx = 320, cy = 240;
     std::vector<uint32_t> previews;
-    f.machine.OnPresent([&](const Surface& frame, int) {
-        previews.push_back(frame.At(cx - 100, cy + 100) & 0xFFFFFF);
-    });
+    f.machine.OnPresent(
+        [&](const Surface& frame, int) { previews.push_back(frame.At(cx - 100, cy + 100) & 0xFFFFFF); });
     LoadBook(f.form, f.Book("b.folvR", rows));
     ASSERT_GE(previews.size(), colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(previews[i], colours[i]) << i;
@@ -104,7 +103,8 @@ TEST(FastLoading, PreviewsAndMessagesKeepFileOrder) {
     std::vector<std::string> messages = f.Messages();
     std::vector<std::string> expected;
     for (int i = 0; i < 24; ++i) {
-        if (i % 6 == 2) expected.push_back("d:\\pages\\missing" + std::to_string(i) + ".bmpが見つかりません スキップします！");
+        if (i % 6 == 2)
+            expected.push_back("d:\\pages\\missing" + std::to_string(i) + ".bmpが見つかりません スキップします！");
         if (i % 6 == 4) expected.push_back("bad");
     }
     ASSERT_EQ(messages.size(), expected.size());
@@ -122,7 +122,8 @@ TEST(FastLoading, EscapeDuringTheLoadOfABigBookEndsPromptly) {
     std::vector<std::string> rows;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".jpg";
-        f.tree.File("pages/" + name, testing::MakeJpeg(1600, 2400, [i](int x, int) { return (x + i) % 2 ? 0x808080u : 0x202020u; }));
+        f.tree.File("pages/" + name,
+                    testing::MakeJpeg(1600, 2400, [i](int x, int) { return (x + i) % 2 ? 0x808080u : 0x202020u; }));
         rows.push_back(Entry(0, 0, 1600, 2400, "d:\\pages\\" + name));
     }
     std::string book = f.Book("big.folvR", rows);

@@ -16,9 +16,7 @@ namespace folivo::testing {
 
 class FormRun {
 public:
-    FormRun() : programFolder(tree.Folder("program")), form(machine, programFolder) {
-        machine.SetPresentLimit(2000);
-    }
+    FormRun() : programFolder(tree.Folder("program")), form(machine, programFolder) { machine.SetPresentLimit(2000); }
 
     // Runs start-up and the screens; returns the exit status.
     std::optional<int> Run() {

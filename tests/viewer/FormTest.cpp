@@ -48,7 +48,7 @@ TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
         int x;
         int expected;
     } cases[] = {
-        {MouseButton::Left, 320, 2},  {MouseButton::Left, 321, 1},  {MouseButton::Middle, 320, 2},
+        {MouseButton::Left, 320, 2},   {MouseButton::Left, 321, 1}, {MouseButton::Middle, 320, 2},
         {MouseButton::Middle, 639, 1}, {MouseButton::Right, 10, 3}, {MouseButton::Right, 600, 3},
         {MouseButton::Left, 0, 2},
     };

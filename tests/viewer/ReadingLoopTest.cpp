@@ -82,7 +82,8 @@ TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
     BookFixture f;
     for (int i = 0; i < 5; ++i) f.Picture("p" + std::to_string(i) + ".bmp", 320, 480, 0x00FF00, 0x00FF00);
     std::vector<std::string> rows;
-    for (int i = 0; i < 5; ++i) rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
     LoadBook(f.form, f.Book("five.folvR", rows));
     ASSERT_EQ(f.form.LastPage, 4);
     f.form.PageSpeed = 1000;
@@ -103,7 +104,8 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
         SCOPED_TRACE(stretch);
         BookFixture f(1024, 768);
         std::string p = f.Picture("small.bmp", 300, 400, 0xFF0000, 0xFF0000);
-        LoadBook(f.form, f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
+        LoadBook(f.form,
+                 f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
         f.form.StretchPages = stretch;
         f.machine.AtFrame(2, Input::Press(Key::Escape));
         Record(f);

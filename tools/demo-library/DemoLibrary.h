@@ -14,14 +14,13 @@
 namespace demo_library {
 
 struct WrittenLibrary {
-  std::vector<std::filesystem::path> books;  // in the order the group lists them
-  std::filesystem::path group;
-  int imageCount = 0;
+    std::vector<std::filesystem::path> books;  // in the order the group lists them
+    std::filesystem::path group;
+    int imageCount = 0;
 };
 
 // Needs a QGuiApplication, for the fonts. Fails, saying which file, when a
 // file cannot be written or a path has no Windows form under the map.
-folivo::Result<WrittenLibrary> WriteDemoLibrary(const std::filesystem::path& folder,
-                                                const folivo::DriveMap& drives);
+folivo::Result<WrittenLibrary> WriteDemoLibrary(const std::filesystem::path& folder, const folivo::DriveMap& drives);
 
 }  // namespace demo_library

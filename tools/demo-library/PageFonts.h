@@ -7,8 +7,8 @@
 namespace demo_library {
 
 struct PageFonts {
-  QString text;      // titles and captions, Japanese
-  QString numerals;  // the large page number
+    QString text;      // titles and captions, Japanese
+    QString numerals;  // the large page number
 };
 
 // Says on stderr when a role falls back to Qt's default face.

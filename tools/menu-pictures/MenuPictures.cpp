@@ -89,9 +89,8 @@ void PaintClosedBook(QPainter& painter, QPointF at) {
     painter.setPen(QPen(kInk, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(kPaper);
     QPolygonF pages;
-    pages << at + QPointF(width, 0) << at + QPointF(width + depth, depth)
-          << at + QPointF(width + depth, height + depth) << at + QPointF(depth, height + depth)
-          << at + QPointF(0, height) << at + QPointF(width, height);
+    pages << at + QPointF(width, 0) << at + QPointF(width + depth, depth) << at + QPointF(width + depth, height + depth)
+          << at + QPointF(depth, height + depth) << at + QPointF(0, height) << at + QPointF(width, height);
     painter.drawPolygon(pages);
     painter.drawLine(at + QPointF(width, height), at + QPointF(width + depth, height + depth));
     painter.setBrush(kCover);

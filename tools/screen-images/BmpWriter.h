@@ -12,10 +12,10 @@ namespace screen_images {
 
 // A picture as palette indices, one byte per pixel whatever the file depth.
 struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<QRgb> palette;
-  std::vector<std::uint8_t> indices;  // row by row, top row first
+    int width = 0;
+    int height = 0;
+    std::vector<QRgb> palette;
+    std::vector<std::uint8_t> indices;  // row by row, top row first
 };
 
 std::vector<std::uint8_t> EncodeBmp24(const QImage& image);

@@ -8,10 +8,10 @@
 namespace screen_images {
 
 struct FontChoice {
-  QString japanese;  // reading-menu labels
-  QString logo;      // the "Folivo" word mark
-  QString captions;  // the title page's captions and their highlights
-  QString banner;    // "NOW SETTING"
+    QString japanese;  // reading-menu labels
+    QString logo;      // the "Folivo" word mark
+    QString captions;  // the title page's captions and their highlights
+    QString banner;    // "NOW SETTING"
 };
 
 // Prints which family each role got.

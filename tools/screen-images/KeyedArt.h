@@ -23,8 +23,8 @@ QImage FlattenForKey(const QImage& layer, QColor matte);
 
 // A painter for a layer with antialiasing on, as every piece wants it.
 class LayerPainter : public QPainter {
- public:
-  explicit LayerPainter(QImage* layer);
+public:
+    explicit LayerPainter(QImage* layer);
 };
 
 }  // namespace screen_images

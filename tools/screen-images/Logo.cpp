@@ -5,7 +5,7 @@
 namespace screen_images {
 
 QPainterPath LogoWord(const QString& family) {
-  return TextPath(PixelFont(family, 100, QFont::Bold, true), QStringLiteral("Folivo"));
+    return TextPath(PixelFont(family, 100, QFont::Bold, true), QStringLiteral("Folivo"));
 }
 
 }  // namespace screen_images

@@ -11,51 +11,49 @@ namespace screen_images {
 
 inline constexpr int kSheetWidth = 228;
 inline constexpr int kSheetHeight = 528;
-inline constexpr int kPageWidth = 320;   // TITLE2 and RIGHT2
+inline constexpr int kPageWidth = 320;  // TITLE2 and RIGHT2
 inline constexpr int kPageHeight = 480;
 
 // Right and bottom are exclusive, as the viewer's blits take them.
 struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  constexpr int width() const { return right - left; }
-  constexpr int height() const { return bottom - top; }
-  constexpr bool contains(int x, int y) const {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
 // Opaque regions are copied whole; keyed ones skip pure white pixels.
 enum class Blit { Opaque, Keyed };
 
 enum class Art {
-  Swatch,
-  Caption,        // highlighted title-screen caption
-  MenuPanel,
-  ItemLit,
-  ItemUnlit,
-  Label,          // reading-menu label
-  SolidArrow,
-  OutlinedArrow,
-  FontButton,
-  HorizontalBar,  // stretched along x into the bookshelf's horizontal frame bars
-  VerticalBar,    // stretched along y into its vertical ones
-  Banner,
-  SpareCaption,   // painted for completeness; no screen draws it
-  BlueSquare,
+    Swatch,
+    Caption,  // highlighted title-screen caption
+    MenuPanel,
+    ItemLit,
+    ItemUnlit,
+    Label,  // reading-menu label
+    SolidArrow,
+    OutlinedArrow,
+    FontButton,
+    HorizontalBar,  // stretched along x into the bookshelf's horizontal frame bars
+    VerticalBar,    // stretched along y into its vertical ones
+    Banner,
+    SpareCaption,  // painted for completeness; no screen draws it
+    BlueSquare,
 };
 
 enum class Direction { None, Right, Left, Up, Down };
 
 struct SheetRegion {
-  std::string_view text;  // caption or label text; a name for the other pieces
-  PixelRect rect;
-  Blit blit;
-  Art art;
-  Direction direction = Direction::None;
-  std::uint32_t rgb = 0;  // swatches and squares only
+    std::string_view text;  // caption or label text; a name for the other pieces
+    PixelRect rect;
+    Blit blit;
+    Art art;
+    Direction direction = Direction::None;
+    std::uint32_t rgb = 0;  // swatches and squares only
 };
 
 inline constexpr SheetRegion kSheetRegions[] = {
@@ -109,10 +107,10 @@ inline constexpr SheetRegion kSheetRegions[] = {
 // The first region of the given art (and direction), for pieces that other
 // pictures must match.
 constexpr const SheetRegion& FindRegion(Art art, Direction direction = Direction::None) {
-  for (const SheetRegion& region : kSheetRegions) {
-    if (region.art == art && region.direction == direction) return region;
-  }
-  throw "no such region";  // only reachable from a wrong constant expression
+    for (const SheetRegion& region : kSheetRegions) {
+        if (region.art == art && region.direction == direction) return region;
+    }
+    throw "no such region";  // only reachable from a wrong constant expression
 }
 
 }  // namespace screen_images

@@ -9,8 +9,7 @@
 
 namespace screen_images {
 
-QFont PixelFont(const QString& family, int pixelSize, QFont::Weight weight = QFont::Normal,
-                bool italic = false);
+QFont PixelFont(const QString& family, int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false);
 
 // The text's outline with its baseline at y = 0.
 QPainterPath TextPath(const QFont& font, const QString& text);

@@ -11,9 +11,9 @@
 namespace screen_images {
 
 struct TitleCaption {
-  std::string_view text;  // also names the highlighted caption in the sheet
-  PixelRect ink;          // the caption's ink in TITLE2
-  PixelRect highlight;    // where the highlighted caption lands, in TITLE2
+    std::string_view text;  // also names the highlighted caption in the sheet
+    PixelRect ink;          // the caption's ink in TITLE2
+    PixelRect highlight;    // where the highlighted caption lands, in TITLE2
 };
 
 inline constexpr TitleCaption kTitleCaptions[] = {

@@ -19,8 +19,8 @@ bool Inside(const TRect& r, int width, int height) {
 // rectangle, rounded down, then onto the part of the surface that is
 // stored (from origin to the edge) at its stored scale. Positions before
 // the origin are undefined pixels and take the first stored one.
-void SampleMap(int destStart, int destSize, int from, int to, int sourceStart, int sourceSize, int logical,
-               int origin, int stored, std::vector<int>& map) {
+void SampleMap(int destStart, int destSize, int from, int to, int sourceStart, int sourceSize, int logical, int origin,
+               int stored, std::vector<int>& map) {
     map.resize(static_cast<std::size_t>(to - from));
     const std::int64_t denominator = std::int64_t{destSize} * (logical - origin);
     for (int d = from; d < to; ++d) {

@@ -115,8 +115,7 @@ int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right,
     for (int row = skipRows; row < std::min(rows, storedHeight); ++row) {
         const std::uint32_t* from = pixels.Row(firstRow + row) + firstColumn;
         const int count = std::min(columns, storedWidth);
-        if (count > skipColumns)
-            std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
+        if (count > skipColumns) std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
     }
     PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
     return 0;
@@ -148,8 +147,8 @@ void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int
     }
 }
 
-void TDrawScreen::BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop,
-                           int dstRight, int dstBottom, int p) {
+void TDrawScreen::BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
+                           int dstBottom, int p) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     Draw(PageSurface[static_cast<std::size_t>(p)].get(), {srcLeft, srcTop, srcRight, srcBottom},
          {dstLeft, dstTop, dstRight, dstBottom}, false);

@@ -29,10 +29,14 @@ bool FolderIsWritable(const fs::path& folder) {
 
 int* StoredSpeed(TForm1& form) {
     switch (form.Resolution) {
-        case 1: return &form.Speed640;
-        case 2: return &form.Speed800;
-        case 3: return &form.Speed1024;
-        default: return nullptr;
+        case 1:
+            return &form.Speed640;
+        case 2:
+            return &form.Speed800;
+        case 3:
+            return &form.Speed1024;
+        default:
+            return nullptr;
     }
 }
 

@@ -7,8 +7,8 @@
 namespace folivo::detail {
 
 struct EmbeddedImage {
-  std::string_view name;
-  std::span<const unsigned char> bytes;
+    std::string_view name;
+    std::span<const unsigned char> bytes;
 };
 
 std::span<const EmbeddedImage> EmbeddedImages();

@@ -5,10 +5,10 @@
 namespace folivo {
 
 std::span<const unsigned char> ScreenImageBmp(std::string_view name) {
-  for (const detail::EmbeddedImage& image : detail::EmbeddedImages()) {
-    if (image.name == name) return image.bytes;
-  }
-  return {};
+    for (const detail::EmbeddedImage& image : detail::EmbeddedImages()) {
+        if (image.name == name) return image.bytes;
+    }
+    return {};
 }
 
 }  // namespace folivo

@@ -29,7 +29,6 @@ struct PagePicture {
 // size libjpeg-turbo's DCT scaling gives that is still large enough.
 // Decoders of our own run on any thread; plug-ins, which may not expect
 // that, are asked one at a time.
-PagePicture DecodePagePicture(std::string_view path, TSusiePlugIn& plugIns, double scaleX = 1.0,
-                              double scaleY = 1.0);
+PagePicture DecodePagePicture(std::string_view path, TSusiePlugIn& plugIns, double scaleX = 1.0, double scaleY = 1.0);
 
 }  // namespace folivo

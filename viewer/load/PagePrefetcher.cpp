@@ -43,8 +43,8 @@ void PagePrefetcher::Work() {
         const std::size_t i = nextToDecode_++;
         const Image image = slots_[i].image;
         lock.unlock();
-        auto picture = std::make_shared<const PagePicture>(
-            DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
+        auto picture =
+            std::make_shared<const PagePicture>(DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
         lock.lock();
         slots_[i].picture = std::move(picture);
         slots_[i].decoded = true;
@@ -67,8 +67,7 @@ std::shared_ptr<const PagePicture> PagePrefetcher::Take(const std::string& path,
         // there in time, so decode it here.
         const Image image = slots_[i].image;
         lock.unlock();
-        return std::make_shared<const PagePicture>(
-            DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
+        return std::make_shared<const PagePicture>(DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
     }
     while (!slots_[i].decoded) {
         changed_.wait_for(lock, std::chrono::milliseconds(5));

@@ -23,10 +23,10 @@ class TSusiePlugIn;
 class PagePrefetcher {
 public:
     struct Image {
-        std::string path;      // Windows path
-        double scaleX = 1.0;   // how far it may be shrunk
+        std::string path;     // Windows path
+        double scaleX = 1.0;  // how far it may be shrunk
         double scaleY = 1.0;
-        int uses = 1;          // entries that use it, in file order
+        int uses = 1;  // entries that use it, in file order
     };
 
     PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window);

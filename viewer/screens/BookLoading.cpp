@@ -32,8 +32,7 @@ private:
     // The images the book will ask for, in file order, each with how far it
     // may be shrunk: no page needs more pixels than half the screen wide and
     // the screen high.
-    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries,
-                                                  bool generic) const;
+    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries, bool generic) const;
     void Done(const TPageEntry& e) {
         if (prefetcher_) prefetcher_->Done(e.Path);
     }
@@ -310,9 +309,7 @@ void LoadBook(TForm1& form, std::string_view path) {
     struct Unpaced {
         Platform& machine;
         explicit Unpaced(Platform& m) : machine(m) { machine.SetPacedPresents(false); }
-        ~Unpaced() {
-            machine.SetPacedPresents(true);
-        }
+        ~Unpaced() { machine.SetPacedPresents(true); }
     } unpaced(form.machine);
     // The book file is closed however the load ends.
     struct CloseBook {

@@ -9,11 +9,11 @@ namespace screen_images::testing {
 namespace {
 
 struct ExpectedFile {
-  const char* name;
-  int width;
-  int height;
-  int bitsPerPixel;
-  std::size_t paletteSize;
+    const char* name;
+    int width;
+    int height;
+    int bitsPerPixel;
+    std::size_t paletteSize;
 };
 
 constexpr ExpectedFile kFiles[] = {
@@ -23,19 +23,19 @@ constexpr ExpectedFile kFiles[] = {
 };
 
 TEST(ScreenImageFiles, HaveTheSizeDepthAndLayoutTheViewerLoads) {
-  for (const ExpectedFile& expected : kFiles) {
-    SCOPED_TRACE(expected.name);
-    const BmpFile& file = CommittedImage(expected.name);
-    EXPECT_EQ(file.width, expected.width);
-    EXPECT_EQ(file.height, expected.height);
-    EXPECT_EQ(file.bitsPerPixel, expected.bitsPerPixel);
-    EXPECT_EQ(file.planes, 1);
-    EXPECT_EQ(file.palette.size(), expected.paletteSize);
-    // The pixels follow the headers and the palette directly and fill the file.
-    EXPECT_EQ(file.pixelOffset, 14u + 40u + 4u * expected.paletteSize);
-    EXPECT_EQ(file.fileSizeField, file.actualSize);
-    EXPECT_EQ(file.actualSize, file.pixelOffset + file.RowBytes() * static_cast<std::size_t>(file.height));
-  }
+    for (const ExpectedFile& expected : kFiles) {
+        SCOPED_TRACE(expected.name);
+        const BmpFile& file = CommittedImage(expected.name);
+        EXPECT_EQ(file.width, expected.width);
+        EXPECT_EQ(file.height, expected.height);
+        EXPECT_EQ(file.bitsPerPixel, expected.bitsPerPixel);
+        EXPECT_EQ(file.planes, 1);
+        EXPECT_EQ(file.palette.size(), expected.paletteSize);
+        // The pixels follow the headers and the palette directly and fill the file.
+        EXPECT_EQ(file.pixelOffset, 14u + 40u + 4u * expected.paletteSize);
+        EXPECT_EQ(file.fileSizeField, file.actualSize);
+        EXPECT_EQ(file.actualSize, file.pixelOffset + file.RowBytes() * static_cast<std::size_t>(file.height));
+    }
 }
 
 }  // namespace

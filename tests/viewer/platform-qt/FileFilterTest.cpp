@@ -18,8 +18,7 @@ TEST(QtNameFilters, ConvertsWindowsFilters) {
          "Folivoファイル(*.folv *.folvL *.folvR) (*.[fF][oO][lL][vV] *.[fF][oO][lL][vV][lL] "
          "*.[fF][oO][lL][vV][rR])"},
         {"Group(*.gpa)|*.gpa|", "Group(*.gpa) (*.[gG][pP][aA])"},
-        {"Books|*.folvL;*.folvR|All files|*.*",
-         "Books (*.[fF][oO][lL][vV][lL] *.[fF][oO][lL][vV][rR]);;All files (*)"},
+        {"Books|*.folvL;*.folvR|All files|*.*", "Books (*.[fF][oO][lL][vV][lL] *.[fF][oO][lL][vV][rR]);;All files (*)"},
         {"Images|  *.jpg ;  *.png  |", "Images (*.[jJ][pP][gG] *.[pP][nN][gG])"},
         {"Empty|;  ;|Text|*.txt", "Text (*.[tT][xX][tT])"},
         {"", ""},

@@ -19,9 +19,7 @@ TEST(ToQFont, WeightFrom700IsBold) {
     EXPECT_EQ(ToQFont({"Sans", 12, 400, false}).weight(), QFont::Normal);
 }
 
-TEST(ToQFont, ZeroHeightLeavesTheSizeToQt) {
-    EXPECT_EQ(ToQFont({"Sans", 0, 100, false}).pixelSize(), -1);
-}
+TEST(ToQFont, ZeroHeightLeavesTheSizeToQt) { EXPECT_EQ(ToQFont({"Sans", 0, 100, false}).pixelSize(), -1); }
 
 TEST(ToQFont, TakesUtf8Names) {
     EXPECT_EQ(ToQFont({"ＭＳ ゴシック", 16, 100, false}).family(), QString::fromUtf8("ＭＳ ゴシック"));

@@ -66,9 +66,7 @@ Surface QuadrantFrame(int width, int height) {
     return frame;
 }
 
-QImage WhatTheWindowShows(QWidget& window) {
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage WhatTheWindowShows(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void PostKey(QWidget& window, QEvent::Type type, int key, bool autoRepeat = false) {
     QCoreApplication::postEvent(&window, new QKeyEvent(type, key, Qt::NoModifier, QString(), autoRepeat));
@@ -76,8 +74,8 @@ void PostKey(QWidget& window, QEvent::Type type, int key, bool autoRepeat = fals
 
 void PostMouse(QWidget& window, QEvent::Type type, QPointF at, Qt::MouseButton button) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QCoreApplication::postEvent(&window, new QMouseEvent(type, at, window.mapToGlobal(at), button, held,
-                                                         Qt::NoModifier));
+    QCoreApplication::postEvent(&window,
+                                new QMouseEvent(type, at, window.mapToGlobal(at), button, held, Qt::NoModifier));
 }
 
 class QtPlatformTest : public testing::Test {

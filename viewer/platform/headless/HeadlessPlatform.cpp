@@ -84,9 +84,12 @@ MessageAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::s
         return answer;
     }
     switch (buttons) {
-        case MessageButtons::Ok: return MessageAnswer::Ok;
-        case MessageButtons::YesNo: return MessageAnswer::No;
-        default: return MessageAnswer::Cancel;
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
     }
 }
 
@@ -112,8 +115,8 @@ void HeadlessPlatform::EndProcess(int status) {
 }
 
 bool HeadlessPlatform::SaveLastFrame(const std::filesystem::path& png) const {
-    QImage image(reinterpret_cast<const uchar*>(lastFrame_.Data()), lastFrame_.StoredWidth(),
-                 lastFrame_.StoredHeight(), lastFrame_.StoredWidth() * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(lastFrame_.Data()), lastFrame_.StoredWidth(), lastFrame_.StoredHeight(),
+                 lastFrame_.StoredWidth() * 4, QImage::Format_RGB32);
     return image.save(QString::fromStdString(png.string()), "PNG");
 }
 

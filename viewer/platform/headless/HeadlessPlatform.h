@@ -42,7 +42,7 @@ public:
 
     struct Dialog {
         enum Kind { Message, OpenFile, Font } kind = Message;
-        std::string text;     // message text, or the open dialog's filter
+        std::string text;  // message text, or the open dialog's filter
         std::string caption;
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;

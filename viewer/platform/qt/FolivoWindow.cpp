@@ -161,7 +161,8 @@ void FolivoWindow::BeginBatch() {
     pressedThisBatch_.clear();
     std::vector<Release> releases;
     releases.swap(releaseLater_);
-    for (const Release& r : releases) Deliver([&](InputHandler& handler) { handler.MouseUp(r.button, r.at.x, r.at.y); });
+    for (const Release& r : releases)
+        Deliver([&](InputHandler& handler) { handler.MouseUp(r.button, r.at.x, r.at.y); });
 }
 
 void FolivoWindow::mouseMoveEvent(QMouseEvent* event) {

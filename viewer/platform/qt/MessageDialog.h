@@ -18,7 +18,7 @@ QMessageBox::Icon QtIconFor(MessageIcon icon);
 MessageAnswer AnswerFor(QMessageBox::StandardButton button, MessageButtons buttons);
 
 // Runs the box modally over parent.
-MessageAnswer ShowMessageDialog(QWidget* parent, const std::string& text, const std::string& caption,
-                                MessageIcon icon, MessageButtons buttons);
+MessageAnswer ShowMessageDialog(QWidget* parent, const std::string& text, const std::string& caption, MessageIcon icon,
+                                MessageButtons buttons);
 
 }  // namespace folivo

@@ -20,8 +20,7 @@ std::vector<int> SampleIndices(int targetLength, int sourceStart, int sourceLeng
         const std::int64_t logical =
             sourceStart + (std::int64_t{2} * i + 1) * sourceLength / (std::int64_t{2} * targetLength);
         indices[static_cast<std::size_t>(i)] =
-            (logical < 0 || logical >= logicalLength) ? -1
-                                                      : static_cast<int>(logical * storedLength / logicalLength);
+            (logical < 0 || logical >= logicalLength) ? -1 : static_cast<int>(logical * storedLength / logicalLength);
     }
     return indices;
 }

@@ -9,8 +9,8 @@ PacerClock::duration PresentInterval(int presentsPerSecond) {
     return std::chrono::duration_cast<PacerClock::duration>(std::chrono::seconds(1)) / presentsPerSecond;
 }
 
-PacerClock::time_point NextPresentSlot(std::optional<PacerClock::time_point> previousSlot,
-                                       PacerClock::time_point now, PacerClock::duration interval) {
+PacerClock::time_point NextPresentSlot(std::optional<PacerClock::time_point> previousSlot, PacerClock::time_point now,
+                                       PacerClock::duration interval) {
     if (!previousSlot) return now;
     return std::max(now, *previousSlot + interval);
 }

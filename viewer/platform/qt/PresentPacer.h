@@ -18,8 +18,8 @@ PacerClock::duration PresentInterval(int presentsPerSecond);
 // one's slot. Slots follow each other rather than the actual wake-ups, so
 // oversleeping one frame is made up by the next; a frame that comes later
 // than its slot goes at once and starts the count again.
-PacerClock::time_point NextPresentSlot(std::optional<PacerClock::time_point> previousSlot,
-                                       PacerClock::time_point now, PacerClock::duration interval);
+PacerClock::time_point NextPresentSlot(std::optional<PacerClock::time_point> previousSlot, PacerClock::time_point now,
+                                       PacerClock::duration interval);
 
 class PresentPacer {
 public:

@@ -14,8 +14,7 @@
 
 namespace folivo {
 
-QtPlatform::QtPlatform(int presentsPerSecond)
-    : window_(std::make_unique<FolivoWindow>()), pacer_(presentsPerSecond) {}
+QtPlatform::QtPlatform(int presentsPerSecond) : window_(std::make_unique<FolivoWindow>()), pacer_(presentsPerSecond) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -80,9 +79,9 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
 std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter) {
     // The Windows descriptions already list their patterns; Qt's would
     // repeat them as the bracketed globs.
-    const QString chosen = QFileDialog::getOpenFileName(window_.get(), QString(), QString(),
-                                                        QString::fromUtf8(QtNameFilters(filter)), nullptr,
-                                                        QFileDialog::HideNameFilterDetails);
+    const QString chosen =
+        QFileDialog::getOpenFileName(window_.get(), QString(), QString(), QString::fromUtf8(QtNameFilters(filter)),
+                                     nullptr, QFileDialog::HideNameFilterDetails);
     window_->TakeFocusBack();
     if (chosen.isEmpty()) return std::nullopt;
     return QFileInfo(chosen).absoluteFilePath().toStdString();

@@ -23,7 +23,9 @@ public:
 
     void KeyDown(folivo::Key key) override {
         switch (key) {
-            case folivo::Key::Escape: platform_.EndProcess(0); break;
+            case folivo::Key::Escape:
+                platform_.EndProcess(0);
+                break;
             case folivo::Key::Space:
                 nextMode_ = mode_.fullScreen ? kWindowMode : kFullScreenModes[1];
                 fullScreenIndex_ = 1;
@@ -43,11 +45,13 @@ public:
             }
             case folivo::Key::Down: {
                 const auto font = platform_.FontDialog({"DejaVu Sans", 20, 1000, false});
-                if (font) std::printf("font %s %d %d %d\n", font->name.c_str(), font->height, font->weight, font->italic);
+                if (font)
+                    std::printf("font %s %d %d %d\n", font->name.c_str(), font->height, font->weight, font->italic);
                 std::fflush(stdout);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     void MouseDown(folivo::MouseButton button, int x, int y) override {
@@ -71,8 +75,7 @@ public:
         for (int frame = 0;; ++frame) {
             if (nextMode_ != mode_) {
                 mode_ = nextMode_;
-                std::printf("mode %s %dx%d\n", mode_.fullScreen ? "full screen" : "window", mode_.width,
-                            mode_.height);
+                std::printf("mode %s %dx%d\n", mode_.fullScreen ? "full screen" : "window", mode_.width, mode_.height);
                 std::fflush(stdout);
                 platform_.HideDisplay();
                 platform_.SetDisplay(mode_);
