@@ -144,6 +144,7 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         std::memcpy(padded.data(), buffer, size);
         head = padded.data();
     }
+    std::lock_guard lock(FDecodeLock);
     for (const std::unique_ptr<TPlug>& plug : FPlugIns) {
         // A plug-in without these entry points cannot decode; it is passed over.
         if (!plug->IsSupported || !plug->GetPicture) continue;

@@ -11,6 +11,7 @@
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
 #include "core/plugin/SusiePlugIn.h"
+#include "xyz_format.h"
 
 namespace folivo {
 namespace {
@@ -212,6 +213,58 @@ TEST(PictureFile, ReportsMissingDecodedAndUndecodedFiles) {
     EXPECT_FALSE(png.reason.empty());
     EXPECT_EQ(LoadPictureFile("d:\\pages\\p3.jpg", noPlugIns, bitmap).outcome, PictureLoad::Undecoded);
     EXPECT_EQ(LoadPictureFile("d:\\pages", noPlugIns, bitmap).outcome, PictureLoad::Missing);
+}
+
+TEST(PictureFile, AJpgOrBmpOurDecodersCannotReadGoesToThePlugIns) {
+    TempTree tree;
+    // XYZ pictures under the wrong names, one the plug-in decodes and one
+    // it refuses.
+    auto xyz = [](uint8_t mode) {
+        std::vector<uint8_t> file = xyz_make_file(mode, 2, 1, [](int x, int) {
+            return XyzColor{static_cast<uint8_t>(100 + x), 20, 30};
+        });
+        return std::string(file.begin(), file.end());
+    };
+    tree.File("Pages/good.jpg", xyz(XYZ_MODE_DECODE));
+    tree.File("Pages/good.BMP", xyz(XYZ_MODE_DECODE));
+    tree.File("Pages/refused.jpg", xyz(XYZ_MODE_FAIL));
+    tree.File("Pages/refused.bmp", xyz(XYZ_MODE_FAIL));
+    tree.File("Pages/real.jpg", testing::MakeJpeg(64, 32, [](int, int) { return 0x808080u; }));
+    fs::create_directories(tree.Root() / "Plug-in");
+    fs::copy_file(fs::path(FOLIVO_TEST_PLUGIN_DIR) / "xyz/xyz.spi", tree.Root() / "Plug-in/xyz.spi");
+    DriveMap map;
+    map.Set('D', tree.Root());
+    ScopedDriveMap drives(std::move(map));
+    TSusiePlugIn plugIns;
+    ASSERT_EQ(plugIns.LoadPlugIns("d:\\plug-in\\*.spi"), 1);
+
+    for (const char* path : {"d:\\pages\\good.jpg", "d:\\pages\\good.bmp"}) {
+        SCOPED_TRACE(path);
+        TBitmap bitmap;
+        PictureLoad load = LoadPictureFile(path, plugIns, bitmap, 2);
+        ASSERT_EQ(load.outcome, PictureLoad::Decoded) << load.reason;
+        EXPECT_EQ(bitmap.Pixel(1, 0), Rgb(101, 20, 30));
+        EXPECT_EQ(load.fullWidth, 2);
+        EXPECT_EQ(load.fullHeight, 1);
+    }
+
+    // When the plug-ins fail too, the reason is still our decoder's.
+    TBitmap kept(3, 3);
+    PictureLoad jpg = LoadPictureFile("d:\\pages\\refused.jpg", plugIns, kept);
+    EXPECT_EQ(jpg.outcome, PictureLoad::Undecoded);
+    EXPECT_NE(jpg.reason.find("JPEG"), std::string::npos) << jpg.reason;
+    PictureLoad bmp = LoadPictureFile("d:\\pages\\refused.bmp", plugIns, kept);
+    EXPECT_EQ(bmp.outcome, PictureLoad::Undecoded);
+    EXPECT_NE(bmp.reason.find("BMP"), std::string::npos) << bmp.reason;
+    EXPECT_EQ(kept.Width(), 3);
+
+    // A real JPEG decoded at a fraction still reports its full size.
+    TBitmap half;
+    PictureLoad real = LoadPictureFile("d:\\pages\\real.jpg", plugIns, half, 2);
+    ASSERT_EQ(real.outcome, PictureLoad::Decoded);
+    EXPECT_EQ(half.Width(), 32);
+    EXPECT_EQ(real.fullWidth, 64);
+    EXPECT_EQ(real.fullHeight, 32);
 }
 
 }  // namespace
