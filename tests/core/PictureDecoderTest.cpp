@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -108,6 +109,72 @@ TEST(DecodeBmp, ReadsEveryDepthAndRowOrder) {
         ASSERT_EQ(static_cast<std::size_t>(bitmap.Width() * bitmap.Height()), c.expected.size());
         for (int i = 0; i < static_cast<int>(c.expected.size()); ++i)
             EXPECT_EQ(bitmap.Pixel(i % bitmap.Width(), i / bitmap.Width()), 0xFF000000u | c.expected[i]) << i;
+    }
+}
+
+// A one-row bitmap file whose header carries four masks (red, green, blue,
+// alpha): inside a V4 (108-byte) or V5 (124-byte) header, or after a
+// 40-byte one for BI_ALPHABITFIELDS.
+std::string MaskedBmp(uint32_t headerSize, int width, int bits, uint32_t compression, std::array<uint32_t, 4> masks,
+                      const std::string& pixels) {
+    std::string header;
+    Put32(header, headerSize);
+    Put32(header, static_cast<uint32_t>(width));
+    Put32(header, 1);
+    Put16(header, 1);
+    Put16(header, static_cast<uint16_t>(bits));
+    Put32(header, compression);
+    Put32(header, static_cast<uint32_t>(pixels.size()));
+    for (int i = 0; i < 4; ++i) Put32(header, 0);
+    std::string masksAfter;
+    for (uint32_t mask : masks) Put32(headerSize == 40 ? masksAfter : header, mask);
+    header.resize(headerSize, '\0');
+    std::string file = "BM";
+    Put32(file, static_cast<uint32_t>(14 + header.size() + masksAfter.size() + pixels.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + header.size() + masksAfter.size()));
+    return file + header + masksAfter + pixels;
+}
+
+TEST(DecodeBmp, PixelsWithADeclaredAlphaMaskAreLaidOverWhite) {
+    const std::array<uint32_t, 4> argb32 = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    const std::array<uint32_t, 4> argb1555 = {0x7C00, 0x03E0, 0x001F, 0x8000};
+    // Red fully transparent, black half covered, green opaque (B, G, R, A).
+    const std::string rgba32(
+        "\x00\x00\xFF\x00"
+        "\x00\x00\x00\x80"
+        "\x00\xFF\x00\xFF",
+        12);
+    const std::vector<uint32_t> overWhite = {0xFFFFFF, 0x7F7F7F, 0x00FF00};
+    const uint32_t kRgb = 0, kBitfields = 3, kAlphaBitfields = 6;
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<uint32_t> expected;  // 0xRRGGBB, left to right
+    } cases[] = {
+        {"V5 bit fields", MaskedBmp(124, 3, 32, kBitfields, argb32, rgba32), overWhite},
+        {"V4 BI_RGB with an alpha mask", MaskedBmp(108, 3, 32, kRgb, argb32, rgba32), overWhite},
+        {"BI_ALPHABITFIELDS", MaskedBmp(40, 3, 32, kAlphaBitfields, argb32, rgba32), overWhite},
+        // Transparent red, opaque red, opaque blue.
+        {"V5 16-bit 1-5-5-5",
+         MaskedBmp(124, 3, 16, kBitfields, argb1555, std::string("\x00\x7C\x00\xFC\x1F\x80\0\0", 8)),
+         {0xFFFFFF, 0xFF0000, 0x0000FF}},
+        // The fourth byte of BI_RGB is padding, whatever it holds.
+        {"32-bit BI_RGB without alpha mask",
+         Bmp(2, 1, 32, 0, "", std::string("\x01\x02\x03\x00\x04\x05\x06\x55", 8)),
+         {0x030201, 0x060504}},
+        // A mask declared but alpha zero everywhere: the writer never filled it.
+        {"V5 alpha all zero",
+         MaskedBmp(124, 2, 32, kBitfields, argb32, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)),
+         {0x030201, 0x060504}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bitmap;
+        Status status = DecodeBmp(c.file, bitmap);
+        ASSERT_TRUE(status) << status.error().message;
+        ASSERT_EQ(bitmap.Width(), static_cast<int>(c.expected.size()));
+        for (int x = 0; x < bitmap.Width(); ++x) EXPECT_EQ(bitmap.Pixel(x, 0), 0xFF000000u | c.expected[x]) << x;
     }
 }
 
