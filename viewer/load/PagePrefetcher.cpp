@@ -5,7 +5,16 @@
 namespace folivo {
 
 PagePrefetcher::PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window)
-    : plugIns_(plugIns), window_(std::max<std::size_t>(window, 1)) {
+    : PagePrefetcher(
+          std::move(images),
+          [&plugIns](const Image& image) {
+              return std::make_shared<const PagePicture>(
+                  DecodePagePicture(image.path, plugIns, image.scaleX, image.scaleY));
+          },
+          threads, window) {}
+
+PagePrefetcher::PagePrefetcher(std::vector<Image> images, Decoder decode, int threads, std::size_t window)
+    : decode_(std::move(decode)), window_(std::max<std::size_t>(window, 1)) {
     for (Image& image : images) {
         auto [it, added] = index_.emplace(image.path, slots_.size());
         if (added) {
@@ -43,8 +52,7 @@ void PagePrefetcher::Work() {
         const std::size_t i = nextToDecode_++;
         const Image image = slots_[i].image;
         lock.unlock();
-        auto picture =
-            std::make_shared<const PagePicture>(DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
+        auto picture = decode_(image);
         lock.lock();
         slots_[i].picture = std::move(picture);
         slots_[i].decoded = true;
@@ -59,7 +67,7 @@ std::shared_ptr<const PagePicture> PagePrefetcher::Take(const std::string& path,
     if (it == index_.end() || slots_[it->second].usesLeft <= 0) {
         // Not planned, or let go already: decode it here.
         lock.unlock();
-        return std::make_shared<const PagePicture>(DecodePagePicture(path, plugIns_));
+        return decode_(Image{path});
     }
     const std::size_t i = it->second;
     if (i >= nextToDecode_ && i >= firstInUse_ + window_) {
@@ -67,7 +75,7 @@ std::shared_ptr<const PagePicture> PagePrefetcher::Take(const std::string& path,
         // there in time, so decode it here.
         const Image image = slots_[i].image;
         lock.unlock();
-        return std::make_shared<const PagePicture>(DecodePagePicture(image.path, plugIns_, image.scaleX, image.scaleY));
+        return decode_(image);
     }
     while (!slots_[i].decoded) {
         changed_.wait_for(lock, std::chrono::milliseconds(5));

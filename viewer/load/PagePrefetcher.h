@@ -29,7 +29,11 @@ public:
         int uses = 1;  // entries that use it, in file order
     };
 
+    // Decodes one image; the workers call it, several at once.
+    using Decoder = std::function<std::shared_ptr<const PagePicture>(const Image&)>;
+
     PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window);
+    PagePrefetcher(std::vector<Image> images, Decoder decode, int threads, std::size_t window);
     ~PagePrefetcher();
     PagePrefetcher(const PagePrefetcher&) = delete;
     PagePrefetcher& operator=(const PagePrefetcher&) = delete;
@@ -54,7 +58,7 @@ private:
 
     void Work();
 
-    TSusiePlugIn& plugIns_;
+    Decoder decode_;
     const std::size_t window_;
     std::vector<Slot> slots_;
     std::map<std::string, std::size_t> index_;
