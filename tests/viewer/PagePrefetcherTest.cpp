@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "BookFixture.h"
 #include "ViewerFixture.h"
+#include "core/book/PageEntry.h"
 #include "viewer/load/PagePrefetcher.h"
+#include "viewer/screens/BookLoading.h"
 
 namespace folivo {
 namespace {
@@ -212,6 +215,27 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"CoverWithinTheWindow", CoverEverySixth(), 8, 16},
         RepeatCase{"BookBackwardsAfterForwards", Joined({Pages("p", 0, 9), Reversed(Pages("p", 0, 9))}), 4, 18}),
     [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// Through the loader: a cover shown first and again as the last page, the
+// book's pages between, fills every slot with its own picture.
+TEST(PagePrefetcher, ABookThatShowsItsCoverAgainAtTheEndLoadsEveryPage) {
+    testing::BookFixture f;
+    const std::string cover = f.Picture("cover.bmp", 60, 80, 0xFF0000, 0xFF0000);
+    std::vector<std::string> rows{FormatEntryLine({0, 0, 60, 80, cover})};
+    std::vector<uint32_t> colours{0xFF0000};
+    for (int i = 1; i <= 19; ++i) {
+        const uint32_t colour = 0x000100u * static_cast<uint32_t>(10 * i) | 0x20;
+        rows.push_back(
+            FormatEntryLine({0, 0, 60, 80, f.Picture("p" + std::to_string(i) + ".bmp", 60, 80, colour, colour)}));
+        colours.push_back(colour);
+    }
+    rows.push_back(FormatEntryLine({0, 0, 60, 80, cover}));
+    colours.push_back(0xFF0000);
+    LoadBook(f.form, f.Book("b.folvR", rows));
+    EXPECT_TRUE(f.Messages().empty());
+    ASSERT_EQ(f.form.LastPage, 20);
+    for (int i = 0; i <= 20; ++i) EXPECT_EQ(f.Colour(i, 30, 40), colours[static_cast<std::size_t>(i)]) << i;
+}
 
 // A left-reading pair takes both its images before either is done; with a
 // window of one the partner lies beyond the workers, and the loader's own
