@@ -11,7 +11,6 @@
 
 #include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
-#include "maker/form/Form2.h"
 #include "maker/form/MakerFonts.h"
 
 namespace zelkit {
@@ -35,7 +34,7 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     HeaderControl1 = new THeaderControl({QStringLiteral("path"), QStringLiteral("CG")}, FClient);
     HeaderControl1->OnSectionResize = [this](int) { HeaderControl1SectionResize(); };
 
-    ListBox1 = new TEntryListBox(FClient);
+    ListBox1 = new TEntryListBox(Entries, FClient);
     ListBox1->move(0, kListTop);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setFont(PGothicFont(13));
@@ -72,8 +71,6 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
 }
 
 TForm1::~TForm1() = default;
-
-int TForm1::BookKind() const { return Form2 ? Form2->BookKind : 0; }
 
 int TForm1::WindowWidth() const { return frameGeometry().width(); }
 

@@ -12,8 +12,6 @@ namespace zelkit {
 
 namespace {
 
-constexpr int kGroupKind = 3;
-
 // A group row names a book; its first line names the book's first page.
 // A book that cannot be read gives an empty line, which names no file.
 std::string FirstLineOfBook(const std::string& bookPath) {
@@ -30,8 +28,8 @@ void TForm1::ListBox1Click() {
     const int current = ListBox1->ItemIndex();
     if (current < 0) return;
     Image1->SetAutoSize(true);
-    std::string row = ListBox1->Row(current);
-    if (BookKind() == kGroupKind) row = FirstLineOfBook(folivo::EntryPath(row));
+    std::string row = Entries.Row(current);
+    if (BookKind() == kGroupBookKind) row = FirstLineOfBook(folivo::EntryPath(row));
     ShowPreviewOf(folivo::EntryPath(row));
     // Of all zoom items only half size is applied again to a new picture.
     if (N121->isChecked()) {

@@ -12,18 +12,18 @@ namespace zelkit {
 // selection with it, so a run of selected rows moves up as a block; the
 // first row has nowhere to go.
 void TForm1::N3Click() {
-    for (int i = 1; i < ListBox1->Count(); ++i) {
+    for (int i = 1; i < Entries.Count(); ++i) {
         if (!ListBox1->Selected(i)) continue;
-        ListBox1->ExchangeRows(i, i - 1);
+        Entries.ExchangeRows(i, i - 1);
         ListBox1->SetSelected(i - 1, true);
         ListBox1->SetSelected(i, false);
     }
 }
 
 void TForm1::N4Click() {
-    for (int i = ListBox1->Count() - 2; i >= 0; --i) {
+    for (int i = Entries.Count() - 2; i >= 0; --i) {
         if (!ListBox1->Selected(i)) continue;
-        ListBox1->ExchangeRows(i, i + 1);
+        Entries.ExchangeRows(i, i + 1);
         ListBox1->SetSelected(i + 1, true);
         ListBox1->SetSelected(i, false);
     }
@@ -38,13 +38,13 @@ bool TForm1::AskYes(const char* text) {
 template <typename Step>
 void TForm1::WalkSelectedRows(Step step) {
     int i = 0;
-    while (i < ListBox1->Count()) {
+    while (i < Entries.Count()) {
         if (!ListBox1->Selected(i)) {
             ++i;
             continue;
         }
         step(i);
-        ListBox1->DeleteRow(i);
+        Entries.DeleteRow(i);
         ListBox1Click();
     }
 }
@@ -58,7 +58,7 @@ void TForm1::Delete1Click() {
 // follows what the user asked for.
 void TForm1::N5Click() {
     if (!AskYes("選択したファイルをゴミ箱へ送りますか？")) return;
-    WalkSelectedRows([this](int i) { SendToRecycleBin(folivo::EntryPath(ListBox1->Row(i))); });
+    WalkSelectedRows([this](int i) { SendToRecycleBin(folivo::EntryPath(Entries.Row(i))); });
 }
 
 }  // namespace zelkit

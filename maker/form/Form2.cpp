@@ -43,21 +43,26 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), FForm1(form1) {
     Image3 = MenuPicture(this, ":/menu/Group.png", 360, [this] { Image3Click(); });
 }
 
-void TForm2::Image1Click() { Choose(1, "左読み(*.folvL)を作成します　画像ファイルをドラッグしてください！"); }
-
-void TForm2::Image2Click() { Choose(2, "右読み(*.folvR)を作成します　画像ファイルをドラッグしてください！"); }
-
-void TForm2::Image3Click() {
-    Choose(3, "グル－プ(*.gpa)を作成します　*.folvR or *.folvL or *.gpa をドラッグしてください！");
+void TForm2::Image1Click() {
+    Choose(folivo::TFileKind::fkBookLeft, "左読み(*.folvL)を作成します　画像ファイルをドラッグしてください！");
 }
 
-void TForm2::Choose(int bookKind, const char* statusText) {
-    BookKind = bookKind;
+void TForm2::Image2Click() {
+    Choose(folivo::TFileKind::fkBookRight, "右読み(*.folvR)を作成します　画像ファイルをドラッグしてください！");
+}
+
+void TForm2::Image3Click() {
+    Choose(folivo::TFileKind::fkGroup,
+           "グル－プ(*.gpa)を作成します　*.folvR or *.folvL or *.gpa をドラッグしてください！");
+}
+
+void TForm2::Choose(folivo::TFileKind bookKind, const char* statusText) {
+    FForm1.Entries.SetBookKind(bookKind);
     FForm1.StatusBar1->SetSimpleText(QString::fromUtf8(statusText));
     accept();
     FForm1.show();
     // "0": a list that has no file yet.
-    FForm1.SaveDialog1.FileName.assign(1, '0');
+    FForm1.Entries.SetFileName("0");
 }
 
 void TForm2::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -21,7 +21,7 @@ TEST_F(MainWindow, StartsWithTheHeaderHalvedAtTheDesignedWidth) {
     EXPECT_FALSE(form1.HeaderControl1->sectionsMovable());
     EXPECT_TRUE(form1.acceptDrops());
     EXPECT_EQ(form1.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(form1.Modified, 0);
+    EXPECT_FALSE(form1.Entries.Modified());
     EXPECT_EQ(form1.BookKind(), 0);
 }
 
@@ -100,8 +100,8 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
 TEST_F(MainWindow, RowsShowTheirCodePageTextButKeepTheirBytes) {
     const std::string row = "0,0,8,8,e:\\" + folivo::testing::Sjis("表紙") + "\\p001.jpg";
     AddRows({row});
-    EXPECT_EQ(form1.ListBox1->Row(0), row);
-    EXPECT_EQ(form1.ListBox1->item(0)->text(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
+    EXPECT_EQ(form1.Entries.Row(0), row);
+    EXPECT_EQ(form1.ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
 }
 
 TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
@@ -115,8 +115,8 @@ TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
     EXPECT_EQ(form1.DroppedNames, (std::vector<std::string>{*folivo::HostToWin(second), *folivo::HostToWin(first)}));
     ASSERT_EQ(form1.DroppedNames.size(), 2u);
     EXPECT_EQ(folivo::cp932::ToUtf8ForDisplay(form1.DroppedNames[1]).substr(3), "scan\\表紙.jpg");
-    EXPECT_EQ(form1.ListBox1->Count(), 0);
-    EXPECT_EQ(form1.Modified, 0);
+    EXPECT_EQ(form1.Entries.Count(), 0);
+    EXPECT_FALSE(form1.Entries.Modified());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(Moves, SelectedRowsMoveAsBlocks) {
         {"nothing selected", false, {}, {"r0", "r1", "r2", "r3", "r4"}, {}},
     };
     for (const MoveCase& c : cases) {
-        form1.ListBox1->Clear();
+        form1.Entries.Clear();
         AddRows(Named(5));
         Select(c.selected);
         c.up ? form1.N3Click() : form1.N4Click();
@@ -51,12 +51,12 @@ TEST_F(Moves, SelectedRowsMoveAsBlocks) {
 TEST_F(Moves, LeaveThePreviewAndTheModifiedFlagAlone) {
     AddRows({"0,0,40,30," + Picture("scan/p001.jpg", 40, 30), "0,0,36,20," + Picture("scan/p002.jpg", 36, 20)});
     ClickRow(0);
-    for (int modified : {0, 1}) {
-        form1.Modified = modified;
+    for (bool modified : {false, true}) {
+        form1.Entries.SetModified(modified);
         form1.ListBox1->SetSelected(1, true);
         form1.N3Click();
         form1.N4Click();
-        EXPECT_EQ(form1.Modified, modified);
+        EXPECT_EQ(form1.Entries.Modified(), modified);
         EXPECT_EQ(PreviewSize(), QSize(40, 30));
     }
     EXPECT_TRUE(asked.empty());
@@ -84,14 +84,14 @@ protected:
 TEST_F(Removal, YesRemovesEverySelectedRowAndRefreshesThePreview) {
     ClickRow(0);
     Select({0, 2});
-    form1.Modified = 1;
+    form1.Entries.SetModified(true);
     answers = {QMessageBox::Yes};
     form1.Delete1Click();
     ASSERT_FALSE(asked.empty());
     ExpectQuestion(asked[0], QStringLiteral("選択したパスをリストから削除しますか？"));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(Rows(), std::vector<std::string>{b});
-    EXPECT_EQ(form1.Modified, 1);
+    EXPECT_TRUE(form1.Entries.Modified());
     // The current row went with the first deletion; the preview now shows
     // the row that took its place.
     EXPECT_EQ(PreviewSize(), QSize(36, 20));
@@ -131,7 +131,7 @@ private:
 TEST_F(Removal, RecyclingMovesTheFilesToTheTrashAndRemovesTheRowsEitherWay) {
     const ScopedHome home(tree.Root() / "home");
     const std::filesystem::path trash = tree.Root() / "home/.local/share/Trash/files";
-    form1.ListBox1->AddRow("0,0,8,8,e:\\scan\\never-there.jpg");
+    form1.Entries.AddRow("0,0,8,8,e:\\scan\\never-there.jpg");
     Select({0, 3});
     answers = {QMessageBox::Yes};
     form1.N5Click();
@@ -151,7 +151,7 @@ TEST_F(Removal, RecyclingAGroupRowTrashesTheBookNotItsPages) {
     const std::filesystem::path trash = tree.Root() / "home/.local/share/Trash/files";
     tree.File("books/vol1.folvR", a + "\r\n");
     form2.Image3Click();
-    form1.ListBox1->Clear();
+    form1.Entries.Clear();
     AddRows({"e:\\books\\vol1.folvR"});
     Select({0});
     answers = {QMessageBox::Yes};
