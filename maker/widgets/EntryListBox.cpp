@@ -43,7 +43,10 @@ int TEntryListBox::ItemIndex() const {
     return current.isValid() ? current.row() : -1;
 }
 
-void TEntryListBox::SetItemIndex(int index) { setCurrentIndex(FEntries.index(index)); }
+// As the list box's caret: the selection stays as it is.
+void TEntryListBox::SetItemIndex(int index) {
+    selectionModel()->setCurrentIndex(FEntries.index(index), QItemSelectionModel::NoUpdate);
+}
 
 void TEntryListBox::SetHorizontalExtent(int pixels) {
     FExtent = pixels;
@@ -55,7 +58,22 @@ void TEntryListBox::SetItemHeight(int pixels) {
     doItemsLayout();
 }
 
+// A Windows list box leaves its selection to the left button: the right
+// one only asks for the context menu, which then acts on the rows the user
+// had selected.
+void TEntryListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
 void TEntryListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QListView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && OnClick) OnClick();
 }

@@ -3,7 +3,8 @@
 // The list box that shows the entry list (TEntryList). Like the Windows
 // list box it has fixed-height rows, a horizontal extent set from outside,
 // several rows selected at once, a current row, and one click event for a
-// click or a key that moves the current row.
+// click or a key that moves the current row. A right click opens the
+// context menu and leaves the selection and the current row alone.
 
 #include <functional>
 
@@ -19,7 +20,8 @@ public:
 
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
-    // The current row, or -1 when there is none.
+    // The current row, or -1 when there is none. Setting it leaves the
+    // selection as it is.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
@@ -33,6 +35,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
