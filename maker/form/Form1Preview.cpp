@@ -28,9 +28,9 @@ void TForm1::ListBox1Click() {
     const int current = ListBox1->ItemIndex();
     if (current < 0) return;
     Image1->SetAutoSize(true);
-    std::string row = Entries.Row(current);
-    if (BookKind() == kGroupBookKind) row = FirstLineOfBook(folivo::EntryPath(row));
-    ShowPreviewOf(folivo::EntryPath(row));
+    std::string path = Entries.RowPath(current);
+    if (BookKind() == kGroupBookKind) path = folivo::EntryPath(FirstLineOfBook(path));
+    ShowPreviewOf(path);
     // Of all zoom items only half size is applied again to a new picture.
     if (N121->isChecked()) {
         Image1->SetAutoSize(false);

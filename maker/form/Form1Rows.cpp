@@ -2,7 +2,6 @@
 // the list as modified: a list that was only reordered or pruned is not
 // offered for saving.
 
-#include "core/book/PageEntry.h"
 #include "maker/form/Form1.h"
 #include "maker/form/RecycleBin.h"
 
@@ -34,9 +33,12 @@ bool TForm1::AskYes(const char* text) {
 }
 
 // After a deletion the same index holds the next row, so the walk only
-// moves on past rows it keeps.
+// moves on past rows it keeps. The preview follows once the walk is done: a
+// missing file under the current row is then reported once, not once for
+// every row removed.
 template <typename Step>
 void TForm1::WalkSelectedRows(Step step) {
+    bool removed = false;
     int i = 0;
     while (i < Entries.Count()) {
         if (!ListBox1->Selected(i)) {
@@ -45,8 +47,9 @@ void TForm1::WalkSelectedRows(Step step) {
         }
         step(i);
         Entries.DeleteRow(i);
-        ListBox1Click();
+        removed = true;
     }
+    if (removed) ListBox1Click();
 }
 
 void TForm1::Delete1Click() {
@@ -55,10 +58,11 @@ void TForm1::Delete1Click() {
 }
 
 // The row goes whether or not its file could be moved: the list only
-// follows what the user asked for.
+// follows what the user asked for. While a group is made the row is the
+// book's own path, so the book file goes, not its pages.
 void TForm1::N5Click() {
     if (!AskYes("選択したファイルをゴミ箱へ送りますか？")) return;
-    WalkSelectedRows([this](int i) { SendToRecycleBin(folivo::EntryPath(Entries.Row(i))); });
+    WalkSelectedRows([this](int i) { SendToRecycleBin(Entries.RowPath(i)); });
 }
 
 }  // namespace zelkit
