@@ -32,7 +32,9 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     setCentralWidget(FClient);
 
     HeaderControl1 = new THeaderControl({QStringLiteral("path"), QStringLiteral("CG")}, FClient);
-    HeaderControl1->OnSectionResize = [this](int) { HeaderControl1SectionResize(); };
+    HeaderControl1->OnSectionResize = [handler = Guarded([this] { HeaderControl1SectionResize(); })](int) {
+        handler();
+    };
 
     ListBox1 = new TEntryListBox(Entries, FClient);
     ListBox1->move(0, kListTop);
@@ -42,7 +44,7 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     ListBox1->viewport()->setCursor(Qt::PointingHandCursor);
     ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->OnClick = [this] { ListBox1Click(); };
+    ListBox1->OnClick = Guarded([this] { ListBox1Click(); });
 
     ScrollBox1 = new TScrollBox(FClient);
     ScrollBox1->move(167, kPreviewTop);
@@ -53,8 +55,9 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     StatusBar1 = new TStatusBar(FClient);
 
     BuildMenus();
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        RunHandler(this, MessageBox, [&] { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+    });
 
     resize(kDesignedWidth, kDesignedHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -77,16 +80,17 @@ int TForm1::WindowWidth() const { return frameGeometry().width(); }
 void TForm1::BuildMenus() {
     MainMenu1 = menuBar();
     QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル"));
-    New1 = file->addAction(QStringLiteral("新規作成"), this, [this] { New1Click(); });
+    New1 = file->addAction(QStringLiteral("新規作成"), this, Guarded([this] { New1Click(); }));
     file->addSeparator();
-    Save1 = file->addAction(QStringLiteral("上書き保存"), this, [this] { Save1Click(); });
-    SaveAs1 = file->addAction(QStringLiteral("名前を付けて保存"), this, [this] { SaveAs1Click(); });
+    Save1 = file->addAction(QStringLiteral("上書き保存"), this, Guarded([this] { Save1Click(); }));
+    SaveAs1 = file->addAction(QStringLiteral("名前を付けて保存"), this, Guarded([this] { SaveAs1Click(); }));
     file->addSeparator();
-    Exit1 = file->addAction(QStringLiteral("終了"), this, [this] { Exit1Click(); });
+    Exit1 = file->addAction(QStringLiteral("終了"), this, Guarded([this] { Exit1Click(); }));
 
     QMenu* zoom = MainMenu1->addMenu(QStringLiteral("画像サイズ"));
     const auto zoomItem = [&](const char* caption, void (TForm1::*handler)()) {
-        QAction* item = zoom->addAction(QString::fromUtf8(caption), this, [this, handler] { (this->*handler)(); });
+        QAction* item =
+            zoom->addAction(QString::fromUtf8(caption), this, Guarded([this, handler] { (this->*handler)(); }));
         item->setCheckable(true);
         FZoomItems.push_back(item);
         return item;
@@ -101,14 +105,14 @@ void TForm1::BuildMenus() {
     N161 = zoomItem("1　/　6", &TForm1::N161Click);
     N11->setChecked(true);
 
-    N3 = MainMenu1->addAction(QStringLiteral("▲"), this, [this] { N3Click(); });
-    N4 = MainMenu1->addAction(QStringLiteral("▼"), this, [this] { N4Click(); });
+    N3 = MainMenu1->addAction(QStringLiteral("▲"), this, Guarded([this] { N3Click(); }));
+    N4 = MainMenu1->addAction(QStringLiteral("▼"), this, Guarded([this] { N4Click(); }));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setSeparatorsCollapsible(false);
     PopupMenu1->addSeparator();
-    Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, [this] { Delete1Click(); });
-    N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, [this] { N5Click(); });
+    Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, Guarded([this] { Delete1Click(); }));
+    N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, Guarded([this] { N5Click(); }));
 }
 
 void TForm1::FormCreate() { SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi"); }
@@ -139,8 +143,10 @@ void TForm1::HeaderControl1SectionResize() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FClient && event->type() == QEvent::Resize) {
-        AlignControls();
-        FormResize();
+        RunHandler(this, MessageBox, [this] {
+            AlignControls();
+            FormResize();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -151,7 +157,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    DataDropped(*event->mimeData());
+    RunHandler(this, MessageBox, [this, event] { DataDropped(*event->mimeData()); });
 }
 
 void TForm1::DataDropped(const QMimeData& data) {

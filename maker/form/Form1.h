@@ -17,6 +17,7 @@
 #include "maker/form/SaveDialog.h"
 #include "maker/model/EntryList.h"
 #include "maker/widgets/EntryListBox.h"
+#include "maker/widgets/HandlerGuard.h"
 #include "maker/widgets/HeaderControl.h"
 #include "maker/widgets/MessageBoxes.h"
 #include "maker/widgets/PictureControl.h"
@@ -107,6 +108,13 @@ public:
     std::vector<std::string> DroppedNames;
     // How the forms ask the user; tests answer through it.
     TAsker MessageBox = ShowMessageBox;
+
+    // A handler as an event enters it: an error it raises is shown and the
+    // window goes on (RunHandler).
+    template <typename Handler>
+    std::function<void()> Guarded(Handler handler) {
+        return [this, handler] { RunHandler(this, MessageBox, handler); };
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,9 +38,9 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), FForm1(form1) {
     display.setItalic(true);
     Label1->setFont(display);
 
-    Image1 = MenuPicture(this, ":/menu/LeftReading.png", 24, [this] { Image1Click(); });
-    Image2 = MenuPicture(this, ":/menu/RightReading.png", 192, [this] { Image2Click(); });
-    Image3 = MenuPicture(this, ":/menu/Group.png", 360, [this] { Image3Click(); });
+    Image1 = MenuPicture(this, ":/menu/LeftReading.png", 24, FForm1.Guarded([this] { Image1Click(); }));
+    Image2 = MenuPicture(this, ":/menu/RightReading.png", 192, FForm1.Guarded([this] { Image2Click(); }));
+    Image3 = MenuPicture(this, ":/menu/Group.png", 360, FForm1.Guarded([this] { Image3Click(); }));
 }
 
 void TForm2::Image1Click() {

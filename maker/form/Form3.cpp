@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "maker/form/MakerFonts.h"
+#include "maker/widgets/HandlerGuard.h"
 
 namespace zelkit {
 
@@ -26,11 +27,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Button1 = new QPushButton(QStringLiteral("1ぺ－ジで表示"), this);
     Button1->setGeometry(16, 288, 129, 25);
     Button1->setCursor(Qt::PointingHandCursor);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunHandler(this, ShowMessageBox, [this] { Button1Click(); }); });
     Button2 = new QPushButton(QStringLiteral("2ぺ－ジで表示"), this);
     Button2->setGeometry(160, 288, 137, 25);
     Button2->setCursor(Qt::PointingHandCursor);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { RunHandler(this, ShowMessageBox, [this] { Button2Click(); }); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
 }
