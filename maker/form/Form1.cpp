@@ -3,15 +3,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QUrl>
 
 #include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
 #include "maker/form/MakerFonts.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -23,6 +22,7 @@ constexpr int kHeaderHeight = 17;
 constexpr int kListTop = 16;
 constexpr int kPreviewTop = 17;
 constexpr int kStatusBarHeight = 19;
+constexpr int kWindowsFrameWidth = 8;
 
 }  // namespace
 
@@ -59,10 +59,16 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
         RunHandler(this, MessageBox, [&] { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
     });
 
+    // 640 x 480 outside, centred on the screen, once the frame is known.
     resize(kDesignedWidth, kDesignedHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
-    }
+    new TScreenPlacement(*this, [this] {
+        if (!FOuterSized && FrameKnown(*this)) {
+            const QSize frame = frameGeometry().size() - size();
+            resize(kDesignedWidth - frame.width(), kDesignedHeight - frame.height());
+            FOuterSized = true;
+        }
+        CentreOnScreen(*this);
+    });
     HeaderControl1->SetSectionWidth(0, kDesignedWidth / 2);
     HeaderControl1->SetSectionWidth(1, kDesignedWidth);
     ListBox1->resize(HeaderControl1->SectionWidth(0), ListBox1->height());
@@ -75,7 +81,11 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
 
 TForm1::~TForm1() = default;
 
-int TForm1::WindowWidth() const { return frameGeometry().width(); }
+// The layout rules were drawn for Windows' sizeable frame, 4 pixels a side:
+// with it, section 1 ends one pixel past the client area and the preview
+// meets the client area's right edge. Other desktops draw other frames, so
+// the width is counted from the client area as Windows would frame it.
+int TForm1::WindowWidth() const { return FClient->width() + kWindowsFrameWidth; }
 
 void TForm1::BuildMenus() {
     MainMenu1 = menuBar();

@@ -45,7 +45,8 @@ public:
     // Book kind of the start menu: 0 none yet, 1 left-reading, 2
     // right-reading, 3 group.
     int BookKind() const { return Entries.BookKindNumber(); }
-    // The outer width, frame included, which the layout rules go by.
+    // The outer width, frame included, which the layout rules go by, as a
+    // Windows frame would give it.
     int WindowWidth() const;
 
     void FormCreate();
@@ -134,6 +135,8 @@ private:
     void WalkSelectedRows(Step step);
 
     QWidget* FClient;
+    // The outer size is set once, when the frame is first known.
+    bool FOuterSized = false;
     std::vector<QAction*> FZoomItems;
 };
 
