@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "maker/form/Form1.h"
+#include "maker/widgets/NormalStateOnly.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -22,6 +24,9 @@ TClickableImage* MenuPicture(QWidget* parent, const char* resource, int left, st
 TForm2::TForm2(TForm1& form1) : QDialog(&form1), FForm1(form1) {
     setWindowTitle(QStringLiteral("Zelkit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Minimising this modal menu would hide the main window with it.
+    new TNormalStateOnly(*this);
+    new TScreenPlacement(*this, [this] { CentreOnScreen(*this); });
     setFixedSize(500, 192);
     setAutoFillBackground(true);
     QPalette white = palette();

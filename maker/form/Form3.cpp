@@ -4,6 +4,8 @@
 
 #include "maker/form/MakerFonts.h"
 #include "maker/widgets/HandlerGuard.h"
+#include "maker/widgets/NormalStateOnly.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -20,6 +22,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     // Staying above every other window is what the dialog asks for each
     // time it is shown; Qt keeps that as a flag of the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    new TNormalStateOnly(*this);
+    // Centred at the height it keeps.
+    new TScreenPlacement(*this, [this] {
+        FormResize();
+        CentreOnScreen(*this);
+    });
     setFont(PGothicFont(12));
     resize(315, 344);
 
