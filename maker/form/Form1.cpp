@@ -3,16 +3,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QUrl>
 
 #include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
-#include "maker/form/Form2.h"
 #include "maker/form/MakerFonts.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -24,6 +22,7 @@ constexpr int kHeaderHeight = 17;
 constexpr int kListTop = 16;
 constexpr int kPreviewTop = 17;
 constexpr int kStatusBarHeight = 19;
+constexpr int kWindowsFrameWidth = 8;
 
 }  // namespace
 
@@ -33,9 +32,11 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     setCentralWidget(FClient);
 
     HeaderControl1 = new THeaderControl({QStringLiteral("path"), QStringLiteral("CG")}, FClient);
-    HeaderControl1->OnSectionResize = [this](int) { HeaderControl1SectionResize(); };
+    HeaderControl1->OnSectionResize = [handler = Guarded([this] { HeaderControl1SectionResize(); })](int) {
+        handler();
+    };
 
-    ListBox1 = new TEntryListBox(FClient);
+    ListBox1 = new TEntryListBox(Entries, FClient);
     ListBox1->move(0, kListTop);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setFont(PGothicFont(13));
@@ -43,7 +44,7 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     ListBox1->viewport()->setCursor(Qt::PointingHandCursor);
     ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->OnClick = [this] { ListBox1Click(); };
+    ListBox1->OnClick = Guarded([this] { ListBox1Click(); });
 
     ScrollBox1 = new TScrollBox(FClient);
     ScrollBox1->move(167, kPreviewTop);
@@ -54,13 +55,20 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     StatusBar1 = new TStatusBar(FClient);
 
     BuildMenus();
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        RunHandler(this, MessageBox, [&] { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+    });
 
+    // 640 x 480 outside, centred on the screen, once the frame is known.
     resize(kDesignedWidth, kDesignedHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
-    }
+    new TScreenPlacement(*this, [this] {
+        if (!FOuterSized && FrameKnown(*this)) {
+            const QSize frame = frameGeometry().size() - size();
+            resize(kDesignedWidth - frame.width(), kDesignedHeight - frame.height());
+            FOuterSized = true;
+        }
+        CentreOnScreen(*this);
+    });
     HeaderControl1->SetSectionWidth(0, kDesignedWidth / 2);
     HeaderControl1->SetSectionWidth(1, kDesignedWidth);
     ListBox1->resize(HeaderControl1->SectionWidth(0), ListBox1->height());
@@ -73,23 +81,26 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
 
 TForm1::~TForm1() = default;
 
-int TForm1::BookKind() const { return Form2 ? Form2->BookKind : 0; }
-
-int TForm1::WindowWidth() const { return frameGeometry().width(); }
+// The layout rules were drawn for Windows' sizeable frame, 4 pixels a side:
+// with it, section 1 ends one pixel past the client area and the preview
+// meets the client area's right edge. Other desktops draw other frames, so
+// the width is counted from the client area as Windows would frame it.
+int TForm1::WindowWidth() const { return FClient->width() + kWindowsFrameWidth; }
 
 void TForm1::BuildMenus() {
     MainMenu1 = menuBar();
     QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル"));
-    New1 = file->addAction(QStringLiteral("新規作成"), this, [this] { New1Click(); });
+    New1 = file->addAction(QStringLiteral("新規作成"), this, Guarded([this] { New1Click(); }));
     file->addSeparator();
-    Save1 = file->addAction(QStringLiteral("上書き保存"), this, [this] { Save1Click(); });
-    SaveAs1 = file->addAction(QStringLiteral("名前を付けて保存"), this, [this] { SaveAs1Click(); });
+    Save1 = file->addAction(QStringLiteral("上書き保存"), this, Guarded([this] { Save1Click(); }));
+    SaveAs1 = file->addAction(QStringLiteral("名前を付けて保存"), this, Guarded([this] { SaveAs1Click(); }));
     file->addSeparator();
-    Exit1 = file->addAction(QStringLiteral("終了"), this, [this] { Exit1Click(); });
+    Exit1 = file->addAction(QStringLiteral("終了"), this, Guarded([this] { Exit1Click(); }));
 
     QMenu* zoom = MainMenu1->addMenu(QStringLiteral("画像サイズ"));
     const auto zoomItem = [&](const char* caption, void (TForm1::*handler)()) {
-        QAction* item = zoom->addAction(QString::fromUtf8(caption), this, [this, handler] { (this->*handler)(); });
+        QAction* item =
+            zoom->addAction(QString::fromUtf8(caption), this, Guarded([this, handler] { (this->*handler)(); }));
         item->setCheckable(true);
         FZoomItems.push_back(item);
         return item;
@@ -104,14 +115,14 @@ void TForm1::BuildMenus() {
     N161 = zoomItem("1　/　6", &TForm1::N161Click);
     N11->setChecked(true);
 
-    N3 = MainMenu1->addAction(QStringLiteral("▲"), this, [this] { N3Click(); });
-    N4 = MainMenu1->addAction(QStringLiteral("▼"), this, [this] { N4Click(); });
+    N3 = MainMenu1->addAction(QStringLiteral("▲"), this, Guarded([this] { N3Click(); }));
+    N4 = MainMenu1->addAction(QStringLiteral("▼"), this, Guarded([this] { N4Click(); }));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setSeparatorsCollapsible(false);
     PopupMenu1->addSeparator();
-    Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, [this] { Delete1Click(); });
-    N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, [this] { N5Click(); });
+    Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, Guarded([this] { Delete1Click(); }));
+    N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, Guarded([this] { N5Click(); }));
 }
 
 void TForm1::FormCreate() { SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi"); }
@@ -142,8 +153,10 @@ void TForm1::HeaderControl1SectionResize() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FClient && event->type() == QEvent::Resize) {
-        AlignControls();
-        FormResize();
+        RunHandler(this, MessageBox, [this] {
+            AlignControls();
+            FormResize();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -154,7 +167,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    DataDropped(*event->mimeData());
+    RunHandler(this, MessageBox, [this, event] { DataDropped(*event->mimeData()); });
 }
 
 void TForm1::DataDropped(const QMimeData& data) {

@@ -2,8 +2,8 @@
 
 // Zelkit's main window: the entry list under the header's first section,
 // the preview under its second, the zoom menu, and the commands that move,
-// remove and recycle rows. It owns the modified flag and the save dialog
-// whose file name records where the list belongs.
+// remove and recycle rows. It owns the entry list (Entries), which holds the
+// rows, what is made, the modified flag and the file the list belongs to.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,9 @@
 
 #include "core/plugin/SusiePlugIn.h"
 #include "maker/form/SaveDialog.h"
+#include "maker/model/EntryList.h"
 #include "maker/widgets/EntryListBox.h"
+#include "maker/widgets/HandlerGuard.h"
 #include "maker/widgets/HeaderControl.h"
 #include "maker/widgets/MessageBoxes.h"
 #include "maker/widgets/PictureControl.h"
@@ -36,10 +38,15 @@ public:
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 
+    // The rows, what is made, the modified flag and the file name. The
+    // list box shows it; every command and the other forms work on it.
+    TEntryList Entries;
+
     // Book kind of the start menu: 0 none yet, 1 left-reading, 2
     // right-reading, 3 group.
-    int BookKind() const;
-    // The outer width, frame included, which the layout rules go by.
+    int BookKind() const { return Entries.BookKindNumber(); }
+    // The outer width, frame included, which the layout rules go by, as a
+    // Windows frame would give it.
     int WindowWidth() const;
 
     void FormCreate();
@@ -98,12 +105,17 @@ public:
     QAction* Delete1;
     QAction* N5;
 
-    // 1 once a dropped file was taken in, 0 after New, Save and Save As.
-    int Modified = 0;
     // Names of the last drop, until the intake takes them in.
     std::vector<std::string> DroppedNames;
     // How the forms ask the user; tests answer through it.
     TAsker MessageBox = ShowMessageBox;
+
+    // A handler as an event enters it: an error it raises is shown and the
+    // window goes on (RunHandler).
+    template <typename Handler>
+    std::function<void()> Guarded(Handler handler) {
+        return [this, handler] { RunHandler(this, MessageBox, handler); };
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +135,8 @@ private:
     void WalkSelectedRows(Step step);
 
     QWidget* FClient;
+    // The outer size is set once, when the frame is first known.
+    bool FOuterSized = false;
     std::vector<QAction*> FZoomItems;
 };
 

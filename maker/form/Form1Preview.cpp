@@ -12,8 +12,6 @@ namespace zelkit {
 
 namespace {
 
-constexpr int kGroupKind = 3;
-
 // A group row names a book; its first line names the book's first page.
 // A book that cannot be read gives an empty line, which names no file.
 std::string FirstLineOfBook(const std::string& bookPath) {
@@ -30,9 +28,9 @@ void TForm1::ListBox1Click() {
     const int current = ListBox1->ItemIndex();
     if (current < 0) return;
     Image1->SetAutoSize(true);
-    std::string row = ListBox1->Row(current);
-    if (BookKind() == kGroupKind) row = FirstLineOfBook(folivo::EntryPath(row));
-    ShowPreviewOf(folivo::EntryPath(row));
+    std::string path = Entries.RowPath(current);
+    if (BookKind() == kGroupBookKind) path = folivo::EntryPath(FirstLineOfBook(path));
+    ShowPreviewOf(path);
     // Of all zoom items only half size is applied again to a new picture.
     if (N121->isChecked()) {
         Image1->SetAutoSize(false);

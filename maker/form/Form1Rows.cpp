@@ -2,7 +2,6 @@
 // the list as modified: a list that was only reordered or pruned is not
 // offered for saving.
 
-#include "core/book/PageEntry.h"
 #include "maker/form/Form1.h"
 #include "maker/form/RecycleBin.h"
 
@@ -12,18 +11,18 @@ namespace zelkit {
 // selection with it, so a run of selected rows moves up as a block; the
 // first row has nowhere to go.
 void TForm1::N3Click() {
-    for (int i = 1; i < ListBox1->Count(); ++i) {
+    for (int i = 1; i < Entries.Count(); ++i) {
         if (!ListBox1->Selected(i)) continue;
-        ListBox1->ExchangeRows(i, i - 1);
+        Entries.ExchangeRows(i, i - 1);
         ListBox1->SetSelected(i - 1, true);
         ListBox1->SetSelected(i, false);
     }
 }
 
 void TForm1::N4Click() {
-    for (int i = ListBox1->Count() - 2; i >= 0; --i) {
+    for (int i = Entries.Count() - 2; i >= 0; --i) {
         if (!ListBox1->Selected(i)) continue;
-        ListBox1->ExchangeRows(i, i + 1);
+        Entries.ExchangeRows(i, i + 1);
         ListBox1->SetSelected(i + 1, true);
         ListBox1->SetSelected(i, false);
     }
@@ -34,19 +33,23 @@ bool TForm1::AskYes(const char* text) {
 }
 
 // After a deletion the same index holds the next row, so the walk only
-// moves on past rows it keeps.
+// moves on past rows it keeps. The preview follows once the walk is done: a
+// missing file under the current row is then reported once, not once for
+// every row removed.
 template <typename Step>
 void TForm1::WalkSelectedRows(Step step) {
+    bool removed = false;
     int i = 0;
-    while (i < ListBox1->Count()) {
+    while (i < Entries.Count()) {
         if (!ListBox1->Selected(i)) {
             ++i;
             continue;
         }
         step(i);
-        ListBox1->DeleteRow(i);
-        ListBox1Click();
+        Entries.DeleteRow(i);
+        removed = true;
     }
+    if (removed) ListBox1Click();
 }
 
 void TForm1::Delete1Click() {
@@ -55,10 +58,11 @@ void TForm1::Delete1Click() {
 }
 
 // The row goes whether or not its file could be moved: the list only
-// follows what the user asked for.
+// follows what the user asked for. While a group is made the row is the
+// book's own path, so the book file goes, not its pages.
 void TForm1::N5Click() {
     if (!AskYes("選択したファイルをゴミ箱へ送りますか？")) return;
-    WalkSelectedRows([this](int i) { SendToRecycleBin(folivo::EntryPath(ListBox1->Row(i))); });
+    WalkSelectedRows([this](int i) { SendToRecycleBin(Entries.RowPath(i)); });
 }
 
 }  // namespace zelkit

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "maker/form/Form1.h"
+#include "maker/widgets/NormalStateOnly.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -22,6 +24,9 @@ TClickableImage* MenuPicture(QWidget* parent, const char* resource, int left, st
 TForm2::TForm2(TForm1& form1) : QDialog(&form1), FForm1(form1) {
     setWindowTitle(QStringLiteral("Zelkit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Minimising this modal menu would hide the main window with it.
+    new TNormalStateOnly(*this);
+    new TScreenPlacement(*this, [this] { CentreOnScreen(*this); });
     setFixedSize(500, 192);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -38,26 +43,31 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), FForm1(form1) {
     display.setItalic(true);
     Label1->setFont(display);
 
-    Image1 = MenuPicture(this, ":/menu/LeftReading.png", 24, [this] { Image1Click(); });
-    Image2 = MenuPicture(this, ":/menu/RightReading.png", 192, [this] { Image2Click(); });
-    Image3 = MenuPicture(this, ":/menu/Group.png", 360, [this] { Image3Click(); });
+    Image1 = MenuPicture(this, ":/menu/LeftReading.png", 24, FForm1.Guarded([this] { Image1Click(); }));
+    Image2 = MenuPicture(this, ":/menu/RightReading.png", 192, FForm1.Guarded([this] { Image2Click(); }));
+    Image3 = MenuPicture(this, ":/menu/Group.png", 360, FForm1.Guarded([this] { Image3Click(); }));
 }
 
-void TForm2::Image1Click() { Choose(1, "左読み(*.folvL)を作成します　画像ファイルをドラッグしてください！"); }
+void TForm2::Image1Click() {
+    Choose(folivo::TFileKind::fkBookLeft, "左読み(*.folvL)を作成します　画像ファイルをドラッグしてください！");
+}
 
-void TForm2::Image2Click() { Choose(2, "右読み(*.folvR)を作成します　画像ファイルをドラッグしてください！"); }
+void TForm2::Image2Click() {
+    Choose(folivo::TFileKind::fkBookRight, "右読み(*.folvR)を作成します　画像ファイルをドラッグしてください！");
+}
 
 void TForm2::Image3Click() {
-    Choose(3, "グル－プ(*.gpa)を作成します　*.folvR or *.folvL or *.gpa をドラッグしてください！");
+    Choose(folivo::TFileKind::fkGroup,
+           "グル－プ(*.gpa)を作成します　*.folvR or *.folvL or *.gpa をドラッグしてください！");
 }
 
-void TForm2::Choose(int bookKind, const char* statusText) {
-    BookKind = bookKind;
+void TForm2::Choose(folivo::TFileKind bookKind, const char* statusText) {
+    FForm1.Entries.SetBookKind(bookKind);
     FForm1.StatusBar1->SetSimpleText(QString::fromUtf8(statusText));
     accept();
     FForm1.show();
     // "0": a list that has no file yet.
-    FForm1.SaveDialog1.FileName.assign(1, '0');
+    FForm1.Entries.SetFileName("0");
 }
 
 void TForm2::closeEvent(QCloseEvent* event) { event->ignore(); }

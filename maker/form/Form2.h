@@ -1,12 +1,14 @@
 #pragma once
 
 // The start menu: what is to be made, a left-reading book, a right-reading
-// book or a group. Its answer, the book kind, decides how dropped files are
-// taken in, how the preview reads a row and which extension a saved file
-// gets.
+// book or a group. Its answer, the book kind, goes to the main window's
+// entry list, where it decides how dropped files are taken in, how the
+// preview reads a row and which extension a saved file gets.
 
 #include <QDialog>
 #include <QLabel>
+
+#include "core/book/FileKind.h"
 
 #include "maker/widgets/ClickableImage.h"
 
@@ -17,10 +19,6 @@ class TForm1;
 class TForm2 : public QDialog {
 public:
     explicit TForm2(TForm1& form1);
-
-    // 0 until the menu is first answered, then 1 left-reading book, 2
-    // right-reading book, 3 group.
-    int BookKind = 0;
 
     void Image1Click();
     void Image2Click();
@@ -37,7 +35,7 @@ protected:
     void reject() override {}
 
 private:
-    void Choose(int bookKind, const char* statusText);
+    void Choose(folivo::TFileKind bookKind, const char* statusText);
 
     TForm1& FForm1;
 };

@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 
 #include "maker/form/MakerFonts.h"
+#include "maker/widgets/HandlerGuard.h"
+#include "maker/widgets/NormalStateOnly.h"
+#include "maker/widgets/ScreenPlacement.h"
 
 namespace zelkit {
 
@@ -19,6 +22,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     // Staying above every other window is what the dialog asks for each
     // time it is shown; Qt keeps that as a flag of the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    new TNormalStateOnly(*this);
+    // Centred at the height it keeps.
+    new TScreenPlacement(*this, [this] {
+        FormResize();
+        CentreOnScreen(*this);
+    });
     setFont(PGothicFont(12));
     resize(315, 344);
 
@@ -26,11 +35,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Button1 = new QPushButton(QStringLiteral("1ぺ－ジで表示"), this);
     Button1->setGeometry(16, 288, 129, 25);
     Button1->setCursor(Qt::PointingHandCursor);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunHandler(this, ShowMessageBox, [this] { Button1Click(); }); });
     Button2 = new QPushButton(QStringLiteral("2ぺ－ジで表示"), this);
     Button2->setGeometry(160, 288, 137, 25);
     Button2->setCursor(Qt::PointingHandCursor);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { RunHandler(this, ShowMessageBox, [this] { Button2Click(); }); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
 }

@@ -4,8 +4,10 @@
 
 namespace zelkit {
 
-// Moves the file named by a Windows path to the desktop's trash, where the
-// file manager can restore it from. False when it could not be moved.
+// Moves the regular file named by a Windows path to the desktop's trash,
+// where the file manager can restore it from. A folder, a drive root or a
+// name that reaches nothing is left where it is: an entry only ever names a
+// file, and Windows cannot recycle a drive root. False when nothing moved.
 bool SendToRecycleBin(std::string_view windowsPath);
 
 }  // namespace zelkit

@@ -1,16 +1,16 @@
 #pragma once
 
-// The main window's save dialog. Besides the name the user confirms, its
-// file name records where the list belongs: empty at start, "0" for a
-// list that has no file yet, else the file the list was read from or
-// saved to (code page 932 bytes).
+// The main window's save dialog. The name it proposes and the name the user
+// confirms are the list's file name, which the entry list keeps
+// (TEntryList::FileName) so that every command reads it in one place.
 
-#include <string>
+#include <QString>
 
 namespace zelkit {
 
 struct TSaveDialog {
-    std::string FileName;
+    // One entry: a label and the three book patterns.
+    QString Filter = QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
 };
 
 }  // namespace zelkit

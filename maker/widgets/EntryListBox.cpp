@@ -4,13 +4,9 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include "core/text/Cp932.h"
-
 namespace zelkit {
 
 namespace {
-
-constexpr int kBytesRole = Qt::UserRole;
 
 // Every row as wide as the extent and as high as the item height, so the
 // view's scroll range is the extent, not the widest text.
@@ -27,40 +23,30 @@ private:
 
 }  // namespace
 
-TEntryListBox::TEntryListBox(QWidget* parent) : QListWidget(parent) {
+TEntryListBox::TEntryListBox(TEntryList& entries, QWidget* parent) : QListView(parent), FEntries(entries) {
+    setModel(&FEntries);
     setItemDelegate(new FixedRowDelegate(*this));
     setTextElideMode(Qt::ElideNone);
     setUniformItemSizes(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
-std::string TEntryListBox::Row(int index) const {
-    const QByteArray bytes = item(index)->data(kBytesRole).toByteArray();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+bool TEntryListBox::Selected(int index) const { return selectionModel()->isSelected(FEntries.index(index)); }
+
+void TEntryListBox::SetSelected(int index, bool selected) {
+    selectionModel()->select(FEntries.index(index),
+                             selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void TEntryListBox::SetRowItem(QListWidgetItem* rowItem, std::string_view bytes) {
-    rowItem->setData(kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    rowItem->setText(QString::fromStdString(folivo::cp932::ToUtf8ForDisplay(bytes)));
+int TEntryListBox::ItemIndex() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
-void TEntryListBox::AddRow(std::string_view bytes) {
-    auto* rowItem = new QListWidgetItem;
-    SetRowItem(rowItem, bytes);
-    addItem(rowItem);
+// As the list box's caret: the selection stays as it is.
+void TEntryListBox::SetItemIndex(int index) {
+    selectionModel()->setCurrentIndex(FEntries.index(index), QItemSelectionModel::NoUpdate);
 }
-
-void TEntryListBox::DeleteRow(int index) { delete takeItem(index); }
-
-void TEntryListBox::ExchangeRows(int a, int b) {
-    const std::string first = Row(a);
-    SetRowItem(item(a), Row(b));
-    SetRowItem(item(b), first);
-}
-
-bool TEntryListBox::Selected(int index) const { return item(index)->isSelected(); }
-
-void TEntryListBox::SetSelected(int index, bool selected) { item(index)->setSelected(selected); }
 
 void TEntryListBox::SetHorizontalExtent(int pixels) {
     FExtent = pixels;
@@ -72,15 +58,30 @@ void TEntryListBox::SetItemHeight(int pixels) {
     doItemsLayout();
 }
 
+// A Windows list box leaves its selection to the left button: the right
+// one only asks for the context menu, which then acts on the rows the user
+// had selected.
+void TEntryListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
 void TEntryListBox::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && OnClick) OnClick();
 }
 
 void TEntryListBox::keyPressEvent(QKeyEvent* event) {
-    const int before = currentRow();
-    QListWidget::keyPressEvent(event);
-    if (currentRow() != before && OnClick) OnClick();
+    const int before = ItemIndex();
+    QListView::keyPressEvent(event);
+    if (ItemIndex() != before && OnClick) OnClick();
 }
 
 }  // namespace zelkit

@@ -1,36 +1,29 @@
 #pragma once
 
-// The entry list. Its rows are code page 932 bytes (paths from Windows
-// books); the screen shows them converted, but every command works on the
-// bytes, which a round trip through the display text could not give back.
-// Like the Windows list box it has fixed-height rows, a horizontal extent
-// set from outside, and one click event for a click or a key that moves
-// the current row.
+// The list box that shows the entry list (TEntryList). Like the Windows
+// list box it has fixed-height rows, a horizontal extent set from outside,
+// several rows selected at once, a current row, and one click event for a
+// click or a key that moves the current row. A right click opens the
+// context menu and leaves the selection and the current row alone.
 
 #include <functional>
-#include <string>
-#include <string_view>
 
-#include <QListWidget>
+#include <QListView>
+
+#include "maker/model/EntryList.h"
 
 namespace zelkit {
 
-class TEntryListBox : public QListWidget {
+class TEntryListBox : public QListView {
 public:
-    explicit TEntryListBox(QWidget* parent = nullptr);
-
-    int Count() const { return count(); }
-    std::string Row(int index) const;
-    void AddRow(std::string_view bytes);
-    void DeleteRow(int index);
-    void Clear() { clear(); }
-    // Trades the two rows' contents; each place keeps its own selection.
-    void ExchangeRows(int a, int b);
+    TEntryListBox(TEntryList& entries, QWidget* parent = nullptr);
 
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
-    // The current row, or -1 when there is none.
-    int ItemIndex() const { return currentRow(); }
+    // The current row, or -1 when there is none. Setting it leaves the
+    // selection as it is.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
 
     // The width in pixels the list scrolls across; 0 gives no horizontal
     // scrolling.
@@ -42,12 +35,12 @@ public:
     std::function<void()> OnClick;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void SetRowItem(QListWidgetItem* item, std::string_view bytes);
-
+    TEntryList& FEntries;
     int FExtent = 0;
     int FItemHeight = 12;
 };

@@ -1,11 +1,15 @@
 // The main window's layout rules, its menus, and where dropped files
 // arrive.
 
+#include <QCoreApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMimeData>
 #include <QUrl>
 
 #include "MakerFixture.h"
+#include "maker/form/Form3.h"
+#include "maker/widgets/ScreenPlacement.h"
 #include "core/text/Cp932.h"
 
 namespace zelkit::testing {
@@ -21,7 +25,7 @@ TEST_F(MainWindow, StartsWithTheHeaderHalvedAtTheDesignedWidth) {
     EXPECT_FALSE(form1.HeaderControl1->sectionsMovable());
     EXPECT_TRUE(form1.acceptDrops());
     EXPECT_EQ(form1.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(form1.Modified, 0);
+    EXPECT_FALSE(form1.Entries.Modified());
     EXPECT_EQ(form1.BookKind(), 0);
 }
 
@@ -35,12 +39,14 @@ const std::vector<GeometryCase> kGeometryCases = {
     {{640, 440}, 320}, {{900, 600}, 200}, {{500, 300}, 460}, {{300, 200}, 20}, {{300, 200}, 295},
 };
 
+// Section 1 runs one pixel past the client area, and the preview under it
+// meets the client area's right edge, whatever frame the desktop draws.
 void ExpectPreviewFollowsSection1(const TForm1& form, const char* when) {
-    EXPECT_EQ(form.ScrollBox1->x(), form.HeaderControl1->SectionWidth(0)) << when;
-    EXPECT_EQ(form.HeaderControl1->SectionWidth(1),
-              std::max(0, form.WindowWidth() - form.HeaderControl1->SectionWidth(0) - 7))
-        << when;
-    EXPECT_EQ(form.ScrollBox1->width(), std::max(0, form.HeaderControl1->SectionWidth(1) - 1)) << when;
+    const int section0 = form.HeaderControl1->SectionWidth(0);
+    const int clientWidth = form.centralWidget()->width();
+    EXPECT_EQ(form.ScrollBox1->x(), section0) << when;
+    EXPECT_EQ(form.HeaderControl1->SectionWidth(1), std::max(0, clientWidth + 1 - section0)) << when;
+    if (section0 < clientWidth) EXPECT_EQ(form.ScrollBox1->geometry().right() + 1, clientWidth) << when;
 }
 
 TEST_F(MainWindow, ResizingKeepsTheListAndPreviewUnderTheirSections) {
@@ -66,6 +72,49 @@ TEST_F(MainWindow, DraggingTheDividerSizesTheListTwoPixelsShort) {
         form1.HeaderControl1->resizeSection(0, section0);
         EXPECT_EQ(form1.ListBox1->width(), section0 - 2);
         ExpectPreviewFollowsSection1(form1, "on a drag");
+    }
+}
+
+TEST_F(MainWindow, IsSixHundredFortyByFourHundredEightyOutsideAndCentredOnTheScreen) {
+    form1.show();
+    ASSERT_TRUE(FrameKnown(form1));
+    EXPECT_EQ(form1.frameGeometry().size(), QSize(640, 480));
+    const QRect screen = form1.screen()->geometry();
+    EXPECT_LE((form1.frameGeometry().center() - screen.center()).manhattanLength(), 1);
+    ExpectPreviewFollowsSection1(form1, "at start");
+}
+
+// Both are centred on the screen, wherever the main window stands.
+TEST_F(MainWindow, TheStartMenuAndThePageModeDialogAreCentredOnTheScreen) {
+    form1.show();
+    form1.move(0, 0);
+    TForm3 form3(&form1);
+    for (QWidget* dialog : std::vector<QWidget*>{&form2, &form3}) {
+        dialog->show();
+        const QRect screen = dialog->screen()->geometry();
+        EXPECT_LE((dialog->frameGeometry().center() - screen.center()).manhattanLength(), 1)
+            << dialog->windowTitle().toStdString();
+        dialog->hide();
+    }
+}
+
+// Some window managers draw minimise and maximise buttons on every frame;
+// neither dialog takes either state, and a minimised owner comes back.
+TEST_F(MainWindow, TheStartMenuAndThePageModeDialogStayNormal) {
+    form1.show();
+    TForm3 form3(&form1);
+    for (QWidget* dialog : std::vector<QWidget*>{&form2, &form3}) {
+        EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        dialog->show();
+        for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+            form1.setWindowState(state == Qt::WindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
+            dialog->setWindowState(state);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->windowState(), Qt::WindowNoState) << dialog->windowTitle().toStdString();
+            EXPECT_FALSE(form1.isMinimized());
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        dialog->hide();
     }
 }
 
@@ -100,8 +149,8 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
 TEST_F(MainWindow, RowsShowTheirCodePageTextButKeepTheirBytes) {
     const std::string row = "0,0,8,8,e:\\" + folivo::testing::Sjis("表紙") + "\\p001.jpg";
     AddRows({row});
-    EXPECT_EQ(form1.ListBox1->Row(0), row);
-    EXPECT_EQ(form1.ListBox1->item(0)->text(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
+    EXPECT_EQ(form1.Entries.Row(0), row);
+    EXPECT_EQ(form1.ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
 }
 
 TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
@@ -115,8 +164,8 @@ TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
     EXPECT_EQ(form1.DroppedNames, (std::vector<std::string>{*folivo::HostToWin(second), *folivo::HostToWin(first)}));
     ASSERT_EQ(form1.DroppedNames.size(), 2u);
     EXPECT_EQ(folivo::cp932::ToUtf8ForDisplay(form1.DroppedNames[1]).substr(3), "scan\\表紙.jpg");
-    EXPECT_EQ(form1.ListBox1->Count(), 0);
-    EXPECT_EQ(form1.Modified, 0);
+    EXPECT_EQ(form1.Entries.Count(), 0);
+    EXPECT_FALSE(form1.Entries.Modified());
 }
 
 }  // namespace

@@ -61,18 +61,14 @@ protected:
     }
 
     void AddRows(const std::vector<std::string>& rows) {
-        for (const std::string& row : rows) form1.ListBox1->AddRow(row);
+        for (const std::string& row : rows) form1.Entries.AddRow(row);
     }
 
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < form1.ListBox1->Count(); ++i) rows.push_back(form1.ListBox1->Row(i));
-        return rows;
-    }
+    std::vector<std::string> Rows() const { return form1.Entries.Rows(); }
 
     std::vector<int> SelectedRows() const {
         std::vector<int> selected;
-        for (int i = 0; i < form1.ListBox1->Count(); ++i)
+        for (int i = 0; i < form1.Entries.Count(); ++i)
             if (form1.ListBox1->Selected(i)) selected.push_back(i);
         return selected;
     }
@@ -84,7 +80,7 @@ protected:
     // The user clicks a row: it becomes the current row and the preview
     // follows.
     void ClickRow(int row) {
-        form1.ListBox1->setCurrentRow(row);
+        form1.ListBox1->SetItemIndex(row);
         form1.ListBox1Click();
     }
 

@@ -76,6 +76,16 @@ TEST_F(Preview, AGroupRowShowsTheFirstPageOfItsBook) {
     EXPECT_EQ(PreviewSize(), QSize(40, 30));
 }
 
+TEST_F(Preview, AGroupRowIsTheBooksPathWholeCommasIncluded) {
+    const std::string first = Picture("scan/p001.jpg", 40, 30);
+    tree.File("books/a,b,c,d,vol1.folvL", "0,0,40,30," + first + "\r\n");
+    form2.Image3Click();
+    AddRows({"e:\\books\\a,b,c,d,vol1.folvL"});
+    ClickRow(0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(PreviewSize(), QSize(40, 30));
+}
+
 TEST_F(Preview, AClickInAnEmptyListChangesNothing) {
     const QSize before = PreviewSize();
     form1.ListBox1Click();

@@ -27,19 +27,19 @@ using StartMenu = MakerFixture;
 TEST_F(StartMenu, APictureSetsTheKindTheStatusAndTheFileNameAndCloses) {
     for (const Choice& choice : kChoices) {
         form1.hide();
-        form1.SaveDialog1.FileName = "e:\\old.folvL";
+        form1.Entries.SetFileName("e:\\old.folvL");
         AddRows({"0,0,8,8,e:\\kept.jpg"});
         form2.show();
         (form2.*choice.click)();
-        EXPECT_EQ(form2.BookKind, choice.bookKind);
+        EXPECT_EQ(form1.BookKind(), choice.bookKind);
         EXPECT_EQ(form1.BookKind(), choice.bookKind);
         EXPECT_EQ(form1.StatusBar1->SimpleText(), QString::fromUtf8(choice.statusText));
-        EXPECT_EQ(form1.SaveDialog1.FileName, "0");
+        EXPECT_EQ(form1.Entries.FileName(), "0");
         EXPECT_FALSE(form2.isVisible());
         EXPECT_EQ(form2.result(), QDialog::Accepted);
         EXPECT_TRUE(form1.isVisible());
-        EXPECT_EQ(form1.ListBox1->Count(), 1);
-        form1.ListBox1->Clear();
+        EXPECT_EQ(form1.Entries.Count(), 1);
+        form1.Entries.Clear();
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(StartMenu, OnlyAPictureClosesIt) {
     EXPECT_TRUE(form2.isVisible());
     form2.close();
     EXPECT_TRUE(form2.isVisible());
-    EXPECT_EQ(form2.BookKind, 0);
+    EXPECT_EQ(form1.BookKind(), 0);
     form2.Image2Click();
     EXPECT_FALSE(form2.isVisible());
 }
