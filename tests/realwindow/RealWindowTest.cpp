@@ -42,7 +42,7 @@ std::string DesktopProgram::Output() const {
     return text.str();
 }
 
-void RealWindowTest::SetUpTestSuite() { session_ = XSession::Start(kWorkFolder / "session", whyNoSession_); }
+void RealWindowTest::SetUpTestSuite() { session_ = XSession::Start(kWorkFolder, whyNoSession_); }
 
 void RealWindowTest::TearDownTestSuite() { session_.reset(); }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -79,7 +80,7 @@ bool WindowManagerRunning(Display* display) {
 
 }  // namespace
 
-std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& logFolder, std::string& whyNot) {
+std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolder, std::string& whyNot) {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
         if (FindOnPath(tool).empty()) {
             whyNot = std::string(tool) + " is not installed (tools/packages.sh lists it)";
@@ -87,7 +88,13 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& logFolder
         }
     }
     std::unique_ptr<XSession> session(new XSession);
-    std::filesystem::create_directories(logFolder);
+    std::filesystem::create_directories(workFolder);
+    std::string pattern = (workFolder / "session-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        whyNot = "cannot make a folder below " + workFolder.string();
+        return nullptr;
+    }
+    const std::filesystem::path logFolder = pattern;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         whyNot = "no pipe for Xvfb";
@@ -142,6 +149,7 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& logFolder
         whyNot = "openbox did not take the display (see " + (logFolder / "openbox.log").string() + ")";
         return nullptr;
     }
+    session->logFolder_ = logFolder;
     return session;
 }
 
@@ -151,6 +159,8 @@ XSession::~XSession() {
     // display that has just gone.
     windowManager_.reset();
     server_.reset();
+    std::error_code ignored;
+    if (!logFolder_.empty()) std::filesystem::remove_all(logFolder_, ignored);
 }
 
 std::vector<ClientWindow> XSession::Clients() {
@@ -183,6 +193,18 @@ std::optional<FrameExtents> XSession::Frame(WindowId window) {
     if (values.size() != 4) return std::nullopt;
     return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
                         static_cast<int>(values[3])};
+}
+
+void XSession::AskToClose(WindowId window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar: a user's request
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display_);
 }
 
 QImage XSession::Shot() {

@@ -40,8 +40,10 @@ public:
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
 
-    // A running session, or nullptr with the reason in whyNot.
-    static std::unique_ptr<XSession> Start(const std::filesystem::path& logFolder, std::string& whyNot);
+    // A running session, or nullptr with the reason in whyNot. Its logs
+    // go to a folder of its own below workFolder, which is removed when the
+    // session ends and kept when it cannot start.
+    static std::unique_ptr<XSession> Start(const std::filesystem::path& workFolder, std::string& whyNot);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -53,6 +55,9 @@ public:
     // The client area of a window, in screen coordinates.
     QRect ClientArea(WindowId window);
     std::optional<FrameExtents> Frame(WindowId window);
+    // What the window manager's close button does: asks the program to
+    // close the window, which it may refuse.
+    void AskToClose(WindowId window);
     // The whole screen as the display shows it now.
     QImage Shot();
 
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<ChildProcess> windowManager_;
     Display* display_ = nullptr;
     std::string displayName_;
+    std::filesystem::path logFolder_;
 };
 
 }  // namespace realwindow

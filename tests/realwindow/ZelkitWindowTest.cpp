@@ -176,6 +176,17 @@ TEST_F(ZelkitTest, StartMenuShowsItsThreePicturesAt500By192OverTheMainWindow) {
     EXPECT_GT(CountPixels(X().Shot(), QRect(menu.topLeft() + QPoint(224, 0), QSize(97, 39)), IsDark), 50);
 }
 
+// The start menu has no way out but its pictures: neither the Escape key
+// nor the window manager's close button ends it.
+TEST_F(ZelkitTest, StartMenuStaysOnEscapeAndOnTheCloseButton) {
+    ASSERT_NO_FATAL_FAILURE(StartZelkit());
+    Hands().Activate(startMenu_);
+    Hands().Key("Escape");
+    EXPECT_FALSE(WaitUntilGone(startMenu_, Bound(2000))) << "Escape closed the start menu";
+    X().AskToClose(startMenu_);
+    EXPECT_FALSE(WaitUntilGone(startMenu_, Bound(2000))) << "the close button closed the start menu";
+}
+
 TEST_F(ZelkitTest, ChoosingAKindClosesTheStartMenuAndSaysWhatToDropInTheStatusBar) {
     ASSERT_NO_FATAL_FAILURE(StartZelkit());
     const QRect client = X().ClientArea(mainWindow_);
