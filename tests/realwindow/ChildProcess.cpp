@@ -235,7 +235,7 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::
                 result.timedOut = true;
             }
         }
-        // Ending an already ended tool only reaps nothing.
+        // Ends the tool if it outlived the bound, and whatever it started.
         tool.reset();
     }
     return result;
