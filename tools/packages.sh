@@ -6,6 +6,7 @@ FOLIVO_PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
+  xvfb openbox xdotool libx11-dev
 )
 
 folivo_install_missing() {

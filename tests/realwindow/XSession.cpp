@@ -1,0 +1,238 @@
+#include "XSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Poll.h"
+
+namespace realwindow {
+
+namespace {
+
+// Our connection must not end the test program when a window it asks
+// about has just gone away.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Reads the display number that Xvfb writes, once it accepts clients.
+std::optional<int> ReadDisplayNumber(int fd, Bound bound) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (text.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[32];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::stoi(text);
+}
+
+std::vector<unsigned long> CardinalProperty(Display* display, WindowId window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+std::string TextProperty(Display* display, WindowId window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) text.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return text;
+}
+
+bool WindowManagerRunning(Display* display) {
+    return !CardinalProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+}
+
+}  // namespace
+
+std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolder, std::string& whyNot) {
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
+        if (FindOnPath(tool).empty()) {
+            whyNot = std::string(tool) + " is not installed (tools/packages.sh lists it)";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<XSession> session(new XSession);
+    std::filesystem::create_directories(workFolder);
+    std::string pattern = (workFolder / "session-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        whyNot = "cannot make a folder below " + workFolder.string();
+        return nullptr;
+    }
+    const std::filesystem::path logFolder = pattern;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        whyNot = "no pipe for Xvfb";
+        return nullptr;
+    }
+    // -displayfd takes the first free display number, so parallel runs
+    // never meet on one display.
+    Launch server{
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp", "-noreset"},
+        {"PATH=/usr/local/bin:/usr/bin:/bin"},
+        {},
+        logFolder / "Xvfb.log"};
+    server.keepOpenFd = fds[1];
+    try {
+        session->server_ = std::make_unique<ChildProcess>(server);
+    } catch (const std::exception& error) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        whyNot = error.what();
+        return nullptr;
+    }
+    ::close(fds[1]);
+    const std::optional<int> number = ReadDisplayNumber(fds[0], Bound(15000));
+    ::close(fds[0]);
+    if (!number) {
+        whyNot = "Xvfb did not start (see " + (logFolder / "Xvfb.log").string() + ")";
+        return nullptr;
+    }
+    session->displayName_ = ":" + std::to_string(*number);
+
+    XSetErrorHandler(IgnoreXError);
+    session->display_ = XOpenDisplay(session->displayName_.c_str());
+    if (session->display_ == nullptr) {
+        whyNot = "cannot connect to Xvfb on " + session->displayName_;
+        return nullptr;
+    }
+    const std::filesystem::path home = logFolder / "wm-home";
+    std::filesystem::create_directories(home);
+    Launch windowManager{{"openbox", "--sm-disable"},
+                         {"PATH=/usr/local/bin:/usr/bin:/bin", "DISPLAY=" + session->displayName_,
+                          "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string()},
+                         {},
+                         logFolder / "openbox.log"};
+    try {
+        session->windowManager_ = std::make_unique<ChildProcess>(windowManager);
+    } catch (const std::exception& error) {
+        whyNot = error.what();
+        return nullptr;
+    }
+    if (!PollUntil([&] { return WindowManagerRunning(session->display_); }, Bound(15000))) {
+        whyNot = "openbox did not take the display (see " + (logFolder / "openbox.log").string() + ")";
+        return nullptr;
+    }
+    session->logFolder_ = logFolder;
+    return session;
+}
+
+XSession::~XSession() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    // The window manager goes first, so that nothing tries to talk to a
+    // display that has just gone.
+    windowManager_.reset();
+    server_.reset();
+    std::error_code ignored;
+    if (!logFolder_.empty()) std::filesystem::remove_all(logFolder_, ignored);
+}
+
+std::vector<ClientWindow> XSession::Clients() {
+    std::vector<ClientWindow> clients;
+    for (unsigned long id : CardinalProperty(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        ClientWindow client;
+        client.id = id;
+        const auto pid = CardinalProperty(display_, id, "_NET_WM_PID", XA_CARDINAL);
+        if (!pid.empty()) client.pid = static_cast<long>(pid[0]);
+        client.title = TextProperty(display_, id, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False));
+        if (client.title.empty()) client.title = TextProperty(display_, id, "WM_NAME", AnyPropertyType);
+        XWindowAttributes attributes;
+        client.viewable = XGetWindowAttributes(display_, id, &attributes) != 0 && attributes.map_state == IsViewable;
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+QRect XSession::ClientArea(WindowId window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+std::optional<FrameExtents> XSession::Frame(WindowId window) {
+    const auto values = CardinalProperty(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (values.size() != 4) return std::nullopt;
+    return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                        static_cast<int>(values[3])};
+}
+
+void XSession::AskToClose(WindowId window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar: a user's request
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display_);
+}
+
+QImage XSession::Shot() {
+    const Window root = DefaultRootWindow(display_);
+    XImage* image = XGetImage(display_, root, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    QImage shot(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    const bool likeQt = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        if (likeQt) {
+            std::memcpy(shot.scanLine(y), image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(kScreenWidth) * 4);
+            // The padding byte of the screen's pixels is no alpha.
+            auto* row = reinterpret_cast<QRgb*>(shot.scanLine(y));
+            for (int x = 0; x < kScreenWidth; ++x) row[x] |= 0xFF000000u;
+            continue;
+        }
+        auto* row = reinterpret_cast<QRgb*>(shot.scanLine(y));
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            row[x] =
+                qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
+                     static_cast<int>((pixel & image->green_mask) >> 8), static_cast<int>(pixel & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+}  // namespace realwindow

@@ -1,0 +1,74 @@
+#pragma once
+
+// A private X display for the real-window cases: Xvfb on the first free
+// display number, openbox managing its windows, and a connection of our
+// own to read window geometry and the screen's pixels.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include "ChildProcess.h"
+
+typedef struct _XDisplay Display;
+
+namespace realwindow {
+
+using WindowId = unsigned long;
+
+// A window that the window manager manages, as it lists it.
+struct ClientWindow {
+    WindowId id = 0;
+    long pid = 0;       // 0 when the program did not say
+    std::string title;  // UTF-8
+    bool viewable = false;
+};
+
+// Sizes the window manager adds around a client area.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class XSession {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    // A running session, or nullptr with the reason in whyNot. Its logs
+    // go to a folder of its own below workFolder, which is removed when the
+    // session ends and kept when it cannot start.
+    static std::unique_ptr<XSession> Start(const std::filesystem::path& workFolder, std::string& whyNot);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& DisplayName() const { return displayName_; }
+
+    // Every window the window manager manages, in the order it lists them.
+    std::vector<ClientWindow> Clients();
+    // The client area of a window, in screen coordinates.
+    QRect ClientArea(WindowId window);
+    std::optional<FrameExtents> Frame(WindowId window);
+    // What the window manager's close button does: asks the program to
+    // close the window, which it may refuse.
+    void AskToClose(WindowId window);
+    // The whole screen as the display shows it now.
+    QImage Shot();
+
+private:
+    XSession() = default;
+
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> windowManager_;
+    Display* display_ = nullptr;
+    std::string displayName_;
+    std::filesystem::path logFolder_;
+};
+
+}  // namespace realwindow
