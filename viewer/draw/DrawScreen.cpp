@@ -67,25 +67,22 @@ void TDrawScreen::LoadResourceImage(int n, std::string_view name) {
     if (n == 1) ColorKey = ImageSurface[1]->At(0, 0);
 }
 
-int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
+TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
     return LoadPage(p, path, x, y, right, bottom, DecodePagePicture(path, host_.PlugIns()));
 }
 
-int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
-                          const PagePicture& picture) {
+TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
+                                const PagePicture& picture) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
-    if (picture.outcome == PictureLoad::Missing) return -1;
+    if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
     if (picture.outcome == PictureLoad::Undecoded)
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
 
     const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
-    if (!PageSizeAllowed(width, height)) {
-        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
-        host_.Machine().EndProcess(0);
-    }
+    if (!PageSizeAllowed(width, height)) return TPageLoad::NoSurface;
     // Only the part from (x, y) to the edges is ever defined, so only that is
     // stored, at the picture's scale.
     const int originX = static_cast<int>(std::clamp<std::int64_t>(x, 0, width - 1));
@@ -100,8 +97,7 @@ int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right,
         surface = std::make_unique<Surface>(static_cast<int>(width), static_cast<int>(height), originX, originY,
                                             storedWidth, storedHeight);
     } catch (const std::bad_alloc&) {
-        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
-        host_.Machine().EndProcess(0);
+        return TPageLoad::NoSurface;
     }
     // The copy is `right` wide and `bottom` high from (x, y), cut at the
     // surface's and the picture's edges.
@@ -118,7 +114,7 @@ int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right,
         if (count > skipColumns) std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
     }
     PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
-    return 0;
+    return TPageLoad::Loaded;
 }
 
 BlitClip TDrawScreen::BackBufferClip() const { return DisplayKind == 2 ? BlitClip::Cut : BlitClip::Reject; }

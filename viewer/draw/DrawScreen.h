@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/book/PageEntry.h"
+#include "viewer/graphics/Rect.h"
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Surface.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/Platform.h"
 
@@ -20,6 +20,13 @@ namespace folivo {
 class TPageDecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What became of a page load.
+enum class TPageLoad {
+    Loaded,
+    Missing,    // the image file does not exist
+    NoSurface,  // the surface for the rectangle could not be made
 };
 
 // The viewer's only way to put pixels on the display: surfaces for the three
@@ -56,13 +63,13 @@ public:
 
     // Decodes a page image (Windows path) into page surface p, sized
     // (right + 1) × (bottom + 1), holding the image's pixels from (x, y) at
-    // the same coordinates. Returns 0, or -1 when the file does not exist.
-    // Throws TPageDecodeError for a file no decoder could read.
-    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
+    // the same coordinates. Throws TPageDecodeError for a file no decoder
+    // could read; what the user is told is the caller's to decide.
+    TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
     // The same with the picture already decoded, perhaps shrunk: the surface
     // keeps its size and holds its pixels at the picture's scale, and only
     // from (x, y) on.
-    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
+    TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
               int dstBottom, int n, int mode);

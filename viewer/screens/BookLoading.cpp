@@ -89,7 +89,17 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
     try {
         std::shared_ptr<const PagePicture> picture =
             prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
-        return screen_.LoadPage(i, path, x, y, right, bottom, *picture) == 0;
+        switch (screen_.LoadPage(i, path, x, y, right, bottom, *picture)) {
+            case TPageLoad::Loaded:
+                return true;
+            case TPageLoad::Missing:
+                return false;
+            case TPageLoad::NoSurface:
+                // A page the machine cannot hold: the book cannot be shown.
+                Tell("読み込み失敗！");
+                form_.machine.EndProcess(0);
+        }
+        return false;
     } catch (const TPageDecodeError& error) {
         // Both halves of a spread come from one file: say it once an entry.
         if (path != lastUndecodedPath_) Tell(error.what());
