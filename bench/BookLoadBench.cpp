@@ -115,7 +115,7 @@ void Load(benchmark::State& state, int pages, int width, int height) {
         Viewer viewer(screenWidth, screenHeight);
         folivo::LoadBook(viewer.form, book.windowsPath);
         bytes = viewer.PageBytes();
-        if (viewer.form.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
@@ -131,9 +131,9 @@ void ReadingFrame1024(benchmark::State& state) {
         // Background, the two pages squeezed into their halves, the leaf half
         // way through its fold.
         screen.Blit(2, 78, 3, 79, 0, 0, 1024, 768, 1, folivo::TDrawScreen::BlitCopy);
-        screen.BlitPage(0, 0, f.PageRight[2], f.PageBottom[2], 0, 0, 512, 768, 2);
-        screen.BlitPage(0, 0, f.PageRight[3], f.PageBottom[3], 512, 0, 1024, 768, 3);
-        screen.BlitPage(0, 0, f.PageRight[1], f.PageBottom[1], 512, 0, 768, 768, 1);
+        screen.BlitPage(0, 0, f.Book.PageRight[2], f.Book.PageBottom[2], 0, 0, 512, 768, 2);
+        screen.BlitPage(0, 0, f.Book.PageRight[3], f.Book.PageBottom[3], 512, 0, 1024, 768, 3);
+        screen.BlitPage(0, 0, f.Book.PageRight[1], f.Book.PageBottom[1], 512, 0, 768, 768, 1);
         screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
     }
 }

@@ -25,7 +25,7 @@ public:
         machine.SetPresentLimit(20000);
         form.ScreenWidth = width;
         form.ScreenHeight = height;
-        form.Resolution = 1;
+        form.Resolution = TResolution::R640x480;
         form.DrawScreen->DisplayKind = width == 640 ? 1 : 2;
         form.DrawScreen->Init();
         LoadScreenImages(form);
@@ -52,7 +52,9 @@ public:
         return surface ? surface->AtLogical(x, y) & 0xFFFFFF : 0;
     }
     bool Filled(int i) const { return form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] != nullptr; }
-    TRect Row(int i) const { return {form.PageLeft[i], form.PageTop[i], form.PageRight[i], form.PageBottom[i]}; }
+    TRect Row(int i) const {
+        return {form.Book.PageLeft[i], form.Book.PageTop[i], form.Book.PageRight[i], form.Book.PageBottom[i]};
+    }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

@@ -20,7 +20,7 @@ TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
     std::string e3 = f.Picture("e3.bmp", 40, 60, kYellow, kYellow);
     LoadBook(f.form,
              f.Book("book.folvR", {Entry(0, 0, 40, 60, e1), Entry(40, 0, 80, 60, e2), Entry(0, 0, 40, 60, e3)}));
-    EXPECT_EQ(f.form.LastPage, 3);
+    EXPECT_EQ(f.form.Book.LastPage, 3);
     EXPECT_EQ(f.Row(0), (TRect{0, 0, 40, 60}));
     EXPECT_EQ(f.Row(1), (TRect{0, 0, 40, 60}));
     EXPECT_EQ(f.Row(2), (TRect{40, 0, 80, 60}));
@@ -31,7 +31,7 @@ TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
     EXPECT_EQ(f.Colour(3, 5, 5), kYellow);
     EXPECT_EQ(f.form.ScreenMode, 2);
     EXPECT_EQ(f.form.TitleRunning, 0);
-    EXPECT_EQ(f.form.ReadingDirection, 2);
+    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::RightReading);
     EXPECT_FALSE(f.form.TextFile);
     EXPECT_TRUE(f.Messages().empty());
 }
@@ -71,8 +71,8 @@ TEST(LoadBook, LeftReadingBooksPairEntriesRightToLeft) {
             }
         }
         LoadBook(f.form, f.Book("STORY.FOLVL", rows));
-        EXPECT_EQ(f.form.ReadingDirection, 1);
-        EXPECT_EQ(f.form.LastPage, c.lastPage);
+        EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::LeftReading);
+        EXPECT_EQ(f.form.Book.LastPage, c.lastPage);
         for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
             SCOPED_TRACE(slot);
             const int k = c.slots[slot];
@@ -93,7 +93,7 @@ TEST(LoadBook, AMissingFirstImageIsSaidOnceAndTheNextEntryStartsThePair) {
     LoadBook(f.form, f.Book("b.folvL", {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(0, 0, 40, 60, e2),
                                         Entry(0, 0, 40, 60, e3)}));
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"d:\\pages\\gone.bmpが見つかりません スキップします！"}));
-    EXPECT_EQ(f.form.LastPage, 1);
+    EXPECT_EQ(f.form.Book.LastPage, 1);
     EXPECT_EQ(f.Colour(1, 5, 5), kGreen);
     EXPECT_EQ(f.Colour(0, 5, 5), kBlue);
 }
@@ -103,9 +103,9 @@ TEST(LoadBook, AMissingImageInARightReadingBookTakesNoSlot) {
     std::string e2 = f.Picture("e2.bmp", 40, 60, kGreen, kGreen);
     LoadBook(f.form, f.Book("b.folvx", {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(40, 0, 80, 60, "d:\\g2.bmp"),
                                         Entry(0, 0, 40, 60, e2)}));
-    EXPECT_EQ(f.form.ReadingDirection, 2);
+    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::RightReading);
     EXPECT_EQ(f.Messages().size(), 2u);
-    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.form.Book.LastPage, 0);
     EXPECT_EQ(f.Colour(0, 5, 5), kGreen);
 }
 
@@ -113,7 +113,7 @@ TEST(LoadBook, AGenericBookNeverSplits) {
     BookFixture f;
     std::string p = f.Picture("s.bmp", 1280, 900, kRed, kBlue, 640);
     LoadBook(f.form, f.Book("b.folv", {Entry(640, 0, 1280, 900, p)}));
-    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.form.Book.LastPage, 0);
     EXPECT_EQ(f.Row(0), (TRect{640, 0, 1280, 900}));
     // Loaded from the whole image: the left half is there too.
     EXPECT_EQ(f.Colour(0, 10, 10), kRed);
@@ -123,7 +123,7 @@ TEST(LoadBook, AGenericBookNeverSplits) {
 TEST(LoadBook, AnEmptyBookDrawsTheSettingScreenAndKeepsTheTitle) {
     BookFixture f;
     LoadBook(f.form, f.Book("empty.folvR", {}));
-    EXPECT_EQ(f.form.LastPage, -1);
+    EXPECT_EQ(f.form.Book.LastPage, -1);
     EXPECT_EQ(f.form.ScreenMode, 2);
     EXPECT_EQ(f.form.TitleRunning, 1);
     EXPECT_EQ(f.machine.Presents(), 1);  // the setting screen
@@ -131,11 +131,11 @@ TEST(LoadBook, AnEmptyBookDrawsTheSettingScreenAndKeepsTheTitle) {
 
 TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
     BookFixture f;
-    f.form.ReadingDirection = 7;
+    f.form.Book.ReadingDirection = TReadingDirection::None;
     LoadBook(f.form, "d:\\nowhere.folvL");
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! 指定された場所にファイルがありません"}));
     EXPECT_EQ(f.form.ScreenMode, 1);
-    EXPECT_EQ(f.form.ReadingDirection, 7);
+    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::None);
     EXPECT_EQ(f.machine.Presents(), 0);
 }
 
@@ -144,7 +144,7 @@ TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
     std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
     LoadBook(f.form,
              f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
-    EXPECT_EQ(f.form.LastPage, 1);
+    EXPECT_EQ(f.form.Book.LastPage, 1);
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("3 行"), std::string::npos) << f.Messages()[0];
     EXPECT_NE(f.Messages()[0].find("2 行目"), std::string::npos) << f.Messages()[0];
@@ -155,7 +155,7 @@ TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {
     f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");
     std::string good = f.Picture("good.bmp", 40, 60, kRed, kRed);
     LoadBook(f.form, f.Book("b.folvR", {Entry(20, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, good)}));
-    EXPECT_EQ(f.form.LastPage, 0);
+    EXPECT_EQ(f.form.Book.LastPage, 0);
     EXPECT_EQ(f.Colour(0, 5, 5), kRed);
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("d:\\pages\\bad.jpg"), std::string::npos);
@@ -170,7 +170,7 @@ TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
     rows.push_back(Entry(0, 0, 4, 4, p));
     rows.push_back(Entry(0, 0, 4, 4, p));
     LoadBook(f.form, f.Book("big.folvR", rows));
-    EXPECT_EQ(f.form.LastPage, 498);
+    EXPECT_EQ(f.form.Book.LastPage, 498);
     EXPECT_FALSE(f.Filled(499));
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("3 項目"), std::string::npos) << f.Messages()[0];
@@ -178,7 +178,7 @@ TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
     BookFixture left;
     std::string q = left.Picture("q.bmp", 4, 4, kRed, kRed);
     LoadBook(left.form, left.Book("big.folvL", std::vector<std::string>(503, Entry(0, 0, 4, 4, q))));
-    EXPECT_EQ(left.form.LastPage, 499);
+    EXPECT_EQ(left.form.Book.LastPage, 499);
     EXPECT_TRUE(left.Filled(499));
     EXPECT_NE(left.Messages().at(0).find("3 項目"), std::string::npos) << left.Messages()[0];
 }

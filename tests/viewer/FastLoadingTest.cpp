@@ -72,7 +72,7 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
 
     // The whole book: one spread entry, one decode, two slots.
     LoadBook(f.form, f.Book("b.folvR", {Entry(600, 0, 1200, 900, spread)}));
-    EXPECT_EQ(f.form.LastPage, 1);
+    EXPECT_EQ(f.form.Book.LastPage, 1);
     EXPECT_EQ(f.Colour(0, 10, 10), 0xFF0000u);
     EXPECT_EQ(f.Colour(1, 1100, 10), 0x0000FFu);
 }

@@ -18,7 +18,7 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
         const TForm1& f = run.form;
         EXPECT_EQ(f.ScreenMode, 1);
         EXPECT_EQ(f.TitleRunning, 1);
-        EXPECT_EQ(f.Resolution, 1);
+        EXPECT_EQ(f.Resolution, TResolution::R640x480);
         EXPECT_EQ(f.ScreenWidth, 640);
         EXPECT_EQ(f.ScreenHeight, 480);
         EXPECT_EQ(f.DrawScreen->DisplayKind, 1);
@@ -26,9 +26,9 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
         EXPECT_EQ(f.ShelfPhase, 1);
         EXPECT_EQ(f.PendingBookPath, "NULL");
         EXPECT_EQ(f.CoverRow, 25);
-        EXPECT_EQ(f.PageSpeed, 50);
-        EXPECT_EQ(f.ShelfSpeed, 50);
-        EXPECT_EQ(f.FontName, cp932::Literal("MS ゴシック"));
+        EXPECT_EQ(f.Settings.PageSpeed, 50);
+        EXPECT_EQ(f.Settings.ShelfSpeed, 50);
+        EXPECT_EQ(f.Settings.FontName, cp932::Literal("MS ゴシック"));
         EXPECT_TRUE(f.DrawScreen->ImageSurface[1] && f.DrawScreen->ImageSurface[2] && f.DrawScreen->ImageSurface[3]);
         cursorAtFirstFrame = static_cast<int>(run.machine.Cursor());
     });

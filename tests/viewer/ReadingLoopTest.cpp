@@ -12,15 +12,15 @@ using Input = HeadlessPlatform::Input;
 
 // A book whose page table says every page is width × height; no page
 // surfaces unless a test loads some.
-void TableBook(TForm1& f, int lastPage, int direction, int width = 400, int height = 300) {
+void TableBook(TForm1& f, int lastPage, TReadingDirection direction, int width = 400, int height = 300) {
     for (int i = 0; i <= lastPage + 1; ++i) {
-        f.PageLeft[i] = 0;
-        f.PageTop[i] = 0;
-        f.PageRight[i] = width;
-        f.PageBottom[i] = height;
+        f.Book.PageLeft[i] = 0;
+        f.Book.PageTop[i] = 0;
+        f.Book.PageRight[i] = width;
+        f.Book.PageBottom[i] = height;
     }
-    f.LastPage = lastPage;
-    f.ReadingDirection = direction;
+    f.Book.LastPage = lastPage;
+    f.Book.ReadingDirection = direction;
     f.ScreenMode = 2;
 }
 
@@ -44,8 +44,8 @@ std::vector<Frame> Record(BookFixture& f) {
 
 TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
     BookFixture f;
-    TableBook(f.form, 9, 2);
-    f.form.PageSpeed = 50;
+    TableBook(f.form, 9, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = 50;
     // The key is seen by the frame after the first present: turn frame 1.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(40, Input::Press(Key::Escape));
@@ -67,8 +67,8 @@ TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
 
 TEST(ReadingLoop, BothArrowsInARightReadingBookTurnForward) {
     BookFixture f;
-    TableBook(f.form, 9, 2);
-    f.form.PageSpeed = 1000;  // each phase takes one frame
+    TableBook(f.form, 9, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = 1000;  // each phase takes one frame
     f.machine.AtFrame(1, Input::Press(Key::Left));
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(3, Input::Release(Key::Right));
@@ -85,8 +85,8 @@ TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
     for (int i = 0; i < 5; ++i)
         rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
     LoadBook(f.form, f.Book("five.folvR", rows));
-    ASSERT_EQ(f.form.LastPage, 4);
-    f.form.PageSpeed = 1000;
+    ASSERT_EQ(f.form.Book.LastPage, 4);
+    f.form.Settings.PageSpeed = 1000;
     // Held until the end: (0, 1) -> (2, 3) -> (4, 5), and no further.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(20, Input::Press(Key::Escape));
@@ -131,8 +131,8 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
 
 TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     BookFixture f;
-    TableBook(f.form, 5, 1);  // a left-reading book: (0,1) (2,3) (4,5)
-    f.form.PageSpeed = 1000;
+    TableBook(f.form, 5, TReadingDirection::LeftReading);  // a left-reading book: (0,1) (2,3) (4,5)
+    f.form.Settings.PageSpeed = 1000;
     f.form.AutoTurn = 1;
     f.machine.SetClock(10000);
     std::vector<std::pair<std::uint32_t, int>> spreads;  // (tick, LeftPage) at each change
@@ -161,7 +161,7 @@ TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
 TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
     for (int last : {0, 1}) {
         BookFixture f;
-        TableBook(f.form, last, 2);
+        TableBook(f.form, last, TReadingDirection::RightReading);
         f.form.AutoTurn = 1;
         f.machine.AtFrame(1, Input::Press(Key::Right));
         f.machine.AtFrame(1, Input::Press(Key::Left));
@@ -188,8 +188,8 @@ TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
 
 TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
     BookFixture f;
-    TableBook(f.form, 3, 2);
-    f.form.PageSpeed = -5;
+    TableBook(f.form, 3, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = -5;
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(2, Input::Release(Key::Right));
     f.machine.AtFrame(700, Input::Press(Key::Escape));

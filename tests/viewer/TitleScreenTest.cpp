@@ -118,7 +118,7 @@ TEST(TitleScreen, ResolutionCaptionsSwitchTheDisplay) {
                                                {true, 800, 600},
                                                {true, 1024, 768},
                                                {false, 640, 480}}));
-    EXPECT_EQ(run.form.Resolution, 1);
+    EXPECT_EQ(run.form.Resolution, TResolution::R640x480);
 }
 
 TEST(TitleScreen, ExitSavesAndEnds) {

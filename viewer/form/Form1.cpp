@@ -12,10 +12,7 @@
 namespace folivo {
 
 TForm1::TForm1(Platform& machine, std::filesystem::path programFolder)
-    : machine(machine),
-      ProgramHostFolder(std::move(programFolder)),
-      DrawScreen(std::make_unique<TDrawScreen>(*this)),
-      FontName(cp932::Literal("MS ゴシック")) {
+    : machine(machine), ProgramHostFolder(std::move(programFolder)), DrawScreen(std::make_unique<TDrawScreen>(*this)) {
     DrawScreen->DisplayKind = 0;
     machine.SetInputHandler(this);
 }
@@ -29,13 +26,13 @@ void TForm1::FormCreate() {
     if (folder) SusiePlugIn1.LoadPlugIns(*folder + "\\Plug-in\\*.spi");
 
     DrawScreen->DisplayKind = 1;
-    Resolution = 1;
+    Resolution = TResolution::R640x480;
     ScreenWidth = 640;
     ScreenHeight = 480;
     DrawScreen->Init();
     LoadScreenImages(*this);
     ScreenMode = 1;
-    LoadSettings(*this);
+    LoadSettings();
     ModeLoop();
 }
 
@@ -91,6 +88,11 @@ void TForm1::FormMouseMove(int x, int y) {
     MouseY = y;
 }
 
-void TForm1::SaveSettings() { folivo::SaveSettings(*this); }
+void TForm1::SaveSettings() { folivo::SaveSettings(Settings, ProgramHostFolder, Resolution, machine); }
+
+void TForm1::LoadSettings() {
+    folivo::LoadSettings(Settings, ProgramHostFolder, Resolution);
+    FontDialog1.name = cp932::ToUtf8ForDisplay(Settings.FontName);
+}
 
 }  // namespace folivo

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/plugin/SusiePlugIn.h"
+#include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
+#include "viewer/form/Settings.h"
 #include "viewer/platform/Platform.h"
 
 namespace folivo {
@@ -44,6 +46,10 @@ public:
     // The bookshelf's font dialog starts from this font.
     FontChoice FontDialog1{"MS Sans Serif", 13, 100, true};
 
+    // The book being read and the settings file's values.
+    TBook Book;
+    TViewerSettings Settings;
+
     // --- state, in the order the screens know it -----------------------------
     int OpenRequest = 0;
     int ShelfPhase = 1;
@@ -64,15 +70,12 @@ public:
     int RightPage = 0;
     int MovingPage = 0;
     int SlotPage = 0;
-    int LastPage = 0;
     std::array<int, 5> SlotSrcLeft{}, SlotSrcTop{}, SlotSrcRight{}, SlotSrcBottom{};
     std::array<int, 5> SlotDstLeft{}, SlotDstRight{};
     int SlotDstTop = 0;
     int SlotDstBottom = 0;
-    std::array<int, kRows> PageLeft{}, PageTop{}, PageRight{}, PageBottom{};
     int ScreenWidth = 0;
     int ScreenHeight = 0;
-    int PageSpeed = 50;
     int MenuOptionsOpen = 0;
     int IndexRunning = 0;
     int MouseButton = 0;  // 0 none; 1 left or middle on the right half; 2 on the left half; 3 right
@@ -82,25 +85,16 @@ public:
     int LeaveReading = 0;
     int AutoTurn = 0;
     int StretchPages = 0;
-    int ShelfSpeed = 50;
     int BookScroll = 0;
     int GroupScroll = 0;
     int BookCount = 0;
-    int ReadingDirection = 0;
-    int Resolution = 0;
-    int Speed640 = 50;
-    int Speed800 = 50;
-    int Speed1024 = 50;
+    TResolution Resolution = TResolution::None;
     std::uint32_t NextAutoTurn = 0;
     int SelectedBookRow = 0;
     int CoverRow = 25;
     std::array<int, 2> CoverMissing{};
     int SelectedGroupRow = 0;
     int HoverGroupRow = 0;
-    std::uint8_t FontItalic = 0;
-    int FontWeight = 100;
-    int FontHeight = 0;
-    std::string FontName;
 
     // --- DrawScreenHost -----------------------------------------------------
     int DisplayWidth() const override { return ScreenWidth; }
@@ -108,6 +102,8 @@ public:
     Platform& Machine() override { return machine; }
     TSusiePlugIn& PlugIns() override { return SusiePlugIn1; }
     void SaveSettings() override;
+    // Reads the settings file for the current resolution.
+    void LoadSettings();
 
     // --- InputHandler: where the platform delivers the window's events ------
     void KeyDown(Key key) override { FormKeyDown(key); }
@@ -115,10 +111,6 @@ public:
     void MouseUp(folivo::MouseButton button, int x, int y) override { FormMouseUp(button, x, y); }
     void MouseMove(int x, int y) override { FormMouseMove(x, y); }
     void CloseRequested() override;
-
-    // Whether a failed settings write has been reported already: it is said
-    // once, and the quit or restart goes on.
-    bool SettingsWriteReported = false;
 
 private:
     // An error that escaped a screen: reported, then back to the title.

@@ -23,21 +23,21 @@ const char* const kMissingImage = "が見つかりません スキップしま�
 // a left-reading book, and what is told to the user once the load is done.
 class BookLoader {
 public:
-    explicit BookLoader(TForm1& form) : form_(form), screen_(*form.DrawScreen) {}
+    explicit BookLoader(TForm1& form) : form_(form), screen_(*form.DrawScreen), book_(form.Book) {}
 
     void Run(std::string_view path);
 
 private:
-    void Handle(const TPageEntry& e, bool generic);
+    void Handle(const TPageEntry& e);
     // The images the book will ask for, in file order, each with how far it
     // may be shrunk: no page needs more pixels than half the screen wide and
     // the screen high.
-    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries, bool generic) const;
+    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries) const;
     void Done(const TPageEntry& e) {
         if (prefetcher_) prefetcher_->Done(e.Path);
     }
 
-    void RightReading(const TPageEntry& e, bool generic);
+    void RightReading(const TPageEntry& e);
     void LeftReading(const TPageEntry& e);
     void PlaceHeldAlone();
     void PlaceSpread(const TPageEntry& e, int slot);
@@ -57,6 +57,7 @@ private:
 
     TForm1& form_;
     TDrawScreen& screen_;
+    TBook& book_;
     int n_ = 0;
     std::optional<TPageEntry> held_;
     int lineNumber_ = 0;
@@ -82,10 +83,7 @@ bool BookLoader::Fits(int last) {
 }
 
 bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom) {
-    form_.PageLeft[i] = rect.Left;
-    form_.PageTop[i] = rect.Top;
-    form_.PageRight[i] = rect.Right;
-    form_.PageBottom[i] = rect.Bottom;
+    book_.SetPage(i, rect);
     try {
         std::shared_ptr<const PagePicture> picture =
             prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
@@ -116,23 +114,24 @@ void BookLoader::Show(int i, const TPageEntry& e) {
 
 // Right-reading and generic books: entries take consecutive slots, a spread
 // two of them, its left page first.
-void BookLoader::RightReading(const TPageEntry& e, bool generic) {
+void BookLoader::RightReading(const TPageEntry& e) {
     const std::string& p = e.Path;
-    if (e.Left > 0 && !generic) {
+    const TEntryPages pages = book_.PagesOf(e);
+    if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
-        if (!Fill(n_, {0, 0, e.Left, e.Bottom}, p, 0, 0, e.Left, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
         ++n_;
         form_.TitleRunning = 0;
-        Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, e.Left, 0, e.Right, e.Bottom);
+        Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom);
         Show(n_, e);
         ++n_;
     } else {
         if (!Fits(n_)) return;
-        if (!Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, 0, 0, e.Right, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
@@ -158,7 +157,7 @@ void BookLoader::LeftReading(const TPageEntry& e) {
         return;
     }
     const TPageEntry h = *held_;
-    if (h.Left > 0 && e.Left > 0) {
+    if (book_.PagesOf(h).IsSpread() && book_.PagesOf(e).IsSpread()) {
         if (!Fits(n_ + 2)) return;
         PlaceSpread(h, n_);
         n_ += 2;
@@ -175,9 +174,10 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 // A left-reading spread fills a facing pair: its right part in the odd
 // slot (the right-hand side), its left part in the even slot before it.
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
-    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom);
+    const TEntryPages pages = book_.PagesOf(e);
+    Fill(slot, pages.Rects[1], e.Path, e.Left, 0, e.Right, e.Bottom);
     Show(slot, e);
-    Fill(slot - 1, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom);
+    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Left, e.Bottom);
     Show(slot - 1, e);
 }
 
@@ -191,7 +191,7 @@ void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
 // reserved when it was held.
 void BookLoader::PlaceHeldAlone() {
     const TPageEntry h = *held_;
-    if (h.Left > 0) {
+    if (book_.PagesOf(h).IsSpread()) {
         PlaceSpread(h, n_);
     } else {
         PlaceWhole(h, n_);
@@ -214,15 +214,14 @@ void BookLoader::DrawSettingScreen() {
     screen_.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, TDrawScreen::BlitCopy);
     screen_.Blit(1, 452, 224, 526, cx - 128, cy + 60, cx + 96, cy + 135, 1, TDrawScreen::BlitCopy);
     screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
-    for (int i = 1; i <= form_.LastPage; ++i) {
-        screen_.BlitPage(0, 0, form_.PageRight[i], form_.PageBottom[i], 0, 0, 100, 100, i);
+    for (int i = 1; i <= book_.LastPage; ++i) {
+        screen_.BlitPage(0, 0, book_.PageRight[i], book_.PageBottom[i], 0, 0, 100, 100, i);
         screen_.Blit(2, 78, 3, 79, 0, 0, 100, 100, 1, TDrawScreen::BlitCopy);
         screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
     }
 }
 
-std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries,
-                                                          bool generic) const {
+std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries) const {
     const double halfWidth = form_.ScreenWidth / 2, height = form_.ScreenHeight;
     auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
     std::vector<PagePrefetcher::Image> images;
@@ -231,10 +230,8 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
         const TPageEntry& e = *entry;
         // A spread may be shown as its two halves or, paired with a single
         // page in a left-reading book, as its right part alone.
-        std::vector<TRect> shown{{e.Left, e.Top, e.Right, e.Bottom}};
-        if (e.Left > 0 && !generic) shown.push_back({0, 0, e.Left, e.Bottom});
         PagePrefetcher::Image image{e.Path, 0.0, 0.0, 1};
-        for (const TRect& r : shown) {
+        for (const TRect& r : book_.PagesOf(e)) {
             image.scaleX = std::max(image.scaleX, scale(halfWidth, r.Right - r.Left));
             image.scaleY = std::max(image.scaleY, scale(height, r.Bottom - r.Top));
         }
@@ -243,22 +240,22 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
     return images;
 }
 
-void BookLoader::Handle(const TPageEntry& e, bool generic) {
+void BookLoader::Handle(const TPageEntry& e) {
     justHeld_ = false;
     lastUndecodedPath_.clear();
     if (full_) {
         ++leftOut_;
-    } else if (form_.ReadingDirection == 1) {
+    } else if (book_.IsLeftReading()) {
         LeftReading(e);
     } else {
-        RightReading(e, generic);
+        RightReading(e);
     }
     // A held entry is let go when its pair is placed.
     if (!justHeld_) Done(e);
 }
 
 void BookLoader::Run(std::string_view path) {
-    form_.LastPage = 0;
+    book_.LastPage = 0;
     form_.LeaveReading = 0;
     Result<std::ifstream> opened = OpenWinFile(path);
     if (!opened) {
@@ -267,9 +264,7 @@ void BookLoader::Run(std::string_view path) {
     }
     form_.TextFile = std::make_unique<std::ifstream>(std::move(opened).value());
 
-    const std::string ext = FileExtOf(path);
-    const bool generic = cp932::EqualsIgnoreAsciiCase(ext, ".folv");
-    form_.ReadingDirection = cp932::EqualsIgnoreAsciiCase(ext, ".folvL") ? 1 : 2;
+    book_.Begin(path);
 
     // Every line is read first, so the workers know what to decode ahead.
     std::vector<Result<TPageEntry>> entries;
@@ -277,7 +272,7 @@ void BookLoader::Run(std::string_view path) {
         entries.push_back(ParseEntryLine(TrimLine(*piece)));
     form_.TextFile.reset();
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries, generic), form_.PlugIns(), threads, 8);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries), form_.PlugIns(), threads, 8);
 
     for (const Result<TPageEntry>& entry : entries) {
         ++lineNumber_;
@@ -287,13 +282,13 @@ void BookLoader::Run(std::string_view path) {
                 firstMalformedReason_ = entry.error().message;
             }
         } else {
-            Handle(*entry, generic);
+            Handle(*entry);
         }
         form_.machine.ProcessMessages();
     }
-    if (form_.ReadingDirection == 1 && held_) PlaceHeldAlone();
+    if (book_.IsLeftReading() && held_) PlaceHeldAlone();
     prefetcher_.reset();
-    form_.LastPage = n_ - 1;
+    book_.LastPage = n_ - 1;
 
     ReportAfterLoading();
     DrawSettingScreen();

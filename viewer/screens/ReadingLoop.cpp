@@ -11,19 +11,19 @@ namespace folivo {
 
 namespace {
 
-int PageWidth(const TForm1& f, int p) { return f.PageRight[p] - f.PageLeft[p]; }
-int PageHeight(const TForm1& f, int p) { return f.PageBottom[p] - f.PageTop[p]; }
+int PageWidth(const TForm1& f, int p) { return f.Book.PageWidth(p); }
+int PageHeight(const TForm1& f, int p) { return f.Book.PageHeight(p); }
 
 // A page narrower than its half stands at its own width unless pages are
 // stretched.
 bool Narrow(const TForm1& f, int p) { return f.StretchPages == 0 && PageWidth(f, p) < f.ScreenWidth / 2; }
 
-bool ForwardAllowed(const TForm1& f) { return f.LeftPage + 1 < f.LastPage; }
+bool ForwardAllowed(const TForm1& f) { return f.LeftPage + 1 < f.Book.LastPage; }
 bool BackwardAllowed(const TForm1& f) { return f.LeftPage > 0; }
 
 // A left-reading book goes forward by turning its left-hand page.
-int ForwardDirection(const TForm1& f) { return f.ReadingDirection == 1 ? 1 : 2; }
-int BackwardDirection(const TForm1& f) { return f.ReadingDirection == 1 ? 2 : 1; }
+int ForwardDirection(const TForm1& f) { return f.Book.IsLeftReading() ? 1 : 2; }
+int BackwardDirection(const TForm1& f) { return f.Book.IsLeftReading() ? 2 : 1; }
 
 bool Allowed(const TForm1& f, int direction) {
     return direction == ForwardDirection(f) ? ForwardAllowed(f) : BackwardAllowed(f);
@@ -70,7 +70,7 @@ void Input(TForm1& f, bool& bounce) {
 void TurnStep(TForm1& f) {
     const int Wh = f.ScreenWidth / 2, W = f.ScreenWidth;
     // A speed below 1 would keep a turn from ever ending.
-    const int s = std::max(f.PageSpeed, 1);
+    const int s = std::max(f.Settings.PageSpeed, 1);
     int& leafLeft = f.SlotDstLeft[3];
     int& leafRight = f.SlotDstRight[3];
     switch (f.TurnState) {
@@ -80,14 +80,14 @@ void TurnStep(TForm1& f) {
                 leafLeft = Wh;
                 leafRight = Narrow(f, p) ? Wh + PageWidth(f, p) : W;
                 f.MovingPage = p;
-                f.RightPage += f.ReadingDirection == 1 ? -2 : 2;
+                f.RightPage += f.Book.IsLeftReading() ? -2 : 2;
                 f.TurnState = 2;
             } else {
                 const int p = f.LeftPage;
                 leafLeft = Narrow(f, p) ? Wh - PageWidth(f, p) : 0;
                 leafRight = Wh;
                 f.MovingPage = p;
-                f.LeftPage += f.ReadingDirection == 1 ? 2 : -2;
+                f.LeftPage += f.Book.IsLeftReading() ? 2 : -2;
                 f.TurnState = 4;
             }
             break;
@@ -140,10 +140,10 @@ void Draw(TForm1& f) {
         f.SlotPage = p;
         // Only pages 0 to 499 have surfaces; any other index shows nothing.
         if (p < 0 || p >= TDrawScreen::kPageSlots) continue;
-        f.SlotSrcLeft[k] = f.PageLeft[p];
-        f.SlotSrcTop[k] = f.PageTop[p];
-        f.SlotSrcRight[k] = f.PageRight[p];
-        f.SlotSrcBottom[k] = f.PageBottom[p];
+        f.SlotSrcLeft[k] = f.Book.PageLeft[p];
+        f.SlotSrcTop[k] = f.Book.PageTop[p];
+        f.SlotSrcRight[k] = f.Book.PageRight[p];
+        f.SlotSrcBottom[k] = f.Book.PageBottom[p];
         if (f.StretchPages == 0 && PageHeight(f, p) < H) {
             f.SlotDstTop = Hh - PageHeight(f, p) / 2;
             f.SlotDstBottom = PageHeight(f, p) / 2 + Hh;

@@ -48,7 +48,7 @@ bool Pressed(const TForm1& form) { return form.MouseButton == 1 || form.MouseBut
 // Re-creates the display in another mode or size. The settings are saved
 // by Shutdown under the resolution being left, and read again for the new
 // one; the screen-mode loop then starts the title screen afresh.
-void RestartScreen(TForm1& form, int displayKind, int resolution, int width, int height) {
+void RestartScreen(TForm1& form, int displayKind, TResolution resolution, int width, int height) {
     form.DrawScreen->Shutdown();
     form.DrawScreen->DisplayKind = displayKind;
     form.Resolution = resolution;
@@ -56,7 +56,7 @@ void RestartScreen(TForm1& form, int displayKind, int resolution, int width, int
     form.ScreenHeight = height;
     form.DrawScreen->Init();
     LoadScreenImages(form);
-    LoadSettings(form);
+    form.LoadSettings();
 }
 
 }  // namespace
@@ -76,9 +76,12 @@ void TitleScreen(TForm1& form) {
         // The three display captions: a press re-creates the display.
         struct Switch {
             CaptionIndex caption;
-            int resolution, width, height;
+            TResolution resolution;
+            int width, height;
         };
-        const Switch switches[] = {{k640, 1, 640, 480}, {k800, 2, 800, 600}, {k1024, 3, 1024, 768}};
+        const Switch switches[] = {{k640, TResolution::R640x480, 640, 480},
+                                   {k800, TResolution::R800x600, 800, 600},
+                                   {k1024, TResolution::R1024x768, 1024, 768}};
         for (const Switch& s : switches) {
             const Caption& caption = kTitleCaptions[s.caption];
             if (!Inside(form, caption.hotspot)) continue;
