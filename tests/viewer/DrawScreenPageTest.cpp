@@ -21,7 +21,7 @@ protected:
         map.Set('D', tree.Root());
         map.Set('P', FOLIVO_PLUGIN_DIR);
         drives.emplace(std::move(map));
-        screen.DisplayKind = 1;
+        screen.DisplayKind = TDisplayKind::Window;
         screen.Init();
     }
 

@@ -32,16 +32,17 @@ bool PageSizeAllowed(std::int64_t width, std::int64_t height) {
 
 TDrawScreen::TDrawScreen(DrawScreenHost& host) : host_(host) {}
 
-void TDrawScreen::Init() {
+bool TDrawScreen::Init() {
     Platform& machine = host_.Machine();
     const int width = host_.DisplayWidth(), height = host_.DisplayHeight();
-    machine.SetDisplay(DisplayMode{DisplayKind == 2, width, height});
-    if (width <= 0 || height <= 0) machine.EndProcess(0);
+    machine.SetDisplay(DisplayMode{DisplayKind == TDisplayKind::FullScreen, width, height});
+    if (width <= 0 || height <= 0) return false;
     try {
         BackBuffer = std::make_unique<Surface>(width, height);
     } catch (const std::bad_alloc&) {
-        machine.EndProcess(0);
+        return false;
     }
+    return true;
 }
 
 void TDrawScreen::Shutdown() {
@@ -57,14 +58,15 @@ void TDrawScreen::ReleasePages() {
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
 }
 
-void TDrawScreen::LoadResourceImage(int n, std::string_view name) {
+bool TDrawScreen::LoadResourceImage(int n, std::string_view name) {
     std::span<const unsigned char> bmp = ScreenImageBmp(name);
     TBitmap bitmap;
     if (n < 0 || n >= kImageSlots ||
         !DecodeBmp(std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()), bitmap))
-        host_.Machine().EndProcess(0);
+        return false;
     ImageSurface[static_cast<std::size_t>(n)] = std::make_unique<Surface>(SurfaceFrom(bitmap));
     if (n == 1) ColorKey = ImageSurface[1]->At(0, 0);
+    return true;
 }
 
 TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
@@ -117,7 +119,9 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
     return TPageLoad::Loaded;
 }
 
-BlitClip TDrawScreen::BackBufferClip() const { return DisplayKind == 2 ? BlitClip::Cut : BlitClip::Reject; }
+BlitClip TDrawScreen::BackBufferClip() const {
+    return DisplayKind == TDisplayKind::FullScreen ? BlitClip::Cut : BlitClip::Reject;
+}
 
 void TDrawScreen::Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed) {
     if (!source || !BackBuffer) return;
@@ -159,6 +163,10 @@ void TDrawScreen::DrawString(std::string_view text, int x, int y, int blue) {
     const std::uint32_t rgb = 0xFFFF00u | (static_cast<std::uint32_t>(blue) & 0xFFu);
     PaintText(*BackBuffer, cp932::ToUtf8ForDisplay(text), x, y, rgb, TextFont);
 }
+
+int TDrawScreen::Width() const { return host_.DisplayWidth(); }
+int TDrawScreen::Height() const { return host_.DisplayHeight(); }
+TSusiePlugIn& TDrawScreen::PlugIns() { return host_.PlugIns(); }
 
 TRect TDrawScreen::ClientRectOnScreen() const {
     int x = 0, y = 0;

@@ -22,6 +22,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How the display is shown.
+enum class TDisplayKind { NotChosen = 0, Window = 1, FullScreen = 2 };
+
 // What became of a page load.
 enum class TPageLoad {
     Loaded,
@@ -47,19 +50,20 @@ public:
     std::array<std::unique_ptr<Surface>, kPageSlots> PageSurface;
     std::unique_ptr<Surface> BackBuffer;
     std::uint32_t ColorKey = 0;
-    int DisplayKind = 0;  // 0 not chosen, 1 window, 2 full-screen
+    TDisplayKind DisplayKind = TDisplayKind::NotChosen;
     std::optional<FontChoice> TextFont;
 
     // Shows the display of DisplayKind at the host's size and makes the back
-    // buffer; ends the program if it cannot.
-    void Init();
+    // buffer; false when it cannot.
+    bool Init();
     // Saves the settings, then releases every surface and the display.
     void Shutdown();
     void ReleasePages();
 
     // Copies the named screen image into image surface n; n = 1 must come
-    // first, since the top-left pixel of "A" becomes the colour key.
-    void LoadResourceImage(int n, std::string_view name);
+    // first, since the top-left pixel of "A" becomes the colour key. False
+    // for an unknown image or slot.
+    bool LoadResourceImage(int n, std::string_view name);
 
     // Decodes a page image (Windows path) into page surface p, sized
     // (right + 1) × (bottom + 1), holding the image's pixels from (x, y) at
@@ -81,6 +85,11 @@ public:
     // and blue the low byte of `blue`.
     void DrawNumber(int number, int x, int y);
     void DrawString(std::string_view text, int x, int y, int blue);
+
+    // The display's size, as the host gives it.
+    int Width() const;
+    int Height() const;
+    TSusiePlugIn& PlugIns();
 
     // The client area in screen coordinates.
     TRect ClientRectOnScreen() const;

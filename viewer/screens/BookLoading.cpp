@@ -10,8 +10,8 @@
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
-#include "viewer/form/Form1.h"
 #include "viewer/load/PagePrefetcher.h"
+#include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
@@ -23,9 +23,10 @@ const char* const kMissingImage = "が見つかりません スキップしま�
 // a left-reading book, and what is told to the user once the load is done.
 class BookLoader {
 public:
-    explicit BookLoader(TForm1& form) : form_(form), screen_(*form.DrawScreen), book_(form.Book) {}
+    explicit BookLoader(const TBookLoading& parts)
+        : machine_(parts.machine), screen_(parts.screen), book_(parts.book), textFile_(parts.TextFile) {}
 
-    void Run(std::string_view path);
+    TBookLoad Run(std::string_view path);
 
 private:
     void Handle(const TPageEntry& e);
@@ -53,11 +54,14 @@ private:
     // book is left out.
     bool Fits(int last);
     void DrawSettingScreen();
+    void Present() { PresentFrame(screen_); }
     void ReportAfterLoading();
 
-    TForm1& form_;
+    Platform& machine_;
     TDrawScreen& screen_;
     TBook& book_;
+    std::unique_ptr<std::istream>& textFile_;
+    TBookLoad outcome_;
     int n_ = 0;
     std::optional<TPageEntry> held_;
     int lineNumber_ = 0;
@@ -71,9 +75,7 @@ private:
     bool justHeld_ = false;
 };
 
-void BookLoader::Tell(const std::string& utf8) {
-    form_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok);
-}
+void BookLoader::Tell(const std::string& utf8) { machine_.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
 
 bool BookLoader::Fits(int last) {
     if (!full_ && last < TDrawScreen::kPageSlots) return true;
@@ -85,8 +87,7 @@ bool BookLoader::Fits(int last) {
 bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom) {
     book_.SetPage(i, rect);
     try {
-        std::shared_ptr<const PagePicture> picture =
-            prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
+        std::shared_ptr<const PagePicture> picture = prefetcher_->Take(path, [this] { machine_.ProcessMessages(); });
         switch (screen_.LoadPage(i, path, x, y, right, bottom, *picture)) {
             case TPageLoad::Loaded:
                 return true;
@@ -95,7 +96,7 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
             case TPageLoad::NoSurface:
                 // A page the machine cannot hold: the book cannot be shown.
                 Tell("読み込み失敗！");
-                form_.machine.EndProcess(0);
+                machine_.EndProcess(0);
         }
         return false;
     } catch (const TPageDecodeError& error) {
@@ -107,9 +108,9 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
 }
 
 void BookLoader::Show(int i, const TPageEntry& e) {
-    const int cx = form_.ScreenWidth / 2, cy = form_.ScreenHeight / 2;
+    const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
     screen_.BlitPage(e.Left, e.Top, e.Right, e.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
-    screen_.Blit(0, 0, form_.ScreenWidth, form_.ScreenHeight, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    Present();
 }
 
 // Right-reading and generic books: entries take consecutive slots, a spread
@@ -125,7 +126,7 @@ void BookLoader::RightReading(const TPageEntry& e) {
         }
         Show(n_, e);
         ++n_;
-        form_.TitleRunning = 0;
+        outcome_.PageShown = true;
         Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom);
         Show(n_, e);
         ++n_;
@@ -137,14 +138,14 @@ void BookLoader::RightReading(const TPageEntry& e) {
         }
         Show(n_, e);
         ++n_;
-        form_.TitleRunning = 0;
+        outcome_.PageShown = true;
     }
 }
 
 // Left-reading books: entries are paired, the earlier one held until its
 // partner comes; the earlier page of a facing pair stands on the right.
 void BookLoader::LeftReading(const TPageEntry& e) {
-    form_.TitleRunning = 0;
+    outcome_.PageShown = true;
     if (!held_) {
         if (!WinFileExists(e.Path)) {
             Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
@@ -209,20 +210,22 @@ void BookLoader::ReportAfterLoading() {
              std::to_string(firstMalformedLine_) + " 行目: " + firstMalformedReason_ + ")");
 }
 
+// "NOW SETTING" over the title page, then each loaded page from the second
+// on in the top-left corner, each covered in black once it has been shown.
 void BookLoader::DrawSettingScreen() {
-    const int W = form_.ScreenWidth, H = form_.ScreenHeight, cx = W / 2, cy = H / 2;
-    screen_.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, TDrawScreen::BlitCopy);
-    screen_.Blit(1, 452, 224, 526, cx - 128, cy + 60, cx + 96, cy + 135, 1, TDrawScreen::BlitCopy);
-    screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
+    DrawTitlePage(screen_);
+    DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
+    Present();
     for (int i = 1; i <= book_.LastPage; ++i) {
         screen_.BlitPage(0, 0, book_.PageRight[i], book_.PageBottom[i], 0, 0, 100, 100, i);
-        screen_.Blit(2, 78, 3, 79, 0, 0, 100, 100, 1, TDrawScreen::BlitCopy);
-        screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+        DrawBlack(screen_, {0, 0, 100, 100});
+        Present();
     }
 }
 
 std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries) const {
-    const double halfWidth = form_.ScreenWidth / 2, height = form_.ScreenHeight;
+    const double halfWidth = screen_.Width() / 2, height = screen_.Height();
     auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
     std::vector<PagePrefetcher::Image> images;
     for (const Result<TPageEntry>& entry : entries) {
@@ -254,25 +257,24 @@ void BookLoader::Handle(const TPageEntry& e) {
     if (!justHeld_) Done(e);
 }
 
-void BookLoader::Run(std::string_view path) {
+TBookLoad BookLoader::Run(std::string_view path) {
     book_.LastPage = 0;
-    form_.LeaveReading = 0;
     Result<std::ifstream> opened = OpenWinFile(path);
     if (!opened) {
         Tell("ロ－ドに失敗! 指定された場所にファイルがありません");
-        return;
+        return outcome_;
     }
-    form_.TextFile = std::make_unique<std::ifstream>(std::move(opened).value());
+    textFile_ = std::make_unique<std::ifstream>(std::move(opened).value());
 
     book_.Begin(path);
 
     // Every line is read first, so the workers know what to decode ahead.
     std::vector<Result<TPageEntry>> entries;
-    while (std::optional<std::string> piece = ReadLinePiece(*form_.TextFile, kBookLineCapacity))
+    while (std::optional<std::string> piece = ReadLinePiece(*textFile_, kBookLineCapacity))
         entries.push_back(ParseEntryLine(TrimLine(*piece)));
-    form_.TextFile.reset();
+    textFile_.reset();
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries), form_.PlugIns(), threads, 8);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries), screen_.PlugIns(), threads, 8);
 
     for (const Result<TPageEntry>& entry : entries) {
         ++lineNumber_;
@@ -284,7 +286,7 @@ void BookLoader::Run(std::string_view path) {
         } else {
             Handle(*entry);
         }
-        form_.machine.ProcessMessages();
+        machine_.ProcessMessages();
     }
     if (book_.IsLeftReading() && held_) PlaceHeldAlone();
     prefetcher_.reset();
@@ -292,36 +294,37 @@ void BookLoader::Run(std::string_view path) {
 
     ReportAfterLoading();
     DrawSettingScreen();
-    form_.ScreenMode = 2;
+    outcome_.Loaded = true;
+    return outcome_;
 }
 
 }  // namespace
 
-void OpenBookDialog(TForm1& form) {
+TBookLoad OpenBookDialog(const TBookLoading& parts) {
     std::optional<std::string> chosen =
-        form.machine.OpenFileDialog("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
-    if (!chosen) return;
+        parts.machine.OpenFileDialog("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
+    if (!chosen) return {};
     Result<std::string> path = HostToWin(*chosen);
     if (!path) {
-        form.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
-        return;
+        parts.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
+        return {};
     }
-    LoadBook(form, *path);
+    return LoadBook(parts, *path);
 }
 
-void LoadBook(TForm1& form, std::string_view path) {
+TBookLoad LoadBook(const TBookLoading& parts, std::string_view path) {
     // Previews come as fast as pages arrive; nothing animates here.
     struct Unpaced {
         Platform& machine;
         explicit Unpaced(Platform& m) : machine(m) { machine.SetPacedPresents(false); }
         ~Unpaced() { machine.SetPacedPresents(true); }
-    } unpaced(form.machine);
+    } unpaced(parts.machine);
     // The book file is closed however the load ends.
     struct CloseBook {
-        TForm1& form;
-        ~CloseBook() { form.TextFile.reset(); }
-    } close{form};
-    BookLoader(form).Run(path);
+        std::unique_ptr<std::istream>& file;
+        ~CloseBook() { file.reset(); }
+    } close{parts.TextFile};
+    return BookLoader(parts).Run(path);
 }
 
 }  // namespace folivo
