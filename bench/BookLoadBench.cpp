@@ -22,6 +22,7 @@
 #include "viewer/form/ScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
+#include "viewer/screens/Furniture.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ struct Viewer {
         machine.SetKeepFrames(false);
         form.ScreenWidth = width;
         form.ScreenHeight = height;
-        form.DrawScreen->DisplayKind = width == 640 ? 1 : 2;
+        form.DrawScreen->DisplayKind = width == 640 ? folivo::TDisplayKind::Window : folivo::TDisplayKind::FullScreen;
         form.DrawScreen->Init();
-        folivo::LoadScreenImages(form);
+        folivo::LoadScreenImages(*form.DrawScreen);
     }
     std::size_t PageBytes() const {
         std::size_t bytes = 0;
@@ -113,9 +114,9 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         Viewer viewer(screenWidth, screenHeight);
-        folivo::LoadBook(viewer.form, book.windowsPath);
+        folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
         bytes = viewer.PageBytes();
-        if (viewer.form.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
@@ -124,16 +125,16 @@ void ReadingFrame1024(benchmark::State& state) {
     const Book& book = MakeBook(200, 1200, 1800);
     UseBook(book);
     Viewer viewer(1024, 768);
-    folivo::LoadBook(viewer.form, book.windowsPath);
+    folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
     folivo::TDrawScreen& screen = *viewer.form.DrawScreen;
     const folivo::TForm1& f = viewer.form;
     for (auto _ : state) {
         // Background, the two pages squeezed into their halves, the leaf half
         // way through its fold.
-        screen.Blit(2, 78, 3, 79, 0, 0, 1024, 768, 1, folivo::TDrawScreen::BlitCopy);
-        screen.BlitPage(0, 0, f.PageRight[2], f.PageBottom[2], 0, 0, 512, 768, 2);
-        screen.BlitPage(0, 0, f.PageRight[3], f.PageBottom[3], 512, 0, 1024, 768, 3);
-        screen.BlitPage(0, 0, f.PageRight[1], f.PageBottom[1], 512, 0, 768, 768, 1);
+        folivo::DrawBlack(screen, {0, 0, 1024, 768});
+        screen.BlitPage(0, 0, f.Book.PageRight[2], f.Book.PageBottom[2], 0, 0, 512, 768, 2);
+        screen.BlitPage(0, 0, f.Book.PageRight[3], f.Book.PageBottom[3], 512, 0, 1024, 768, 3);
+        screen.BlitPage(0, 0, f.Book.PageRight[1], f.Book.PageBottom[1], 512, 0, 768, 768, 1);
         screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
     }
 }

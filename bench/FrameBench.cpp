@@ -6,7 +6,9 @@
 
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/draw/DrawScreen.h"
+#include "viewer/form/ScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
+#include "viewer/screens/Furniture.h"
 
 namespace {
 
@@ -27,16 +29,17 @@ void TitleFrame1024(benchmark::State& state) {
     // want; 0: it only counts them, as a real display would just show them.
     host.machine.SetKeepFrames(state.range(0) != 0);
     folivo::TDrawScreen screen(host);
-    screen.DisplayKind = 2;
+    screen.DisplayKind = folivo::TDisplayKind::FullScreen;
     screen.Init();
-    screen.LoadResourceImage(1, "A");
-    screen.LoadResourceImage(2, "TITLE2");
+    folivo::LoadScreenImages(screen);
     const int cx = 512, cy = 384;
+    const screen_images::PixelRect panel = screen_images::FindRegion(screen_images::Art::MenuPanel).rect;
     for (auto _ : state) {
-        screen.Blit(2, 78, 3, 79, 0, 0, 1024, 768, 1, folivo::TDrawScreen::BlitCopy);
-        screen.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, folivo::TDrawScreen::BlitCopy);
-        screen.Blit(1, 82, 204, 266, cx - 101, cy - 92, cx + 102, cy + 92, 1, folivo::TDrawScreen::BlitKeyed);
-        screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
+        folivo::DrawBlack(screen, {0, 0, 1024, 768});
+        folivo::DrawTitlePage(screen);
+        screen.Blit(panel.left, panel.top, panel.right, panel.bottom, cx - 101, cy - 92, cx + 102, cy + 92,
+                    folivo::kSpriteSheet, folivo::TDrawScreen::BlitKeyed);
+        folivo::PresentFrame(screen);
     }
 }
 BENCHMARK(TitleFrame1024)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,8 @@
 #include "viewer/form/Form1.h"
 #include "viewer/form/ScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
+#include "viewer/screens/BookLoading.h"
+#include "viewer/screens/ReadingLoop.h"
 
 namespace folivo::testing {
 
@@ -25,12 +27,11 @@ public:
         machine.SetPresentLimit(20000);
         form.ScreenWidth = width;
         form.ScreenHeight = height;
-        form.Resolution = 1;
-        form.DrawScreen->DisplayKind = width == 640 ? 1 : 2;
+        form.Resolution = TResolution::R640x480;
+        form.DrawScreen->DisplayKind = width == 640 ? TDisplayKind::Window : TDisplayKind::FullScreen;
         form.DrawScreen->Init();
-        LoadScreenImages(form);
-        form.ScreenMode = 1;
-        form.TitleRunning = 1;
+        LoadScreenImages(*form.DrawScreen);
+        form.ScreenMode = TScreenMode::Title;
     }
 
     // A picture whose left part (x < split) is one colour and the rest
@@ -52,7 +53,13 @@ public:
         return surface ? surface->AtLogical(x, y) & 0xFFFFFF : 0;
     }
     bool Filled(int i) const { return form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] != nullptr; }
-    TRect Row(int i) const { return {form.PageLeft[i], form.PageTop[i], form.PageRight[i], form.PageBottom[i]}; }
+    TRect Row(int i) const { return form.Book.Page(i); }
+
+    // Loads a book as the title screen does; the outcome is kept in `loaded`.
+    TBookLoad Load(std::string_view path) { return loaded = LoadBook(form.BookLoadingParts(), path); }
+    // Runs the reading loop on the form's book; returns the screen that
+    // comes next.
+    TScreenMode Read() { return ReadingLoop(form.Services(), form.Book, form.Settings, form.ReadingState); }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -65,6 +72,7 @@ public:
     std::optional<ScopedDriveMap> drives;
     HeadlessPlatform machine;
     TForm1 form;
+    TBookLoad loaded;
 };
 
 }  // namespace folivo::testing

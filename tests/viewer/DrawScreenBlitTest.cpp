@@ -14,7 +14,7 @@ constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, 
 class Blits : public ::testing::Test {
 protected:
     Blits() : screen(host) {
-        screen.DisplayKind = 1;
+        screen.DisplayKind = TDisplayKind::Window;
         screen.Init();
         // Image 1: a 2 × 2 sheet, white top-left (the colour key), then red,
         // blue and almost-white.
@@ -80,7 +80,7 @@ TEST_F(Blits, FullScreenCutsTheDestinationAndTheSourceInProportion) {
     host.width = 800;
     host.height = 600;
     screen.Shutdown();
-    screen.DisplayKind = 2;
+    screen.DisplayKind = TDisplayKind::FullScreen;
     screen.Init();
     // Four columns a b c d, each 1 pixel, drawn 10 pixels wide from x = -20:
     // only c and d reach the screen.
@@ -173,7 +173,7 @@ TEST_F(Blits, ShutdownEmptiesEverySlotAndInitBuildsAgain) {
 
     host.width = 1024;
     host.height = 768;
-    screen.DisplayKind = 2;
+    screen.DisplayKind = TDisplayKind::FullScreen;
     screen.Init();
     ASSERT_TRUE(screen.BackBuffer);
     EXPECT_EQ(screen.BackBuffer->Width(), 1024);

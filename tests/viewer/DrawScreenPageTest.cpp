@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
+#include "folivo_spi.h"
 #include "TestImages.h"
 #include "ViewerFixture.h"
 
@@ -20,7 +21,7 @@ protected:
         map.Set('D', tree.Root());
         map.Set('P', FOLIVO_PLUGIN_DIR);
         drives.emplace(std::move(map));
-        screen.DisplayKind = 1;
+        screen.DisplayKind = TDisplayKind::Window;
         screen.Init();
     }
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
     tree.File("scan/spread.bmp", testing::MakeBmp24(1000, 700, Pattern));
-    ASSERT_EQ(screen.LoadPage(3, "d:\\scan\\spread.bmp", 400, 0, 800, 600), 0);
+    ASSERT_EQ(screen.LoadPage(3, "d:\\scan\\spread.bmp", 400, 0, 800, 600), TPageLoad::Loaded);
     const Surface& page = *screen.PageSurface[3];
     EXPECT_EQ(page.Width(), 801);
     EXPECT_EQ(page.Height(), 601);
@@ -46,7 +47,7 @@ TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
 
 TEST_F(Pages, AnImageSmallerThanItsEntryFillsWhatItHas) {
     tree.File("p.bmp", testing::MakeBmp24(10, 10, Pattern));
-    ASSERT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, 20, 20), 0);
+    ASSERT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, 20, 20), TPageLoad::Loaded);
     EXPECT_EQ(screen.PageSurface[0]->Width(), 21);
     EXPECT_EQ(screen.PageSurface[0]->AtLogical(9, 9), 0xFF000000u | Pattern(9, 9));
 }
@@ -59,11 +60,11 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     tree.File("d.jpeg", testing::MakeJpeg(16, 16, [](int, int) { return 0x2080E0u; }));
     ASSERT_GT(host.plugIns.LoadPlugIns("P:\\*.spi"), 0);
 
-    EXPECT_EQ(screen.LoadPage(0, "D:\\A.bmp", 0, 0, 3, 3), 0);
+    EXPECT_EQ(screen.LoadPage(0, "D:\\A.bmp", 0, 0, 3, 3), TPageLoad::Loaded);
     EXPECT_EQ(screen.PageSurface[0]->AtLogical(2, 1), 0xFF000000u | Pattern(2, 1));
-    EXPECT_EQ(screen.LoadPage(1, "d:\\b.jpg", 0, 0, 15, 15), 0);
+    EXPECT_EQ(screen.LoadPage(1, "d:\\b.jpg", 0, 0, 15, 15), TPageLoad::Loaded);
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
-    EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), 0);
+    EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), TPageLoad::Loaded);
     EXPECT_EQ(screen.PageSurface[2]->AtLogical(2, 2), 0xFF000000u | Pattern(2, 2));
     EXPECT_EQ(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), 0);
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[3]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
@@ -72,11 +73,11 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
 TEST_F(Pages, AMissingFileLeavesItsSlotEmptyAndTheNextLoads) {
     tree.File("p2.bmp", testing::MakeBmp24(4, 4, Pattern));
     screen.PageSurface[1] = std::make_unique<Surface>(1, 1);
-    EXPECT_EQ(screen.LoadPage(1, "d:\\p1.bmp", 0, 0, 3, 3), -1);
+    EXPECT_EQ(screen.LoadPage(1, "d:\\p1.bmp", 0, 0, 3, 3), TPageLoad::Missing);
     EXPECT_FALSE(screen.PageSurface[1]);
-    EXPECT_EQ(screen.LoadPage(2, "d:\\p2.bmp", 0, 0, 3, 3), 0);
+    EXPECT_EQ(screen.LoadPage(2, "d:\\p2.bmp", 0, 0, 3, 3), TPageLoad::Loaded);
     EXPECT_TRUE(screen.PageSurface[2]);
-    EXPECT_EQ(screen.LoadPage(4, "q:\\unmapped.bmp", 0, 0, 3, 3), -1);
+    EXPECT_EQ(screen.LoadPage(4, "q:\\unmapped.bmp", 0, 0, 3, 3), TPageLoad::Missing);
 }
 
 TEST_F(Pages, ADamagedFileIsAnErrorForTheCaller) {
@@ -87,12 +88,19 @@ TEST_F(Pages, ADamagedFileIsAnErrorForTheCaller) {
     EXPECT_THROW(screen.LoadPage(500, "d:\\bad.bmp", 0, 0, 3, 3), std::out_of_range);
 }
 
-TEST_F(Pages, APageThatCannotBeMadeSaysSoAndEndsTheProgram) {
+// The draw screen only reports the surface it cannot make: what the user
+// sees is the caller's to decide.
+TEST_F(Pages, APageThatCannotBeMadeIsReportedToTheCaller) {
     tree.File("p.bmp", testing::MakeBmp24(4, 4, Pattern));
-    EXPECT_THROW(screen.LoadPage(0, "d:\\p.bmp", 0, 0, -5, 3), ProcessEnded);
-    ASSERT_EQ(host.machine.Dialogs().size(), 1u);
-    EXPECT_EQ(host.machine.Dialogs()[0].text, "読み込み失敗！");
-    EXPECT_EQ(host.machine.EndStatus(), 0);
+    const struct { int right, bottom; } cases[] = {{-5, 3}, {3, -1}, {-1, 3}, {SPI_MAX_SIDE, 3}, {3, SPI_MAX_SIDE}};
+    for (const auto& c : cases) {
+        screen.PageSurface[0] = std::make_unique<Surface>(1, 1);
+        EXPECT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, c.right, c.bottom), TPageLoad::NoSurface)
+            << c.right << "x" << c.bottom;
+        EXPECT_FALSE(screen.PageSurface[0]);
+    }
+    EXPECT_TRUE(host.machine.Dialogs().empty());
+    EXPECT_EQ(host.machine.EndStatus(), std::nullopt);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(FastLoading, ShrunkPagesDrawAtTheSamePlaceAndSize) {
     // A tall wide page (squeezed into 512 × 768) and a small one (300 × 400).
     std::string wide = f.Picture("wide.bmp", 1500, 2000, 0xFF0000, 0xFF0000);
     std::string small = f.Picture("small.bmp", 300, 400, 0x00FF00, 0x00FF00);
-    LoadBook(f.form, f.Book("b.folvR", {Entry(0, 0, 1500, 2000, wide), Entry(0, 0, 300, 400, small)}));
+    f.Load(f.Book("b.folvR", {Entry(0, 0, 1500, 2000, wide), Entry(0, 0, 300, 400, small)}));
     ASSERT_TRUE(f.Filled(0));
     EXPECT_TRUE(f.form.DrawScreen->PageSurface[0]->IsScaled());
     // The surface is one pixel larger than the page each way.
@@ -46,7 +46,7 @@ TEST(FastLoading, ShrunkPagesDrawAtTheSamePlaceAndSize) {
     EXPECT_FALSE(f.form.DrawScreen->PageSurface[1]->IsScaled());
 
     f.machine.AtFrame(2, Input::Press(Key::Escape));
-    EXPECT_THROW(ReadingLoop(f.form), ProcessEnded);
+    EXPECT_THROW(f.Read(), ProcessEnded);
     const Surface& frame = f.machine.LastFrame();
     EXPECT_EQ(Extent(frame, 0xFF0000), (TRect{0, 0, 512, 768}));
     EXPECT_EQ(Extent(frame, 0x00FF00), (TRect{512, 184, 812, 584}));
@@ -71,8 +71,8 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
     EXPECT_EQ(f.Colour(1, 1199, 899), 0x0000FFu);
 
     // The whole book: one spread entry, one decode, two slots.
-    LoadBook(f.form, f.Book("b.folvR", {Entry(600, 0, 1200, 900, spread)}));
-    EXPECT_EQ(f.form.LastPage, 1);
+    f.Load(f.Book("b.folvR", {Entry(600, 0, 1200, 900, spread)}));
+    EXPECT_EQ(f.form.Book.LastPage, 1);
     EXPECT_EQ(f.Colour(0, 10, 10), 0xFF0000u);
     EXPECT_EQ(f.Colour(1, 1100, 10), 0x0000FFu);
 }
@@ -96,7 +96,7 @@ TEST(FastLoading, PreviewsAndMessagesKeepFileOrder) {
     std::vector<uint32_t> previews;
     f.machine.OnPresent(
         [&](const Surface& frame, int) { previews.push_back(frame.At(cx - 100, cy + 100) & 0xFFFFFF); });
-    LoadBook(f.form, f.Book("b.folvR", rows));
+    f.Load(f.Book("b.folvR", rows));
     ASSERT_GE(previews.size(), colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(previews[i], colours[i]) << i;
 
@@ -128,7 +128,7 @@ TEST(FastLoading, EscapeDuringTheLoadOfABigBookEndsPromptly) {
     }
     std::string book = f.Book("big.folvR", rows);
     f.machine.AtFrame(3, Input::Press(Key::Escape));
-    EXPECT_THROW(LoadBook(f.form, book), ProcessEnded);
+    EXPECT_THROW(f.Load(book), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
     EXPECT_LT(f.machine.Presents(), 8);
     EXPECT_TRUE(std::filesystem::exists(f.form.ProgramHostFolder / "Folivo.ini"));

@@ -16,19 +16,18 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
     run.machine.OnPresent([&](const Surface&, int index) {
         if (index != 0) return;
         const TForm1& f = run.form;
-        EXPECT_EQ(f.ScreenMode, 1);
-        EXPECT_EQ(f.TitleRunning, 1);
-        EXPECT_EQ(f.Resolution, 1);
+        EXPECT_EQ(f.ScreenMode, TScreenMode::Title);
+        EXPECT_EQ(f.Resolution, TResolution::R640x480);
         EXPECT_EQ(f.ScreenWidth, 640);
         EXPECT_EQ(f.ScreenHeight, 480);
-        EXPECT_EQ(f.DrawScreen->DisplayKind, 1);
-        EXPECT_EQ(f.OpenRequest, 0);
-        EXPECT_EQ(f.ShelfPhase, 1);
-        EXPECT_EQ(f.PendingBookPath, "NULL");
-        EXPECT_EQ(f.CoverRow, 25);
-        EXPECT_EQ(f.PageSpeed, 50);
-        EXPECT_EQ(f.ShelfSpeed, 50);
-        EXPECT_EQ(f.FontName, cp932::Literal("MS ゴシック"));
+        EXPECT_EQ(f.DrawScreen->DisplayKind, TDisplayKind::Window);
+        EXPECT_FALSE(f.Library.OpenRequest);
+        EXPECT_EQ(f.Shelf.ShelfPhase, 1);
+        EXPECT_EQ(f.Library.PendingBookPath, "NULL");
+        EXPECT_EQ(f.Shelf.CoverRow, 25);
+        EXPECT_EQ(f.Settings.PageSpeed, 50);
+        EXPECT_EQ(f.Settings.ShelfSpeed, 50);
+        EXPECT_EQ(f.Settings.FontName, cp932::Literal("MS ゴシック"));
         EXPECT_TRUE(f.DrawScreen->ImageSurface[1] && f.DrawScreen->ImageSurface[2] && f.DrawScreen->ImageSurface[3]);
         cursorAtFirstFrame = static_cast<int>(run.machine.Cursor());
     });
@@ -43,28 +42,33 @@ TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
     FormRun run;
     TForm1& f = run.form;
     f.ScreenWidth = 640;
+    constexpr TMouseButton kLeftHalf = TMouseButton::LeftHalf, kRightHalf = TMouseButton::RightHalf;
     struct Case {
         MouseButton button;
         int x;
-        int expected;
+        TMouseButton expected;
     } cases[] = {
-        {MouseButton::Left, 320, 2},   {MouseButton::Left, 321, 1}, {MouseButton::Middle, 320, 2},
-        {MouseButton::Middle, 639, 1}, {MouseButton::Right, 10, 3}, {MouseButton::Right, 600, 3},
-        {MouseButton::Left, 0, 2},
+        {MouseButton::Left, 320, kLeftHalf},
+        {MouseButton::Left, 321, kRightHalf},
+        {MouseButton::Middle, 320, kLeftHalf},
+        {MouseButton::Middle, 639, kRightHalf},
+        {MouseButton::Right, 10, TMouseButton::Right},
+        {MouseButton::Right, 600, TMouseButton::Right},
+        {MouseButton::Left, 0, kLeftHalf},
     };
     for (const Case& c : cases) {
         f.FormMouseDown(c.button, c.x, 100);
-        EXPECT_EQ(f.MouseButton, c.expected) << c.x;
+        EXPECT_EQ(f.Mouse.MouseButton, c.expected) << c.x;
     }
     // A right press while the left is held, then releasing the left.
     f.FormMouseDown(MouseButton::Left, 500, 0);
     f.FormMouseDown(MouseButton::Right, 500, 0);
-    EXPECT_EQ(f.MouseButton, 3);
+    EXPECT_EQ(f.Mouse.MouseButton, TMouseButton::Right);
     f.FormMouseUp(MouseButton::Left, 500, 0);
-    EXPECT_EQ(f.MouseButton, 0);
+    EXPECT_EQ(f.Mouse.MouseButton, TMouseButton::None);
     f.FormMouseMove(12, 34);
-    EXPECT_EQ(f.MouseX, 12);
-    EXPECT_EQ(f.MouseY, 34);
+    EXPECT_EQ(f.Mouse.MouseX, 12);
+    EXPECT_EQ(f.Mouse.MouseY, 34);
 }
 
 // Whatever goes wrong inside a screen is shown with its message, and the
@@ -78,7 +82,7 @@ TEST(Form, AnErrorEscapingAScreenIsShownAndTheTitleComesBack) {
             run.form.DrawScreen->PageSurface[4] = std::make_unique<Surface>(1, 1);
             throw std::runtime_error("壊れた画像です");
         }
-        if (index > 2 && run.form.ScreenMode == 1 && run.form.TitleRunning == 1) ++titleFramesAfter;
+        if (index > 2 && run.form.ScreenMode == TScreenMode::Title) ++titleFramesAfter;
     });
     run.Escape(8);
     EXPECT_EQ(run.Run(), 0);

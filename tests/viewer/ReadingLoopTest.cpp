@@ -12,16 +12,16 @@ using Input = HeadlessPlatform::Input;
 
 // A book whose page table says every page is width × height; no page
 // surfaces unless a test loads some.
-void TableBook(TForm1& f, int lastPage, int direction, int width = 400, int height = 300) {
+void TableBook(TForm1& f, int lastPage, TReadingDirection direction, int width = 400, int height = 300) {
     for (int i = 0; i <= lastPage + 1; ++i) {
-        f.PageLeft[i] = 0;
-        f.PageTop[i] = 0;
-        f.PageRight[i] = width;
-        f.PageBottom[i] = height;
+        f.Book.PageLeft[i] = 0;
+        f.Book.PageTop[i] = 0;
+        f.Book.PageRight[i] = width;
+        f.Book.PageBottom[i] = height;
     }
-    f.LastPage = lastPage;
-    f.ReadingDirection = direction;
-    f.ScreenMode = 2;
+    f.Book.LastPage = lastPage;
+    f.Book.ReadingDirection = direction;
+    f.ScreenMode = TScreenMode::Reading;
 }
 
 struct Frame {
@@ -35,17 +35,18 @@ struct Frame {
 std::vector<Frame> Record(BookFixture& f) {
     std::vector<Frame> frames;
     f.machine.OnPresent([&](const Surface&, int) {
-        frames.push_back({f.form.TurnDirection > 0, f.form.SlotDstLeft[3], f.form.SlotDstRight[3], f.form.LeftPage,
-                          f.form.RightPage});
+        frames.push_back({f.form.ReadingState.TurnDirection != TTurnDirection::None, f.form.ReadingState.SlotDstLeft[3],
+                          f.form.ReadingState.SlotDstRight[3], f.form.ReadingState.LeftPage,
+                          f.form.ReadingState.RightPage});
     });
-    EXPECT_THROW(ReadingLoop(f.form), ProcessEnded);
+    EXPECT_THROW(f.Read(), ProcessEnded);
     return frames;
 }
 
 TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
     BookFixture f;
-    TableBook(f.form, 9, 2);
-    f.form.PageSpeed = 50;
+    TableBook(f.form, 9, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = 50;
     // The key is seen by the frame after the first present: turn frame 1.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(40, Input::Press(Key::Escape));
@@ -67,8 +68,8 @@ TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
 
 TEST(ReadingLoop, BothArrowsInARightReadingBookTurnForward) {
     BookFixture f;
-    TableBook(f.form, 9, 2);
-    f.form.PageSpeed = 1000;  // each phase takes one frame
+    TableBook(f.form, 9, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = 1000;  // each phase takes one frame
     f.machine.AtFrame(1, Input::Press(Key::Left));
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(3, Input::Release(Key::Right));
@@ -84,9 +85,9 @@ TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
     std::vector<std::string> rows;
     for (int i = 0; i < 5; ++i)
         rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
-    LoadBook(f.form, f.Book("five.folvR", rows));
-    ASSERT_EQ(f.form.LastPage, 4);
-    f.form.PageSpeed = 1000;
+    f.Load(f.Book("five.folvR", rows));
+    ASSERT_EQ(f.form.Book.LastPage, 4);
+    f.form.Settings.PageSpeed = 1000;
     // Held until the end: (0, 1) -> (2, 3) -> (4, 5), and no further.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(20, Input::Press(Key::Escape));
@@ -100,29 +101,28 @@ TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
 }
 
 TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
-    for (int stretch : {0, 1}) {
+    for (bool stretch : {false, true}) {
         SCOPED_TRACE(stretch);
         BookFixture f(1024, 768);
         std::string p = f.Picture("small.bmp", 300, 400, 0xFF0000, 0xFF0000);
-        LoadBook(f.form,
-                 f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
-        f.form.StretchPages = stretch;
+        f.Load(f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
+        f.form.ReadingState.StretchPages = stretch;
         f.machine.AtFrame(2, Input::Press(Key::Escape));
         Record(f);
         const Surface& frame = f.machine.LastFrame();
-        if (stretch == 0) {
-            EXPECT_EQ(f.form.SlotDstTop, 184);
-            EXPECT_EQ(f.form.SlotDstBottom, 584);
-            EXPECT_EQ(f.form.SlotDstLeft[1], 212);
-            EXPECT_EQ(f.form.SlotDstRight[2], 812);
+        if (!stretch) {
+            EXPECT_EQ(f.form.ReadingState.SlotDstTop, 184);
+            EXPECT_EQ(f.form.ReadingState.SlotDstBottom, 584);
+            EXPECT_EQ(f.form.ReadingState.SlotDstLeft[1], 212);
+            EXPECT_EQ(f.form.ReadingState.SlotDstRight[2], 812);
             EXPECT_EQ(frame.At(212, 184), 0xFFFF0000u);
             EXPECT_EQ(frame.At(211, 184), 0xFF000000u);
             EXPECT_EQ(frame.At(300, 183), 0xFF000000u);
             EXPECT_EQ(frame.At(300, 584), 0xFF000000u);
         } else {
-            EXPECT_EQ(f.form.SlotDstTop, 0);
-            EXPECT_EQ(f.form.SlotDstBottom, 768);
-            EXPECT_EQ(f.form.SlotDstLeft[1], 0);
+            EXPECT_EQ(f.form.ReadingState.SlotDstTop, 0);
+            EXPECT_EQ(f.form.ReadingState.SlotDstBottom, 768);
+            EXPECT_EQ(f.form.ReadingState.SlotDstLeft[1], 0);
             EXPECT_EQ(frame.At(0, 0), 0xFFFF0000u);
             EXPECT_EQ(frame.At(1023, 767), 0xFFFF0000u);
         }
@@ -131,20 +131,20 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
 
 TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     BookFixture f;
-    TableBook(f.form, 5, 1);  // a left-reading book: (0,1) (2,3) (4,5)
-    f.form.PageSpeed = 1000;
-    f.form.AutoTurn = 1;
+    TableBook(f.form, 5, TReadingDirection::LeftReading);  // a left-reading book: (0,1) (2,3) (4,5)
+    f.form.Settings.PageSpeed = 1000;
+    f.form.ReadingState.AutoTurn = true;
     f.machine.SetClock(10000);
     std::vector<std::pair<std::uint32_t, int>> spreads;  // (tick, LeftPage) at each change
     int lastLeft = -1;
     f.machine.OnPresent([&](const Surface&, int) {
-        if (f.form.TurnDirection == 0 && f.form.LeftPage != lastLeft) {
-            lastLeft = f.form.LeftPage;
+        if (f.form.ReadingState.TurnDirection == TTurnDirection::None && f.form.ReadingState.LeftPage != lastLeft) {
+            lastLeft = f.form.ReadingState.LeftPage;
             spreads.emplace_back(f.machine.TickCount(), lastLeft);
         }
     });
     f.machine.AtTick(27000, Input::Press(Key::Escape));
-    EXPECT_THROW(ReadingLoop(f.form), ProcessEnded);
+    EXPECT_THROW(f.Read(), ProcessEnded);
     std::vector<int> order;
     for (auto [tick, left] : spreads) order.push_back(left);
     // The first turn comes in the first frame. Forward, forward, back at
@@ -161,8 +161,8 @@ TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
 TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
     for (int last : {0, 1}) {
         BookFixture f;
-        TableBook(f.form, last, 2);
-        f.form.AutoTurn = 1;
+        TableBook(f.form, last, TReadingDirection::RightReading);
+        f.form.ReadingState.AutoTurn = true;
         f.machine.AtFrame(1, Input::Press(Key::Right));
         f.machine.AtFrame(1, Input::Press(Key::Left));
         f.machine.AtFrame(10, Input::Press(Key::Escape));
@@ -173,23 +173,22 @@ TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
 TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
     BookFixture f;
     std::string p = f.Picture("p.bmp", 40, 40, 0xFF0000, 0xFF0000);
-    LoadBook(f.form, f.Book("b.folvR", {FormatEntryLine({0, 0, 40, 40, p}), FormatEntryLine({0, 0, 40, 40, p})}));
+    f.Load(f.Book("b.folvR", {FormatEntryLine({0, 0, 40, 40, p}), FormatEntryLine({0, 0, 40, 40, p})}));
     ASSERT_TRUE(f.Filled(0));
     f.machine.OnPresent([&](const Surface&, int index) {
-        if (index == 5) f.form.LeaveReading = 1;
+        if (index == 5) f.form.ReadingState.LeaveReading = true;
     });
     const std::uint32_t before = f.machine.TickCount();
-    ReadingLoop(f.form);
-    EXPECT_EQ(f.form.ScreenMode, 1);
-    EXPECT_EQ(f.form.Reading, 0);
+    EXPECT_EQ(f.Read(), TScreenMode::Title);
+    EXPECT_FALSE(f.form.ReadingState.Reading);
     for (int i = 0; i < TDrawScreen::kPageSlots; ++i) EXPECT_FALSE(f.Filled(i));
     EXPECT_GE(f.machine.TickCount() - before, 100u);
 }
 
 TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
     BookFixture f;
-    TableBook(f.form, 3, 2);
-    f.form.PageSpeed = -5;
+    TableBook(f.form, 3, TReadingDirection::RightReading);
+    f.form.Settings.PageSpeed = -5;
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(2, Input::Release(Key::Right));
     f.machine.AtFrame(700, Input::Press(Key::Escape));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "viewer/screens/Furniture.h"
+
 #include "ViewerFixture.h"
 
 namespace folivo {
@@ -10,7 +12,7 @@ using testing::FakeHost;
 TEST(ScreenImages, LoadIntoTheirSlotsWithWhiteAsTheKeyOfAll) {
     FakeHost host;
     TDrawScreen screen(host);
-    screen.DisplayKind = 1;
+    screen.DisplayKind = TDisplayKind::Window;
     screen.Init();
     screen.LoadResourceImage(1, "A");
     screen.LoadResourceImage(2, "TITLE2");
@@ -25,17 +27,20 @@ TEST(ScreenImages, LoadIntoTheirSlotsWithWhiteAsTheKeyOfAll) {
 
     // The black swatch stretched over the screen clears it.
     screen.BackBuffer->Fill(0xFF123456);
-    screen.Blit(2, 78, 3, 79, 0, 0, 640, 480, 1, TDrawScreen::BlitCopy);
+    DrawBlack(screen, {0, 0, 640, 480});
     EXPECT_EQ(screen.BackBuffer->At(0, 0), 0xFF000000u);
     EXPECT_EQ(screen.BackBuffer->At(639, 479), 0xFF000000u);
 }
 
-TEST(ScreenImages, AnUnknownImageEndsTheProgram) {
+TEST(ScreenImages, AnUnknownImageIsReportedToTheCaller) {
     FakeHost host;
     TDrawScreen screen(host);
     screen.Init();
-    EXPECT_THROW(screen.LoadResourceImage(1, "NOPE"), ProcessEnded);
-    EXPECT_EQ(host.machine.EndStatus(), 0);
+    // What follows is the caller's to decide: the draw screen only says so.
+    EXPECT_FALSE(screen.LoadResourceImage(1, "NOPE"));
+    EXPECT_FALSE(screen.LoadResourceImage(4, "A"));
+    EXPECT_FALSE(screen.ImageSurface[1]);
+    EXPECT_EQ(host.machine.EndStatus(), std::nullopt);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 
 namespace screen_images {
 

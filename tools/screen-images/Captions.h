@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "TitleLayout.h"
+#include "viewer/images/TitleLayout.h"
 
 namespace screen_images {
 

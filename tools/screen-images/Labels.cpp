@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "KeyedArt.h"
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 #include "TextArt.h"
 
 namespace screen_images {

@@ -4,7 +4,7 @@
 
 #include "FrameBars.h"
 #include "KeyedArt.h"
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 
 namespace screen_images {
 namespace {

@@ -10,7 +10,7 @@
 #include "FrameBars.h"
 #include "Labels.h"
 #include "MenuPanel.h"
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 
 namespace screen_images {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Captions.h"
 #include "Logo.h"
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 #include "TextArt.h"
 
 namespace screen_images {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/book/PageEntry.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Rect.h"
+#include "viewer/graphics/Surface.h"
 
 namespace folivo {
 

@@ -32,16 +32,17 @@ bool PageSizeAllowed(std::int64_t width, std::int64_t height) {
 
 TDrawScreen::TDrawScreen(DrawScreenHost& host) : host_(host) {}
 
-void TDrawScreen::Init() {
+bool TDrawScreen::Init() {
     Platform& machine = host_.Machine();
     const int width = host_.DisplayWidth(), height = host_.DisplayHeight();
-    machine.SetDisplay(DisplayMode{DisplayKind == 2, width, height});
-    if (width <= 0 || height <= 0) machine.EndProcess(0);
+    machine.SetDisplay(DisplayMode{DisplayKind == TDisplayKind::FullScreen, width, height});
+    if (width <= 0 || height <= 0) return false;
     try {
         BackBuffer = std::make_unique<Surface>(width, height);
     } catch (const std::bad_alloc&) {
-        machine.EndProcess(0);
+        return false;
     }
+    return true;
 }
 
 void TDrawScreen::Shutdown() {
@@ -57,35 +58,33 @@ void TDrawScreen::ReleasePages() {
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
 }
 
-void TDrawScreen::LoadResourceImage(int n, std::string_view name) {
+bool TDrawScreen::LoadResourceImage(int n, std::string_view name) {
     std::span<const unsigned char> bmp = ScreenImageBmp(name);
     TBitmap bitmap;
     if (n < 0 || n >= kImageSlots ||
         !DecodeBmp(std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()), bitmap))
-        host_.Machine().EndProcess(0);
+        return false;
     ImageSurface[static_cast<std::size_t>(n)] = std::make_unique<Surface>(SurfaceFrom(bitmap));
     if (n == 1) ColorKey = ImageSurface[1]->At(0, 0);
+    return true;
 }
 
-int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
+TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
     return LoadPage(p, path, x, y, right, bottom, DecodePagePicture(path, host_.PlugIns()));
 }
 
-int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
-                          const PagePicture& picture) {
+TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
+                                const PagePicture& picture) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
-    if (picture.outcome == PictureLoad::Missing) return -1;
+    if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
     if (picture.outcome == PictureLoad::Undecoded)
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
 
     const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
-    if (!PageSizeAllowed(width, height)) {
-        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
-        host_.Machine().EndProcess(0);
-    }
+    if (!PageSizeAllowed(width, height)) return TPageLoad::NoSurface;
     // Only the part from (x, y) to the edges is ever defined, so only that is
     // stored, at the picture's scale.
     const int originX = static_cast<int>(std::clamp<std::int64_t>(x, 0, width - 1));
@@ -100,8 +99,7 @@ int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right,
         surface = std::make_unique<Surface>(static_cast<int>(width), static_cast<int>(height), originX, originY,
                                             storedWidth, storedHeight);
     } catch (const std::bad_alloc&) {
-        host_.Machine().MessageBox("読み込み失敗！", "", MessageIcon::None, MessageButtons::Ok);
-        host_.Machine().EndProcess(0);
+        return TPageLoad::NoSurface;
     }
     // The copy is `right` wide and `bottom` high from (x, y), cut at the
     // surface's and the picture's edges.
@@ -118,10 +116,12 @@ int TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right,
         if (count > skipColumns) std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
     }
     PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
-    return 0;
+    return TPageLoad::Loaded;
 }
 
-BlitClip TDrawScreen::BackBufferClip() const { return DisplayKind == 2 ? BlitClip::Cut : BlitClip::Reject; }
+BlitClip TDrawScreen::BackBufferClip() const {
+    return DisplayKind == TDisplayKind::FullScreen ? BlitClip::Cut : BlitClip::Reject;
+}
 
 void TDrawScreen::Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed) {
     if (!source || !BackBuffer) return;
@@ -163,6 +163,10 @@ void TDrawScreen::DrawString(std::string_view text, int x, int y, int blue) {
     const std::uint32_t rgb = 0xFFFF00u | (static_cast<std::uint32_t>(blue) & 0xFFu);
     PaintText(*BackBuffer, cp932::ToUtf8ForDisplay(text), x, y, rgb, TextFont);
 }
+
+int TDrawScreen::Width() const { return host_.DisplayWidth(); }
+int TDrawScreen::Height() const { return host_.DisplayHeight(); }
+TSusiePlugIn& TDrawScreen::PlugIns() { return host_.PlugIns(); }
 
 TRect TDrawScreen::ClientRectOnScreen() const {
     int x = 0, y = 0;

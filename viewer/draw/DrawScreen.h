@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/book/PageEntry.h"
+#include "viewer/graphics/Rect.h"
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Surface.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/Platform.h"
 
@@ -20,6 +20,16 @@ namespace folivo {
 class TPageDecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// How the display is shown.
+enum class TDisplayKind { NotChosen = 0, Window = 1, FullScreen = 2 };
+
+// What became of a page load.
+enum class TPageLoad {
+    Loaded,
+    Missing,    // the image file does not exist
+    NoSurface,  // the surface for the rectangle could not be made
 };
 
 // The viewer's only way to put pixels on the display: surfaces for the three
@@ -40,29 +50,30 @@ public:
     std::array<std::unique_ptr<Surface>, kPageSlots> PageSurface;
     std::unique_ptr<Surface> BackBuffer;
     std::uint32_t ColorKey = 0;
-    int DisplayKind = 0;  // 0 not chosen, 1 window, 2 full-screen
+    TDisplayKind DisplayKind = TDisplayKind::NotChosen;
     std::optional<FontChoice> TextFont;
 
     // Shows the display of DisplayKind at the host's size and makes the back
-    // buffer; ends the program if it cannot.
-    void Init();
+    // buffer; false when it cannot.
+    bool Init();
     // Saves the settings, then releases every surface and the display.
     void Shutdown();
     void ReleasePages();
 
     // Copies the named screen image into image surface n; n = 1 must come
-    // first, since the top-left pixel of "A" becomes the colour key.
-    void LoadResourceImage(int n, std::string_view name);
+    // first, since the top-left pixel of "A" becomes the colour key. False
+    // for an unknown image or slot.
+    bool LoadResourceImage(int n, std::string_view name);
 
     // Decodes a page image (Windows path) into page surface p, sized
     // (right + 1) × (bottom + 1), holding the image's pixels from (x, y) at
-    // the same coordinates. Returns 0, or -1 when the file does not exist.
-    // Throws TPageDecodeError for a file no decoder could read.
-    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
+    // the same coordinates. Throws TPageDecodeError for a file no decoder
+    // could read; what the user is told is the caller's to decide.
+    TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom);
     // The same with the picture already decoded, perhaps shrunk: the surface
     // keeps its size and holds its pixels at the picture's scale, and only
     // from (x, y) on.
-    int LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
+    TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
               int dstBottom, int n, int mode);
@@ -74,6 +85,11 @@ public:
     // and blue the low byte of `blue`.
     void DrawNumber(int number, int x, int y);
     void DrawString(std::string_view text, int x, int y, int blue);
+
+    // The display's size, as the host gives it.
+    int Width() const;
+    int Height() const;
+    TSusiePlugIn& PlugIns();
 
     // The client area in screen coordinates.
     TRect ClientRectOnScreen() const;

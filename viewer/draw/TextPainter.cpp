@@ -32,9 +32,7 @@ QFont MakeFont(const std::optional<FontChoice>& choice) {
     for (const std::string& f : FontFamiliesFor(choice->name)) families << QString::fromUtf8(f.c_str());
     font.setFamilies(families);
     font.setPixelSize(choice->height != 0 ? std::abs(choice->height) : 16);
-    // Weights are stored as 100 (normal) and 1000 (bold); anything from
-    // semi-bold up reads as bold.
-    font.setBold(choice->weight >= 600);
+    font.setBold(IsBoldWeight(choice->weight));
     font.setItalic(choice->italic);
     return font;
 }

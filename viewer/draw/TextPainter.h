@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Surface.h"
 #include "viewer/platform/Platform.h"
 
 namespace folivo {

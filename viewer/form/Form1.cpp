@@ -5,18 +5,30 @@
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
 #include "viewer/form/ScreenImages.h"
-#include "viewer/form/Settings.h"
-#include "viewer/screens/ReadingLoop.h"
-#include "viewer/screens/TitleScreen.h"
 
 namespace folivo {
 
+namespace {
+
+struct DisplaySize {
+    int width, height;
+};
+
+DisplaySize SizeOf(TResolution resolution) {
+    switch (resolution) {
+        case TResolution::R800x600:
+            return {800, 600};
+        case TResolution::R1024x768:
+            return {1024, 768};
+        default:
+            return {640, 480};
+    }
+}
+
+}  // namespace
+
 TForm1::TForm1(Platform& machine, std::filesystem::path programFolder)
-    : machine(machine),
-      ProgramHostFolder(std::move(programFolder)),
-      DrawScreen(std::make_unique<TDrawScreen>(*this)),
-      FontName(cp932::Literal("MS ゴシック")) {
-    DrawScreen->DisplayKind = 0;
+    : machine(machine), ProgramHostFolder(std::move(programFolder)), DrawScreen(std::make_unique<TDrawScreen>(*this)) {
     machine.SetInputHandler(this);
 }
 
@@ -28,24 +40,41 @@ void TForm1::FormCreate() {
     Result<std::string> folder = HostToWin(ProgramHostFolder);
     if (folder) SusiePlugIn1.LoadPlugIns(*folder + "\\Plug-in\\*.spi");
 
-    DrawScreen->DisplayKind = 1;
-    Resolution = 1;
-    ScreenWidth = 640;
-    ScreenHeight = 480;
-    DrawScreen->Init();
-    LoadScreenImages(*this);
-    ScreenMode = 1;
-    LoadSettings(*this);
+    ShowDisplay(TDisplayKind::Window, TResolution::R640x480);
+    ScreenMode = TScreenMode::Title;
+    LoadSettings();
     ModeLoop();
+}
+
+void TForm1::ShowDisplay(TDisplayKind kind, TResolution resolution) {
+    DrawScreen->DisplayKind = kind;
+    Resolution = resolution;
+    ScreenWidth = SizeOf(resolution).width;
+    ScreenHeight = SizeOf(resolution).height;
+    // A display that cannot be made ends the program at once, with nothing
+    // said: there is nowhere to say it.
+    if (!DrawScreen->Init() || !LoadScreenImages(*DrawScreen)) machine.EndProcess(0);
+}
+
+void TForm1::ChangeDisplay(TDisplayKind kind, TResolution resolution) {
+    // Shutdown saves the settings under the resolution being left.
+    DrawScreen->Shutdown();
+    ShowDisplay(kind, resolution);
+    LoadSettings();
 }
 
 void TForm1::ModeLoop() {
     for (;;) {
         try {
-            if (ScreenMode == 1) {
-                TitleScreen(*this);
-            } else if (ScreenMode == 2) {
-                ReadingLoop(*this);
+            switch (ScreenMode) {
+                case TScreenMode::Title:
+                    ScreenMode = TitleScreen(Services(), TitleParts());
+                    break;
+                case TScreenMode::Reading:
+                    ScreenMode = ReadingLoop(Services(), Book, Settings, ReadingState);
+                    break;
+                case TScreenMode::None:
+                    break;
             }
         } catch (const std::exception& error) {
             RecoverFromScreenError(error.what());
@@ -60,11 +89,10 @@ void TForm1::RecoverFromScreenError(const std::string& message) {
     // book held.
     TextFile.reset();
     DrawScreen->ReleasePages();
-    Reading = 0;
-    IndexRunning = 0;
-    TitleRunning = 0;
-    MouseButton = 0;
-    ScreenMode = 1;
+    ReadingState.Reading = false;
+    ReadingState.Index.IndexRunning = false;
+    Mouse.MouseButton = TMouseButton::None;
+    ScreenMode = TScreenMode::Title;
     machine.SetPacedPresents(true);
 }
 
@@ -80,17 +108,22 @@ void TForm1::CloseRequested() {
 }
 
 void TForm1::FormMouseDown(folivo::MouseButton button, int x, int) {
-    MouseButton = ScreenWidth / 2 < x ? 1 : 2;
-    if (button == folivo::MouseButton::Right) MouseButton = 3;
+    Mouse.MouseButton = ScreenWidth / 2 < x ? TMouseButton::RightHalf : TMouseButton::LeftHalf;
+    if (button == folivo::MouseButton::Right) Mouse.MouseButton = TMouseButton::Right;
 }
 
-void TForm1::FormMouseUp(folivo::MouseButton, int, int) { MouseButton = 0; }
+void TForm1::FormMouseUp(folivo::MouseButton, int, int) { Mouse.MouseButton = TMouseButton::None; }
 
 void TForm1::FormMouseMove(int x, int y) {
-    MouseX = x;
-    MouseY = y;
+    Mouse.MouseX = x;
+    Mouse.MouseY = y;
 }
 
-void TForm1::SaveSettings() { folivo::SaveSettings(*this); }
+void TForm1::SaveSettings() { folivo::SaveSettings(Settings, ProgramHostFolder, Resolution, machine); }
+
+void TForm1::LoadSettings() {
+    folivo::LoadSettings(Settings, ProgramHostFolder, Resolution);
+    FontDialog1.name = cp932::ToUtf8ForDisplay(Settings.FontName);
+}
 
 }  // namespace folivo

@@ -1,25 +1,30 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
 #include <string>
 
 #include "core/plugin/SusiePlugIn.h"
+#include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
+#include "viewer/form/MouseState.h"
+#include "viewer/form/Settings.h"
 #include "viewer/platform/Platform.h"
+#include "viewer/screens/Bookshelf.h"
+#include "viewer/screens/Library.h"
+#include "viewer/screens/ReadingLoop.h"
+#include "viewer/screens/Screen.h"
+#include "viewer/screens/TitleScreen.h"
 
 namespace folivo {
 
-// The viewer's main form: it owns the draw screen and the plug-in host and
-// holds every piece of state the screens share. Its handlers only record
-// the mouse; Escape ends the program. Strings are code page 932.
-class TForm1 : public DrawScreenHost, public InputHandler {
+// The viewer's main form: it owns the draw screen, the plug-in host, the
+// book, the settings and the state each screen keeps between visits, and
+// hands each screen what it uses. Its handlers only record the mouse;
+// Escape ends the program.
+class TForm1 : public DrawScreenHost, public InputHandler, public TDisplaySwitch {
 public:
-    static constexpr int kRows = 1000;
-
     // programFolder: the host folder the program runs from; plug-ins and the
     // settings file are found beside it.
     TForm1(Platform& machine, std::filesystem::path programFolder);
@@ -35,6 +40,11 @@ public:
     void FormMouseUp(MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
 
+    // What the screens are given.
+    TScreenServices Services() { return {machine, *DrawScreen, Mouse}; }
+    TBookLoading BookLoadingParts() { return {machine, *DrawScreen, Book, TextFile}; }
+    TTitleScreenParts TitleParts() { return {*this, BookLoadingParts(), {Library, Settings, FontDialog1, Shelf}}; }
+
     Platform& machine;
     const std::filesystem::path ProgramHostFolder;
 
@@ -44,63 +54,23 @@ public:
     // The bookshelf's font dialog starts from this font.
     FontChoice FontDialog1{"MS Sans Serif", 13, 100, true};
 
-    // --- state, in the order the screens know it -----------------------------
-    int OpenRequest = 0;
-    int ShelfPhase = 1;
-    std::string PendingBookPath = "NULL";
-    std::array<std::string, kRows> BookTitles;
-    std::array<std::string, kRows> BookPaths;
-    std::array<std::string, kRows> GroupNames;
-    std::array<std::string, kRows> GroupFolders;
-    int GroupCount = 0;
-    int ScreenMode = 0;
-    int TitleRunning = 0;
-    std::unique_ptr<std::istream> TextFile;
-    int Reading = 0;
-    int DrawSlot = 0;
-    int TurnDirection = 0;
-    int TurnState = 0;
-    int LeftPage = 0;
-    int RightPage = 0;
-    int MovingPage = 0;
-    int SlotPage = 0;
-    int LastPage = 0;
-    std::array<int, 5> SlotSrcLeft{}, SlotSrcTop{}, SlotSrcRight{}, SlotSrcBottom{};
-    std::array<int, 5> SlotDstLeft{}, SlotDstRight{};
-    int SlotDstTop = 0;
-    int SlotDstBottom = 0;
-    std::array<int, kRows> PageLeft{}, PageTop{}, PageRight{}, PageBottom{};
+    // --- the display --------------------------------------------------------
+    TResolution Resolution = TResolution::None;
     int ScreenWidth = 0;
     int ScreenHeight = 0;
-    int PageSpeed = 50;
-    int MenuOptionsOpen = 0;
-    int IndexRunning = 0;
-    int MouseButton = 0;  // 0 none; 1 left or middle on the right half; 2 on the left half; 3 right
-    int MouseX = 0;
-    int MouseY = 0;
-    std::array<std::array<std::array<int, 5>, 4>, 2> MenuScratch{};
-    int LeaveReading = 0;
-    int AutoTurn = 0;
-    int StretchPages = 0;
-    int ShelfSpeed = 50;
-    int BookScroll = 0;
-    int GroupScroll = 0;
-    int BookCount = 0;
-    int ReadingDirection = 0;
-    int Resolution = 0;
-    int Speed640 = 50;
-    int Speed800 = 50;
-    int Speed1024 = 50;
-    std::uint32_t NextAutoTurn = 0;
-    int SelectedBookRow = 0;
-    int CoverRow = 25;
-    std::array<int, 2> CoverMissing{};
-    int SelectedGroupRow = 0;
-    int HoverGroupRow = 0;
-    std::uint8_t FontItalic = 0;
-    int FontWeight = 100;
-    int FontHeight = 0;
-    std::string FontName;
+
+    // --- what the screens share ---------------------------------------------
+    TScreenMode ScreenMode = TScreenMode::None;
+    TMouseState Mouse;
+    TBook Book;
+    TViewerSettings Settings;
+    TLibrary Library;
+    // The book, group or cover file being read.
+    std::unique_ptr<std::istream> TextFile;
+
+    // --- each screen's state, kept between its visits -----------------------
+    TReadingState ReadingState;
+    TBookshelfState Shelf;
 
     // --- DrawScreenHost -----------------------------------------------------
     int DisplayWidth() const override { return ScreenWidth; }
@@ -108,6 +78,11 @@ public:
     Platform& Machine() override { return machine; }
     TSusiePlugIn& PlugIns() override { return SusiePlugIn1; }
     void SaveSettings() override;
+    // Reads the settings file for the current resolution.
+    void LoadSettings();
+
+    // --- TDisplaySwitch -----------------------------------------------------
+    void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
 
     // --- InputHandler: where the platform delivers the window's events ------
     void KeyDown(Key key) override { FormKeyDown(key); }
@@ -116,11 +91,10 @@ public:
     void MouseMove(int x, int y) override { FormMouseMove(x, y); }
     void CloseRequested() override;
 
-    // Whether a failed settings write has been reported already: it is said
-    // once, and the quit or restart goes on.
-    bool SettingsWriteReported = false;
-
 private:
+    // Sets the display fields and shows the display with the screen images;
+    // ends the program if it cannot.
+    void ShowDisplay(TDisplayKind kind, TResolution resolution);
     // An error that escaped a screen: reported, then back to the title.
     void RecoverFromScreenError(const std::string& message);
 };

@@ -1,13 +1,13 @@
 #include "viewer/form/ScreenImages.h"
 
-#include "viewer/form/Form1.h"
+#include "viewer/draw/DrawScreen.h"
+#include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
-void LoadScreenImages(TForm1& form) {
-    form.DrawScreen->LoadResourceImage(1, "A");
-    form.DrawScreen->LoadResourceImage(2, "TITLE2");
-    form.DrawScreen->LoadResourceImage(3, "RIGHT2");
+bool LoadScreenImages(TDrawScreen& screen) {
+    return screen.LoadResourceImage(kSpriteSheet, "A") && screen.LoadResourceImage(kTitleImage, "TITLE2") &&
+           screen.LoadResourceImage(kRightImage, "RIGHT2");
 }
 
 }  // namespace folivo

@@ -8,7 +8,7 @@
 #include "core/fs/DriveMap.h"
 #include "core/ini/IniFile.h"
 #include "core/text/Cp932.h"
-#include "viewer/form/Form1.h"
+#include "viewer/platform/Platform.h"
 
 namespace folivo {
 
@@ -27,20 +27,22 @@ bool FolderIsWritable(const fs::path& folder) {
     return true;
 }
 
-int* StoredSpeed(TForm1& form) {
-    switch (form.Resolution) {
-        case 1:
-            return &form.Speed640;
-        case 2:
-            return &form.Speed800;
-        case 3:
-            return &form.Speed1024;
+}  // namespace
+
+TViewerSettings::TViewerSettings() : FontName(cp932::Literal("MS ゴシック")) {}
+
+int* TViewerSettings::SpeedFor(TResolution resolution) {
+    switch (resolution) {
+        case TResolution::R640x480:
+            return &Speed640;
+        case TResolution::R800x600:
+            return &Speed800;
+        case TResolution::R1024x768:
+            return &Speed1024;
         default:
             return nullptr;
     }
 }
-
-}  // namespace
 
 fs::path SettingsFilePath(const fs::path& programFolder) {
     if (FolderIsWritable(programFolder)) return programFolder / "Folivo.ini";
@@ -50,39 +52,37 @@ fs::path SettingsFilePath(const fs::path& programFolder) {
     return config / "Folivo.ini";
 }
 
-void LoadSettings(TForm1& form) {
-    IniFile ini(SettingsFilePath(form.ProgramHostFolder));
-    form.Speed640 = ini.ReadInteger("PAGE_SPEED", "640*480", 50);
-    form.Speed800 = ini.ReadInteger("PAGE_SPEED", "800*600", 50);
-    form.Speed1024 = ini.ReadInteger("PAGE_SPEED", "1024*768", 50);
-    form.FontItalic = ini.ReadInteger("FONT", "fsItalic", 0) != 0;
-    form.FontWeight = ini.ReadInteger("FONT", "fsBold", 100);
-    form.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
-    form.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
-
-    form.FontDialog1.name = cp932::ToUtf8ForDisplay(form.FontName);
-    if (int* speed = StoredSpeed(form)) form.PageSpeed = *speed;
-    form.ShelfSpeed = form.PageSpeed;
+void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TResolution resolution) {
+    IniFile ini(SettingsFilePath(programFolder));
+    settings.Speed640 = ini.ReadInteger("PAGE_SPEED", "640*480", 50);
+    settings.Speed800 = ini.ReadInteger("PAGE_SPEED", "800*600", 50);
+    settings.Speed1024 = ini.ReadInteger("PAGE_SPEED", "1024*768", 50);
+    settings.FontItalic = ini.ReadInteger("FONT", "fsItalic", 0) != 0;
+    settings.FontWeight = ini.ReadInteger("FONT", "fsBold", 100);
+    settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
+    settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
+    if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
+    settings.ShelfSpeed = settings.PageSpeed;
 }
 
-void SaveSettings(TForm1& form) {
-    if (int* speed = StoredSpeed(form)) *speed = form.PageSpeed;
+void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TResolution resolution, Platform& machine) {
+    if (int* speed = settings.SpeedFor(resolution)) *speed = settings.PageSpeed;
 
-    IniFile ini(SettingsFilePath(form.ProgramHostFolder));
+    IniFile ini(SettingsFilePath(programFolder));
     Status results[] = {
-        ini.WriteInteger("PAGE_SPEED", "640*480", form.Speed640),
-        ini.WriteInteger("PAGE_SPEED", "800*600", form.Speed800),
-        ini.WriteInteger("PAGE_SPEED", "1024*768", form.Speed1024),
-        ini.WriteInteger("FONT", "fsItalic", form.FontItalic ? 1 : 0),
-        ini.WriteInteger("FONT", "fsBold", form.FontWeight),
-        ini.WriteInteger("FONT", "font_height", form.FontHeight),
-        ini.WriteString("FONT", "Font name", form.FontName),
+        ini.WriteInteger("PAGE_SPEED", "640*480", settings.Speed640),
+        ini.WriteInteger("PAGE_SPEED", "800*600", settings.Speed800),
+        ini.WriteInteger("PAGE_SPEED", "1024*768", settings.Speed1024),
+        ini.WriteInteger("FONT", "fsItalic", settings.FontItalic ? 1 : 0),
+        ini.WriteInteger("FONT", "fsBold", settings.FontWeight),
+        ini.WriteInteger("FONT", "font_height", settings.FontHeight),
+        ini.WriteString("FONT", "Font name", settings.FontName),
     };
     for (const Status& result : results) {
-        if (result || form.SettingsWriteReported) continue;
-        form.SettingsWriteReported = true;
-        form.machine.MessageBox("設定を保存できませんでした。\n" + result.error().message, "Folivo",
-                                MessageIcon::Warning, MessageButtons::Ok);
+        if (result || settings.WriteReported) continue;
+        settings.WriteReported = true;
+        machine.MessageBox("設定を保存できませんでした。\n" + result.error().message, "Folivo", MessageIcon::Warning,
+                           MessageButtons::Ok);
         break;
     }
 }

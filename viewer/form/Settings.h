@@ -1,10 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+
+#include "viewer/graphics/FontChoice.h"
 
 namespace folivo {
 
-class TForm1;
+class Platform;
+
+// The display sizes the title screen offers; the value the settings are
+// kept under.
+enum class TResolution { None = 0, R640x480 = 1, R800x600 = 2, R1024x768 = 3 };
+
+// What the settings file keeps, and the speeds taken from it into use.
+struct TViewerSettings {
+    TViewerSettings();
+
+    // The stored page speed of a display size; none for TResolution::None.
+    int* SpeedFor(TResolution resolution);
+
+    int Speed640 = 50;
+    int Speed800 = 50;
+    int Speed1024 = 50;
+    // Page-turn step in pixels per frame, and the bookshelf's animation step.
+    int PageSpeed = 50;
+    int ShelfSpeed = 50;
+    // The bookshelf's list font.
+    std::uint8_t FontItalic = 0;
+    int FontWeight = 100;
+    int FontHeight = 0;
+    std::string FontName;  // code page 932
+    // Whether a failed write has been reported already: it is said once,
+    // and the quit or restart goes on.
+    bool WriteReported = false;
+};
 
 // "Folivo.ini" beside the program when that folder can be written (a
 // portable install), else in the user's config folder.
@@ -12,11 +43,12 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolde
 
 // Reads the page speed of each resolution and the list font, then takes the
 // speed of the current resolution into use.
-void LoadSettings(TForm1& form);
+void LoadSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution);
 
 // Stores the speed in use under the current resolution, then writes every
 // setting. A file that cannot be written is reported once; the caller goes
 // on either way.
-void SaveSettings(TForm1& form);
+void SaveSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution,
+                  Platform& machine);
 
 }  // namespace folivo

@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "core/book/PageEntry.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/FontChoice.h"
+#include "viewer/graphics/Rect.h"
+#include "viewer/graphics/Surface.h"
 
 namespace folivo {
 
@@ -22,15 +23,6 @@ enum class CursorShape { Default, HandPoint };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
-
-// A font as the font dialog and the text drawing know it.
-struct FontChoice {
-    std::string name;  // face name, UTF-8
-    int height = 0;    // character height in pixels; 0 lets the system choose
-    int weight = 100;  // 100 normal, 1000 bold; anything between is kept
-    bool italic = false;
-    friend bool operator==(const FontChoice&, const FontChoice&) = default;
-};
 
 struct DisplayMode {
     bool fullScreen = false;

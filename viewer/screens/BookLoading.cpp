@@ -10,8 +10,8 @@
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
-#include "viewer/form/Form1.h"
 #include "viewer/load/PagePrefetcher.h"
+#include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
@@ -23,21 +23,22 @@ const char* const kMissingImage = "が見つかりません スキップしま�
 // a left-reading book, and what is told to the user once the load is done.
 class BookLoader {
 public:
-    explicit BookLoader(TForm1& form) : form_(form), screen_(*form.DrawScreen) {}
+    explicit BookLoader(const TBookLoading& parts)
+        : machine_(parts.machine), screen_(parts.screen), book_(parts.book), textFile_(parts.TextFile) {}
 
-    void Run(std::string_view path);
+    TBookLoad Run(std::string_view path);
 
 private:
-    void Handle(const TPageEntry& e, bool generic);
+    void Handle(const TPageEntry& e);
     // The images the book will ask for, in file order, each with how far it
     // may be shrunk: no page needs more pixels than half the screen wide and
     // the screen high.
-    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries, bool generic) const;
+    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries) const;
     void Done(const TPageEntry& e) {
         if (prefetcher_) prefetcher_->Done(e.Path);
     }
 
-    void RightReading(const TPageEntry& e, bool generic);
+    void RightReading(const TPageEntry& e);
     void LeftReading(const TPageEntry& e);
     void PlaceHeldAlone();
     void PlaceSpread(const TPageEntry& e, int slot);
@@ -53,10 +54,14 @@ private:
     // book is left out.
     bool Fits(int last);
     void DrawSettingScreen();
+    void Present() { PresentFrame(screen_); }
     void ReportAfterLoading();
 
-    TForm1& form_;
+    Platform& machine_;
     TDrawScreen& screen_;
+    TBook& book_;
+    std::unique_ptr<std::istream>& textFile_;
+    TBookLoad outcome_;
     int n_ = 0;
     std::optional<TPageEntry> held_;
     int lineNumber_ = 0;
@@ -70,9 +75,7 @@ private:
     bool justHeld_ = false;
 };
 
-void BookLoader::Tell(const std::string& utf8) {
-    form_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok);
-}
+void BookLoader::Tell(const std::string& utf8) { machine_.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
 
 bool BookLoader::Fits(int last) {
     if (!full_ && last < TDrawScreen::kPageSlots) return true;
@@ -82,14 +85,20 @@ bool BookLoader::Fits(int last) {
 }
 
 bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom) {
-    form_.PageLeft[i] = rect.Left;
-    form_.PageTop[i] = rect.Top;
-    form_.PageRight[i] = rect.Right;
-    form_.PageBottom[i] = rect.Bottom;
+    book_.SetPage(i, rect);
     try {
-        std::shared_ptr<const PagePicture> picture =
-            prefetcher_->Take(path, [this] { form_.machine.ProcessMessages(); });
-        return screen_.LoadPage(i, path, x, y, right, bottom, *picture) == 0;
+        std::shared_ptr<const PagePicture> picture = prefetcher_->Take(path, [this] { machine_.ProcessMessages(); });
+        switch (screen_.LoadPage(i, path, x, y, right, bottom, *picture)) {
+            case TPageLoad::Loaded:
+                return true;
+            case TPageLoad::Missing:
+                return false;
+            case TPageLoad::NoSurface:
+                // A page the machine cannot hold: the book cannot be shown.
+                Tell("読み込み失敗！");
+                machine_.EndProcess(0);
+        }
+        return false;
     } catch (const TPageDecodeError& error) {
         // Both halves of a spread come from one file: say it once an entry.
         if (path != lastUndecodedPath_) Tell(error.what());
@@ -99,43 +108,44 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
 }
 
 void BookLoader::Show(int i, const TPageEntry& e) {
-    const int cx = form_.ScreenWidth / 2, cy = form_.ScreenHeight / 2;
+    const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
     screen_.BlitPage(e.Left, e.Top, e.Right, e.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
-    screen_.Blit(0, 0, form_.ScreenWidth, form_.ScreenHeight, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    Present();
 }
 
 // Right-reading and generic books: entries take consecutive slots, a spread
 // two of them, its left page first.
-void BookLoader::RightReading(const TPageEntry& e, bool generic) {
+void BookLoader::RightReading(const TPageEntry& e) {
     const std::string& p = e.Path;
-    if (e.Left > 0 && !generic) {
+    const TEntryPages pages = book_.PagesOf(e);
+    if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
-        if (!Fill(n_, {0, 0, e.Left, e.Bottom}, p, 0, 0, e.Left, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
         ++n_;
-        form_.TitleRunning = 0;
-        Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, e.Left, 0, e.Right, e.Bottom);
+        outcome_.PageShown = true;
+        Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom);
         Show(n_, e);
         ++n_;
     } else {
         if (!Fits(n_)) return;
-        if (!Fill(n_, {e.Left, e.Top, e.Right, e.Bottom}, p, 0, 0, e.Right, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
         ++n_;
-        form_.TitleRunning = 0;
+        outcome_.PageShown = true;
     }
 }
 
 // Left-reading books: entries are paired, the earlier one held until its
 // partner comes; the earlier page of a facing pair stands on the right.
 void BookLoader::LeftReading(const TPageEntry& e) {
-    form_.TitleRunning = 0;
+    outcome_.PageShown = true;
     if (!held_) {
         if (!WinFileExists(e.Path)) {
             Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
@@ -148,7 +158,7 @@ void BookLoader::LeftReading(const TPageEntry& e) {
         return;
     }
     const TPageEntry h = *held_;
-    if (h.Left > 0 && e.Left > 0) {
+    if (book_.PagesOf(h).IsSpread() && book_.PagesOf(e).IsSpread()) {
         if (!Fits(n_ + 2)) return;
         PlaceSpread(h, n_);
         n_ += 2;
@@ -165,9 +175,10 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 // A left-reading spread fills a facing pair: its right part in the odd
 // slot (the right-hand side), its left part in the even slot before it.
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
-    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom);
+    const TEntryPages pages = book_.PagesOf(e);
+    Fill(slot, pages.Rects[1], e.Path, e.Left, 0, e.Right, e.Bottom);
     Show(slot, e);
-    Fill(slot - 1, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom);
+    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Left, e.Bottom);
     Show(slot - 1, e);
 }
 
@@ -181,7 +192,7 @@ void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
 // reserved when it was held.
 void BookLoader::PlaceHeldAlone() {
     const TPageEntry h = *held_;
-    if (h.Left > 0) {
+    if (book_.PagesOf(h).IsSpread()) {
         PlaceSpread(h, n_);
     } else {
         PlaceWhole(h, n_);
@@ -199,21 +210,22 @@ void BookLoader::ReportAfterLoading() {
              std::to_string(firstMalformedLine_) + " 行目: " + firstMalformedReason_ + ")");
 }
 
+// "NOW SETTING" over the title page, then each loaded page from the second
+// on in the top-left corner, each covered in black once it has been shown.
 void BookLoader::DrawSettingScreen() {
-    const int W = form_.ScreenWidth, H = form_.ScreenHeight, cx = W / 2, cy = H / 2;
-    screen_.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, TDrawScreen::BlitCopy);
-    screen_.Blit(1, 452, 224, 526, cx - 128, cy + 60, cx + 96, cy + 135, 1, TDrawScreen::BlitCopy);
-    screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
-    for (int i = 1; i <= form_.LastPage; ++i) {
-        screen_.BlitPage(0, 0, form_.PageRight[i], form_.PageBottom[i], 0, 0, 100, 100, i);
-        screen_.Blit(2, 78, 3, 79, 0, 0, 100, 100, 1, TDrawScreen::BlitCopy);
-        screen_.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
+    DrawTitlePage(screen_);
+    DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
+    Present();
+    for (int i = 1; i <= book_.LastPage; ++i) {
+        screen_.BlitPage(0, 0, book_.PageRight[i], book_.PageBottom[i], 0, 0, 100, 100, i);
+        DrawBlack(screen_, {0, 0, 100, 100});
+        Present();
     }
 }
 
-std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries,
-                                                          bool generic) const {
-    const double halfWidth = form_.ScreenWidth / 2, height = form_.ScreenHeight;
+std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries) const {
+    const double halfWidth = screen_.Width() / 2, height = screen_.Height();
     auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
     std::vector<PagePrefetcher::Image> images;
     for (const Result<TPageEntry>& entry : entries) {
@@ -221,10 +233,8 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
         const TPageEntry& e = *entry;
         // A spread may be shown as its two halves or, paired with a single
         // page in a left-reading book, as its right part alone.
-        std::vector<TRect> shown{{e.Left, e.Top, e.Right, e.Bottom}};
-        if (e.Left > 0 && !generic) shown.push_back({0, 0, e.Left, e.Bottom});
         PagePrefetcher::Image image{e.Path, 0.0, 0.0, 1};
-        for (const TRect& r : shown) {
+        for (const TRect& r : book_.PagesOf(e)) {
             image.scaleX = std::max(image.scaleX, scale(halfWidth, r.Right - r.Left));
             image.scaleY = std::max(image.scaleY, scale(height, r.Bottom - r.Top));
         }
@@ -233,41 +243,38 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
     return images;
 }
 
-void BookLoader::Handle(const TPageEntry& e, bool generic) {
+void BookLoader::Handle(const TPageEntry& e) {
     justHeld_ = false;
     lastUndecodedPath_.clear();
     if (full_) {
         ++leftOut_;
-    } else if (form_.ReadingDirection == 1) {
+    } else if (book_.IsLeftReading()) {
         LeftReading(e);
     } else {
-        RightReading(e, generic);
+        RightReading(e);
     }
     // A held entry is let go when its pair is placed.
     if (!justHeld_) Done(e);
 }
 
-void BookLoader::Run(std::string_view path) {
-    form_.LastPage = 0;
-    form_.LeaveReading = 0;
+TBookLoad BookLoader::Run(std::string_view path) {
+    book_.LastPage = 0;
     Result<std::ifstream> opened = OpenWinFile(path);
     if (!opened) {
         Tell("ロ－ドに失敗! 指定された場所にファイルがありません");
-        return;
+        return outcome_;
     }
-    form_.TextFile = std::make_unique<std::ifstream>(std::move(opened).value());
+    textFile_ = std::make_unique<std::ifstream>(std::move(opened).value());
 
-    const std::string ext = FileExtOf(path);
-    const bool generic = cp932::EqualsIgnoreAsciiCase(ext, ".folv");
-    form_.ReadingDirection = cp932::EqualsIgnoreAsciiCase(ext, ".folvL") ? 1 : 2;
+    book_.Begin(path);
 
     // Every line is read first, so the workers know what to decode ahead.
     std::vector<Result<TPageEntry>> entries;
-    while (std::optional<std::string> piece = ReadLinePiece(*form_.TextFile, kBookLineCapacity))
+    while (std::optional<std::string> piece = ReadLinePiece(*textFile_, kBookLineCapacity))
         entries.push_back(ParseEntryLine(TrimLine(*piece)));
-    form_.TextFile.reset();
+    textFile_.reset();
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries, generic), form_.PlugIns(), threads, 8);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries), screen_.PlugIns(), threads, 8);
 
     for (const Result<TPageEntry>& entry : entries) {
         ++lineNumber_;
@@ -277,46 +284,47 @@ void BookLoader::Run(std::string_view path) {
                 firstMalformedReason_ = entry.error().message;
             }
         } else {
-            Handle(*entry, generic);
+            Handle(*entry);
         }
-        form_.machine.ProcessMessages();
+        machine_.ProcessMessages();
     }
-    if (form_.ReadingDirection == 1 && held_) PlaceHeldAlone();
+    if (book_.IsLeftReading() && held_) PlaceHeldAlone();
     prefetcher_.reset();
-    form_.LastPage = n_ - 1;
+    book_.LastPage = n_ - 1;
 
     ReportAfterLoading();
     DrawSettingScreen();
-    form_.ScreenMode = 2;
+    outcome_.Loaded = true;
+    return outcome_;
 }
 
 }  // namespace
 
-void OpenBookDialog(TForm1& form) {
+TBookLoad OpenBookDialog(const TBookLoading& parts) {
     std::optional<std::string> chosen =
-        form.machine.OpenFileDialog("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
-    if (!chosen) return;
+        parts.machine.OpenFileDialog("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
+    if (!chosen) return {};
     Result<std::string> path = HostToWin(*chosen);
     if (!path) {
-        form.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
-        return;
+        parts.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
+        return {};
     }
-    LoadBook(form, *path);
+    return LoadBook(parts, *path);
 }
 
-void LoadBook(TForm1& form, std::string_view path) {
+TBookLoad LoadBook(const TBookLoading& parts, std::string_view path) {
     // Previews come as fast as pages arrive; nothing animates here.
     struct Unpaced {
         Platform& machine;
         explicit Unpaced(Platform& m) : machine(m) { machine.SetPacedPresents(false); }
         ~Unpaced() { machine.SetPacedPresents(true); }
-    } unpaced(form.machine);
+    } unpaced(parts.machine);
     // The book file is closed however the load ends.
     struct CloseBook {
-        TForm1& form;
-        ~CloseBook() { form.TextFile.reset(); }
-    } close{form};
-    BookLoader(form).Run(path);
+        std::unique_ptr<std::istream>& file;
+        ~CloseBook() { file.reset(); }
+    } close{parts.TextFile};
+    return BookLoader(parts).Run(path);
 }
 
 }  // namespace folivo

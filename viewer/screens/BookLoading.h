@@ -1,16 +1,40 @@
 #pragma once
 
+#include <istream>
+#include <memory>
 #include <string_view>
+
+#include "viewer/book/Book.h"
+#include "viewer/draw/DrawScreen.h"
+#include "viewer/platform/Platform.h"
+#include "viewer/screens/Screen.h"
 
 namespace folivo {
 
-class TForm1;
+// What book loading works with: the book file is read through TextFile,
+// its pages go into the book's page table and the draw screen's page
+// surfaces, and its previews onto the display.
+struct TBookLoading {
+    Platform& machine;
+    TDrawScreen& screen;
+    TBook& book;
+    std::unique_ptr<std::istream>& TextFile;
+};
+
+// How a load went: whether the book file was read to its end, and whether a
+// page was shown while it was.
+struct TBookLoad {
+    bool Loaded = false;
+    bool PageShown = false;
+
+    // A book read to its end is read next.
+    TScreenMode Next() const { return Loaded ? TScreenMode::Reading : TScreenMode::Title; }
+};
 
 // The open-file dialog for book files; a chosen file is loaded.
-void OpenBookDialog(TForm1& form);
+TBookLoad OpenBookDialog(const TBookLoading& parts);
 
-// Reads a book file (Windows path) into the page table and page surfaces
-// and switches to reading.
-void LoadBook(TForm1& form, std::string_view path);
+// Reads a book file (Windows path) into the page table and page surfaces.
+TBookLoad LoadBook(const TBookLoading& parts, std::string_view path);
 
 }  // namespace folivo

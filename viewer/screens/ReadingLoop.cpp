@@ -3,190 +3,225 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "viewer/form/Form1.h"
-#include "viewer/screens/ReadingMenu.h"
-#include "viewer/screens/ThumbnailIndex.h"
+#include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
 namespace {
 
-int PageWidth(const TForm1& f, int p) { return f.PageRight[p] - f.PageLeft[p]; }
-int PageHeight(const TForm1& f, int p) { return f.PageBottom[p] - f.PageTop[p]; }
+// One visit of the reading loop: the book, the speed and the state it
+// turns, and the services it draws with.
+class Reader {
+public:
+    Reader(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& state)
+        : s_(services), book_(book), settings_(settings), st_(state) {}
 
-// A page narrower than its half stands at its own width unless pages are
-// stretched.
-bool Narrow(const TForm1& f, int p) { return f.StretchPages == 0 && PageWidth(f, p) < f.ScreenWidth / 2; }
+    TScreenMode Run();
 
-bool ForwardAllowed(const TForm1& f) { return f.LeftPage + 1 < f.LastPage; }
-bool BackwardAllowed(const TForm1& f) { return f.LeftPage > 0; }
+private:
+    // A page narrower than its half stands at its own width unless pages
+    // are stretched.
+    bool Narrow(int p) const { return !st_.StretchPages && book_.PageWidth(p) < s_.Width() / 2; }
 
-// A left-reading book goes forward by turning its left-hand page.
-int ForwardDirection(const TForm1& f) { return f.ReadingDirection == 1 ? 1 : 2; }
-int BackwardDirection(const TForm1& f) { return f.ReadingDirection == 1 ? 2 : 1; }
+    bool ForwardAllowed() const { return st_.LeftPage + 1 < book_.LastPage; }
+    bool BackwardAllowed() const { return st_.LeftPage > 0; }
+    // A left-reading book goes forward by turning its left-hand page.
+    TTurnDirection Forward() const {
+        return book_.IsLeftReading() ? TTurnDirection::LeftHand : TTurnDirection::RightHand;
+    }
+    TTurnDirection Backward() const {
+        return book_.IsLeftReading() ? TTurnDirection::RightHand : TTurnDirection::LeftHand;
+    }
+    bool Allowed(TTurnDirection direction) const {
+        return direction == Forward() ? ForwardAllowed() : BackwardAllowed();
+    }
+    void StartTurn(TTurnDirection direction) {
+        st_.TurnDirection = direction;
+        st_.TurnState = TTurnState::Start;
+    }
+    bool Turning() const { return st_.TurnDirection != TTurnDirection::None; }
 
-bool Allowed(const TForm1& f, int direction) {
-    return direction == ForwardDirection(f) ? ForwardAllowed(f) : BackwardAllowed(f);
-}
+    void Input();
+    void AutoTurn();
+    void TurnStep();
+    void Draw();
 
-void StartTurn(TForm1& f, int direction) {
-    f.TurnDirection = direction;
-    f.TurnState = 1;
-}
+    const TScreenServices& s_;
+    const TBook& book_;
+    TViewerSettings& settings_;
+    TReadingState& st_;
+    bool bounce_ = false;
+};
 
 // Step 1 of a frame: keys, presses, the index, the menu and the timer.
-void Input(TForm1& f, bool& bounce) {
-    Platform& machine = f.machine;
-    if ((machine.IsKeyDown(Key::Left) || f.MouseButton == 2) && Allowed(f, 1)) StartTurn(f, 1);
-    if ((machine.IsKeyDown(Key::Right) || f.MouseButton == 1) && Allowed(f, 2)) StartTurn(f, 2);
+void Reader::Input() {
+    Platform& machine = s_.machine;
+    const TMouseButton button = s_.mouse.MouseButton;
+    if ((machine.IsKeyDown(Key::Left) || button == TMouseButton::LeftHalf) && Allowed(TTurnDirection::LeftHand))
+        StartTurn(TTurnDirection::LeftHand);
+    if ((machine.IsKeyDown(Key::Right) || button == TMouseButton::RightHalf) && Allowed(TTurnDirection::RightHand))
+        StartTurn(TTurnDirection::RightHand);
     if (machine.IsKeyDown(Key::Space)) {
-        f.Reading = 0;
-        ThumbnailIndex(f);
-        f.Reading = 1;
+        st_.Reading = false;
+        ThumbnailIndex(s_, book_, st_);
+        st_.Reading = true;
     }
-    if (f.MouseButton == 3) {
-        f.Reading = 0;
-        ReadingMenu(f, f.MouseX, f.MouseY);
-        f.Reading = 1;
+    if (s_.mouse.MouseButton == TMouseButton::Right) {
+        st_.Reading = false;
+        ReadingMenu(s_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
+        st_.Reading = true;
     }
+    AutoTurn();
+}
+
+// The timer goes forward to the end, then back to the start, and so on.
+void Reader::AutoTurn() {
+    Platform& machine = s_.machine;
     // Tick counts are compared as signed 32-bit values.
-    if (static_cast<std::int32_t>(machine.TickCount()) >= static_cast<std::int32_t>(f.NextAutoTurn) &&
-        f.AutoTurn == 1) {
-        f.NextAutoTurn = machine.TickCount() + 3000;
-        if (ForwardAllowed(f) && !bounce) {
-            StartTurn(f, ForwardDirection(f));
-        } else {
-            bounce = true;
-        }
-        if (bounce && BackwardAllowed(f)) {
-            StartTurn(f, BackwardDirection(f));
-        } else {
-            bounce = false;
-        }
+    if (static_cast<std::int32_t>(machine.TickCount()) < static_cast<std::int32_t>(st_.NextAutoTurn) || !st_.AutoTurn)
+        return;
+    st_.NextAutoTurn = machine.TickCount() + 3000;
+    if (ForwardAllowed() && !bounce_) {
+        StartTurn(Forward());
+    } else {
+        bounce_ = true;
+    }
+    if (bounce_ && BackwardAllowed()) {
+        StartTurn(Backward());
+    } else {
+        bounce_ = false;
     }
 }
 
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.
-void TurnStep(TForm1& f) {
-    const int Wh = f.ScreenWidth / 2, W = f.ScreenWidth;
+void Reader::TurnStep() {
+    const int Wh = s_.Width() / 2, W = s_.Width();
     // A speed below 1 would keep a turn from ever ending.
-    const int s = std::max(f.PageSpeed, 1);
-    int& leafLeft = f.SlotDstLeft[3];
-    int& leafRight = f.SlotDstRight[3];
-    switch (f.TurnState) {
-        case 1:
-            if (f.TurnDirection == 2) {
-                const int p = f.RightPage;
+    const int speed = std::max(settings_.PageSpeed, 1);
+    const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
+    int& leafLeft = st_.SlotDstLeft[3];
+    int& leafRight = st_.SlotDstRight[3];
+    switch (st_.TurnState) {
+        case TTurnState::Start:
+            if (st_.TurnDirection == TTurnDirection::RightHand) {
+                const int p = st_.RightPage;
                 leafLeft = Wh;
-                leafRight = Narrow(f, p) ? Wh + PageWidth(f, p) : W;
-                f.MovingPage = p;
-                f.RightPage += f.ReadingDirection == 1 ? -2 : 2;
-                f.TurnState = 2;
+                leafRight = Narrow(p) ? Wh + book_.PageWidth(p) : W;
+                st_.MovingPage = p;
+                st_.RightPage -= step;
+                st_.TurnState = TTurnState::FoldRight;
             } else {
-                const int p = f.LeftPage;
-                leafLeft = Narrow(f, p) ? Wh - PageWidth(f, p) : 0;
+                const int p = st_.LeftPage;
+                leafLeft = Narrow(p) ? Wh - book_.PageWidth(p) : 0;
                 leafRight = Wh;
-                f.MovingPage = p;
-                f.LeftPage += f.ReadingDirection == 1 ? 2 : -2;
-                f.TurnState = 4;
+                st_.MovingPage = p;
+                st_.LeftPage += step;
+                st_.TurnState = TTurnState::FoldLeft;
             }
             break;
-        case 2:
-            leafRight -= s;
+        case TTurnState::FoldRight:
+            leafRight -= speed;
             if (leafLeft >= leafRight) {
                 leafLeft = leafRight = Wh;
-                f.MovingPage = f.RightPage - 1;
-                f.TurnState = 3;
+                st_.MovingPage = st_.RightPage - 1;
+                st_.TurnState = TTurnState::OpenLeft;
             }
             break;
-        case 3:
-            leafLeft -= s;
-            if (Narrow(f, f.MovingPage) ? leafLeft <= Wh - PageWidth(f, f.MovingPage) : leafLeft <= 0) {
-                f.TurnDirection = 0;
-                f.LeftPage = f.MovingPage;
+        case TTurnState::OpenLeft:
+            leafLeft -= speed;
+            if (Narrow(st_.MovingPage) ? leafLeft <= Wh - book_.PageWidth(st_.MovingPage) : leafLeft <= 0) {
+                st_.TurnDirection = TTurnDirection::None;
+                st_.LeftPage = st_.MovingPage;
                 leafLeft = 0;
             }
             break;
-        case 4:
-            leafLeft += s;
+        case TTurnState::FoldLeft:
+            leafLeft += speed;
             if (leafLeft >= leafRight) {
                 leafLeft = leafRight = Wh;
-                f.MovingPage = f.LeftPage + 1;
-                f.TurnState = 5;
+                st_.MovingPage = st_.LeftPage + 1;
+                st_.TurnState = TTurnState::OpenRight;
             }
             break;
-        case 5:
-            leafRight += s;
-            if (Narrow(f, f.MovingPage) ? leafRight >= Wh + PageWidth(f, f.MovingPage) : leafRight >= W) {
-                f.TurnDirection = 0;
-                f.RightPage = f.MovingPage;
+        case TTurnState::OpenRight:
+            leafRight += speed;
+            if (Narrow(st_.MovingPage) ? leafRight >= Wh + book_.PageWidth(st_.MovingPage) : leafRight >= W) {
+                st_.TurnDirection = TTurnDirection::None;
+                st_.RightPage = st_.MovingPage;
                 leafRight = W;
             }
-            break;
-        default:
             break;
     }
 }
 
 // Step 4: the background, the two pages, the leaf, and the present.
-void Draw(TForm1& f) {
-    TDrawScreen& screen = *f.DrawScreen;
-    const int W = f.ScreenWidth, H = f.ScreenHeight, Wh = W / 2, Hh = H / 2;
-    if (f.StretchPages == 0) screen.Blit(2, 78, 3, 79, 0, 0, W, H, 1, TDrawScreen::BlitCopy);
-    const int slots = f.TurnDirection > 0 ? 3 : 2;
+void Reader::Draw() {
+    TDrawScreen& screen = s_.screen;
+    const int W = s_.Width(), H = s_.Height(), Wh = W / 2, Hh = H / 2;
+    if (!st_.StretchPages) DrawBlack(screen, {0, 0, W, H});
+    const int slots = Turning() ? 3 : 2;
     for (int k = 1; k <= slots; ++k) {
-        f.DrawSlot = k;
-        const int p = k == 1 ? f.LeftPage : k == 2 ? f.RightPage : f.MovingPage;
-        f.SlotPage = p;
+        st_.DrawSlot = k;
+        const int p = k == 1 ? st_.LeftPage : k == 2 ? st_.RightPage : st_.MovingPage;
+        st_.SlotPage = p;
         // Only pages 0 to 499 have surfaces; any other index shows nothing.
         if (p < 0 || p >= TDrawScreen::kPageSlots) continue;
-        f.SlotSrcLeft[k] = f.PageLeft[p];
-        f.SlotSrcTop[k] = f.PageTop[p];
-        f.SlotSrcRight[k] = f.PageRight[p];
-        f.SlotSrcBottom[k] = f.PageBottom[p];
-        if (f.StretchPages == 0 && PageHeight(f, p) < H) {
-            f.SlotDstTop = Hh - PageHeight(f, p) / 2;
-            f.SlotDstBottom = PageHeight(f, p) / 2 + Hh;
+        st_.SlotSrcLeft[k] = book_.PageLeft[p];
+        st_.SlotSrcTop[k] = book_.PageTop[p];
+        st_.SlotSrcRight[k] = book_.PageRight[p];
+        st_.SlotSrcBottom[k] = book_.PageBottom[p];
+        const int height = book_.PageHeight(p);
+        if (!st_.StretchPages && height < H) {
+            st_.SlotDstTop = Hh - height / 2;
+            st_.SlotDstBottom = height / 2 + Hh;
         } else {
-            f.SlotDstTop = 0;
-            f.SlotDstBottom = H;
+            st_.SlotDstTop = 0;
+            st_.SlotDstBottom = H;
         }
         if (k == 1) {
-            f.SlotDstLeft[1] = Narrow(f, p) ? Wh - PageWidth(f, p) : 0;
-            f.SlotDstRight[1] = Wh;
+            st_.SlotDstLeft[1] = Narrow(p) ? Wh - book_.PageWidth(p) : 0;
+            st_.SlotDstRight[1] = Wh;
         } else if (k == 2) {
-            f.SlotDstLeft[2] = Wh;
-            f.SlotDstRight[2] = Narrow(f, p) ? Wh + PageWidth(f, p) : W;
+            st_.SlotDstLeft[2] = Wh;
+            st_.SlotDstRight[2] = Narrow(p) ? Wh + book_.PageWidth(p) : W;
         }
-        screen.BlitPage(f.SlotSrcLeft[k], f.SlotSrcTop[k], f.SlotSrcRight[k], f.SlotSrcBottom[k], f.SlotDstLeft[k],
-                        f.SlotDstTop, f.SlotDstRight[k], f.SlotDstBottom, p);
+        screen.BlitPage(st_.SlotSrcLeft[k], st_.SlotSrcTop[k], st_.SlotSrcRight[k], st_.SlotSrcBottom[k],
+                        st_.SlotDstLeft[k], st_.SlotDstTop, st_.SlotDstRight[k], st_.SlotDstBottom, p);
     }
-    screen.Blit(0, 0, W, H, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    PresentFrame(screen);
+}
+
+TScreenMode Reader::Run() {
+    TScreenMode next = TScreenMode::Reading;
+    st_.Reading = true;
+    st_.TurnDirection = TTurnDirection::None;
+    st_.TurnState = TTurnState::Start;
+    st_.LeftPage = 0;
+    st_.RightPage = 1;
+    st_.MovingPage = 0;
+    st_.SlotPage = 1;
+    // Each book is read until the menu leaves it.
+    st_.LeaveReading = false;
+    do {
+        if (!Turning()) Input();
+        if (st_.LeaveReading) {
+            st_.Reading = false;
+            next = TScreenMode::Title;
+        }
+        if (Turning()) TurnStep();
+        Draw();
+        s_.machine.ProcessMessages();
+    } while (st_.Reading);
+    s_.machine.Sleep(100);
+    s_.screen.ReleasePages();
+    return next;
 }
 
 }  // namespace
 
-void ReadingLoop(TForm1& f) {
-    f.Reading = 1;
-    f.TurnDirection = 0;
-    f.TurnState = 1;
-    f.LeftPage = 0;
-    f.RightPage = 1;
-    f.MovingPage = 0;
-    f.SlotPage = 1;
-    bool bounce = false;
-    do {
-        if (f.TurnDirection == 0) Input(f, bounce);
-        if (f.LeaveReading == 1) {
-            f.Reading = 0;
-            f.ScreenMode = 1;
-        }
-        if (f.TurnDirection > 0) TurnStep(f);
-        Draw(f);
-        f.machine.ProcessMessages();
-    } while (f.Reading == 1);
-    f.machine.Sleep(100);
-    f.DrawScreen->ReleasePages();
+TScreenMode ReadingLoop(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+                        TReadingState& state) {
+    return Reader(services, book, settings, state).Run();
 }
 
 }  // namespace folivo

@@ -1,10 +1,55 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "viewer/book/Book.h"
+#include "viewer/form/Settings.h"
+#include "viewer/screens/ReadingMenu.h"
+#include "viewer/screens/Screen.h"
+#include "viewer/screens/ThumbnailIndex.h"
+
 namespace folivo {
 
-class TForm1;
+// Which page is turning: the one on the left-hand or the right-hand half.
+enum class TTurnDirection { None = 0, LeftHand = 1, RightHand = 2 };
 
-// Screen mode 2: two facing pages and the page turn.
-void ReadingLoop(TForm1& form);
+// The page-turn animation: the leaf is set up, folds to the spine and opens
+// on the other half.
+enum class TTurnState { Start = 1, FoldRight = 2, OpenLeft = 3, FoldLeft = 4, OpenRight = 5 };
+
+// The reading loop's state: the pages shown, the turn, and the options the
+// reading menu sets. The options are kept from one book to the next.
+struct TReadingState {
+    bool Reading = false;  // the loop runs while it is set
+    int DrawSlot = 0;      // the slot being drawn, 1 to 3
+    TTurnDirection TurnDirection = TTurnDirection::None;
+    TTurnState TurnState = TTurnState::Start;
+    int LeftPage = 0;
+    int RightPage = 0;
+    int MovingPage = 0;  // the page of the turning leaf
+    int SlotPage = 0;    // the page of the slot being drawn
+    // Source rectangle and destination edges of draw slots 1 to 3; slot 3
+    // is the turning leaf.
+    std::array<int, 5> SlotSrcLeft{}, SlotSrcTop{}, SlotSrcRight{}, SlotSrcBottom{};
+    std::array<int, 5> SlotDstLeft{}, SlotDstRight{};
+    int SlotDstTop = 0;
+    int SlotDstBottom = 0;
+
+    // Set by the reading menu.
+    bool LeaveReading = false;  // back to the title screen
+    bool AutoTurn = false;      // a page turns by itself every 3000 ms
+    bool StretchPages = false;  // every page fills its half of the screen
+    std::uint32_t NextAutoTurn = 0;
+
+    // The screens reading opens.
+    TThumbnailIndexState Index;
+    TReadingMenuState Menu;
+};
+
+// Two facing pages and the page turn, until the reading menu leaves for the
+// title screen, which comes next; every page surface is then released.
+TScreenMode ReadingLoop(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+                        TReadingState& state);
 
 }  // namespace folivo

@@ -1,128 +1,144 @@
 #include "viewer/screens/TitleScreen.h"
 
-#include "core/book/PageEntry.h"
-#include "viewer/form/Form1.h"
-#include "viewer/form/ScreenImages.h"
-#include "viewer/form/Settings.h"
-#include "viewer/screens/BookLoading.h"
-#include "viewer/screens/Bookshelf.h"
+#include <string_view>
+
+#include "viewer/images/TitleLayout.h"
+#include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
 namespace {
 
-// A caption: where the pointer counts as on it (an open rectangle), and
-// its highlight, both relative to the screen centre.
+// A caption: its name in the screen images, and where the pointer counts
+// as on it (an open rectangle), relative to the screen centre.
 struct Caption {
+    std::string_view text;
     TRect hotspot;
-    TRect highlightSource;
-    TRect highlight;
 };
 
 enum CaptionIndex { k640, k800, k1024, kLoad, kExit, kCaptions };
 
-const Caption kTitleCaptions[kCaptions] = {
-    {{-152, -67, -72, -50}, {1, 1, 81, 17}, {-154, -69, -70, -49}},   // 640 : 480
-    {{-59, -67, 22, -51}, {83, 1, 164, 17}, {-61, -69, 24, -49}},     // 800 : 600
-    {{34, -67, 119, -50}, {1, 19, 85, 36}, {32, -69, 121, -48}},      // 1024 : 768
-    {{-63, 207, -18, 224}, {87, 19, 132, 35}, {-65, 206, -16, 226}},  // LOAD
-    {{-10, 207, 30, 224}, {134, 19, 173, 35}, {-12, 206, 32, 226}},   // EXIT
+const Caption kHotspots[kCaptions] = {
+    {"640 : 480", {-152, -67, -72, -50}}, {"800 : 600", {-59, -67, 22, -51}}, {"1024 : 768", {34, -67, 119, -50}},
+    {"LOAD", {-63, 207, -18, 224}},       {"EXIT", {-10, 207, 30, 224}},
 };
 
-bool Inside(const TForm1& form, const TRect& r) {
-    const int cx = form.ScreenWidth / 2, cy = form.ScreenHeight / 2;
-    return cx + r.Left < form.MouseX && form.MouseX < cx + r.Right && cy + r.Top < form.MouseY &&
-           form.MouseY < cy + r.Bottom;
+// The title page stands centred: its top-left corner is here, relative to
+// the screen centre.
+constexpr int kPageLeft = -screen_images::kPageWidth / 2, kPageTop = -screen_images::kPageHeight / 2;
+
+class Title {
+public:
+    Title(const TScreenServices& services, const TTitleScreenParts& parts) : s_(services), parts_(parts) {}
+
+    TScreenMode Run();
+
+private:
+    bool Inside(const TRect& r) const {
+        const int cx = s_.Width() / 2, cy = s_.Height() / 2, x = s_.mouse.MouseX, y = s_.mouse.MouseY;
+        return cx + r.Left < x && x < cx + r.Right && cy + r.Top < y && y < cy + r.Bottom;
+    }
+    bool On(CaptionIndex c) const { return Inside(kHotspots[c].hotspot); }
+    void DrawHighlight(CaptionIndex c);
+    // A load from the dialog or the bookshelf: a book that showed a page
+    // ends the title screen, and one read to its end is read next.
+    void After(const TBookLoad& load);
+
+    const TScreenServices& s_;
+    const TTitleScreenParts& parts_;
+    bool running_ = true;
+    TScreenMode next_ = TScreenMode::Title;
+};
+
+// The highlighted caption from the sprite sheet, stretched over the one on
+// the title page.
+void Title::DrawHighlight(CaptionIndex c) {
+    const std::string_view text = kHotspots[c].text;
+    for (const screen_images::TitleCaption& caption : screen_images::kTitleCaptions) {
+        if (caption.text != text) continue;
+        const int left = s_.Width() / 2 + kPageLeft, top = s_.Height() / 2 + kPageTop;
+        const screen_images::PixelRect& d = caption.highlight;
+        DrawSheetPiece(s_.screen, screen_images::FindRegion(text).rect,
+                       {left + d.left, top + d.top, left + d.right, top + d.bottom});
+    }
 }
 
-void DrawHighlight(TForm1& form, const Caption& caption) {
-    const int cx = form.ScreenWidth / 2, cy = form.ScreenHeight / 2;
-    const TRect& s = caption.highlightSource;
-    const TRect& d = caption.highlight;
-    form.DrawScreen->Blit(s.Left, s.Top, s.Right, s.Bottom, cx + d.Left, cy + d.Top, cx + d.Right, cy + d.Bottom, 1,
-                          TDrawScreen::BlitCopy);
+void Title::After(const TBookLoad& load) {
+    if (load.PageShown) running_ = false;
+    if (load.Loaded) next_ = load.Next();
 }
 
-bool Pressed(const TForm1& form) { return form.MouseButton == 1 || form.MouseButton == 2; }
-
-// Re-creates the display in another mode or size. The settings are saved
-// by Shutdown under the resolution being left, and read again for the new
-// one; the screen-mode loop then starts the title screen afresh.
-void RestartScreen(TForm1& form, int displayKind, int resolution, int width, int height) {
-    form.DrawScreen->Shutdown();
-    form.DrawScreen->DisplayKind = displayKind;
-    form.Resolution = resolution;
-    form.ScreenWidth = width;
-    form.ScreenHeight = height;
-    form.DrawScreen->Init();
-    LoadScreenImages(form);
-    LoadSettings(form);
-}
-
-}  // namespace
-
-void TitleScreen(TForm1& form) {
-    TDrawScreen& screen = *form.DrawScreen;
-    Platform& machine = form.machine;
+TScreenMode Title::Run() {
+    TDrawScreen& screen = s_.screen;
+    Platform& machine = s_.machine;
+    TMouseState& mouse = s_.mouse;
     bool enterLatch = false;
-    form.TitleRunning = 1;
     do {
-        const int cx = form.ScreenWidth / 2, cy = form.ScreenHeight / 2;
         if (machine.IsKeyDown(Key::Enter)) enterLatch = true;
 
-        screen.Blit(2, 78, 3, 79, 0, 0, form.ScreenWidth, form.ScreenHeight, 1, TDrawScreen::BlitCopy);
-        screen.Blit(0, 0, 319, 479, cx - 160, cy - 240, cx + 160, cy + 240, 2, TDrawScreen::BlitCopy);
+        DrawBlack(screen, {0, 0, s_.Width(), s_.Height()});
+        DrawTitlePage(screen);
 
         // The three display captions: a press re-creates the display.
         struct Switch {
             CaptionIndex caption;
-            int resolution, width, height;
+            TResolution resolution;
         };
-        const Switch switches[] = {{k640, 1, 640, 480}, {k800, 2, 800, 600}, {k1024, 3, 1024, 768}};
-        for (const Switch& s : switches) {
-            const Caption& caption = kTitleCaptions[s.caption];
-            if (!Inside(form, caption.hotspot)) continue;
-            if (Pressed(form)) {
-                form.MouseButton = 0;
+        const Switch switches[] = {
+            {k640, TResolution::R640x480}, {k800, TResolution::R800x600}, {k1024, TResolution::R1024x768}};
+        for (const Switch& sw : switches) {
+            if (!On(sw.caption)) continue;
+            if (mouse.Pressed()) {
+                mouse.MouseButton = TMouseButton::None;
                 // "640 : 480" toggles between the window and full screen; the
                 // others are always full screen.
-                int kind = s.caption == k640 ? (screen.DisplayKind == 1 ? 2 : 1) : 2;
-                RestartScreen(form, kind, s.resolution, s.width, s.height);
-                return;
+                const TDisplayKind kind = sw.caption == k640 && screen.DisplayKind != TDisplayKind::Window
+                                              ? TDisplayKind::Window
+                                              : TDisplayKind::FullScreen;
+                parts_.display.ChangeDisplay(kind, sw.resolution);
+                return next_;
             }
-            DrawHighlight(form, caption);
+            DrawHighlight(sw.caption);
         }
 
-        if (Inside(form, kTitleCaptions[kLoad].hotspot)) {
-            if (Pressed(form) || enterLatch) {
-                OpenBookDialog(form);
-                form.MouseButton = 0;
+        if (On(kLoad)) {
+            if (mouse.Pressed() || enterLatch) {
+                After(OpenBookDialog(parts_.loading));
+                mouse.MouseButton = TMouseButton::None;
                 enterLatch = false;
             }
-            DrawHighlight(form, kTitleCaptions[kLoad]);
+            DrawHighlight(kLoad);
         }
 
-        if (Inside(form, kTitleCaptions[kExit].hotspot)) {
-            if (Pressed(form)) {
+        if (On(kExit)) {
+            if (mouse.Pressed()) {
                 screen.Shutdown();
                 machine.EndProcess(0);
             }
-            DrawHighlight(form, kTitleCaptions[kExit]);
+            DrawHighlight(kExit);
         }
 
         bool onCaption = false;
-        for (const Caption& caption : kTitleCaptions) onCaption = onCaption || Inside(form, caption.hotspot);
+        for (int c = 0; c < kCaptions; ++c) onCaption = onCaption || On(static_cast<CaptionIndex>(c));
         machine.SetCursor(onCaption ? CursorShape::HandPoint : CursorShape::Default);
 
-        screen.Blit(0, 0, form.ScreenWidth, form.ScreenHeight, 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+        PresentFrame(screen);
 
-        if (form.MouseButton == 3) Bookshelf(form);
-        if (form.OpenRequest == 1) {
-            form.OpenRequest = 0;
-            LoadBook(form, form.PendingBookPath);
+        if (mouse.MouseButton == TMouseButton::Right) Bookshelf(s_, parts_.shelf);
+        TLibrary& library = parts_.shelf.library;
+        if (library.OpenRequest) {
+            library.OpenRequest = false;
+            After(LoadBook(parts_.loading, library.PendingBookPath));
         }
         machine.ProcessMessages();
-    } while (form.TitleRunning == 1);
+    } while (running_);
+    return next_;
+}
+
+}  // namespace
+
+TScreenMode TitleScreen(const TScreenServices& services, const TTitleScreenParts& parts) {
+    return Title(services, parts).Run();
 }
 
 }  // namespace folivo

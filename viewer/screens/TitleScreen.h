@@ -1,12 +1,32 @@
 #pragma once
 
+#include "viewer/draw/DrawScreen.h"
+#include "viewer/form/Settings.h"
+#include "viewer/screens/BookLoading.h"
+#include "viewer/screens/Bookshelf.h"
+#include "viewer/screens/Screen.h"
+
 namespace folivo {
 
-class TForm1;
+// Re-creates the display in another mode or size: the settings are saved
+// under the size being left and read again for the new one.
+class TDisplaySwitch {
+public:
+    virtual ~TDisplaySwitch() = default;
+    virtual void ChangeDisplay(TDisplayKind kind, TResolution resolution) = 0;
+};
+
+// What the title screen works with besides the services: the display it
+// may re-create, book loading, and the bookshelf it opens.
+struct TTitleScreenParts {
+    TDisplaySwitch& display;
+    TBookLoading loading;
+    TBookshelfParts shelf;
+};
 
 // Screen mode 1: the title page with its five captions. Returns when a book
-// has been loaded (TitleRunning cleared) or the display has been re-created
-// for another size or mode.
-void TitleScreen(TForm1& form);
+// has been loaded and shown, or the display has been re-created for another
+// size or mode; says which screen comes next.
+TScreenMode TitleScreen(const TScreenServices& services, const TTitleScreenParts& parts);
 
 }  // namespace folivo

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "BmpFile.h"
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 
 namespace screen_images::testing {
 

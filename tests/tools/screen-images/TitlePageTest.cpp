@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CommittedImages.h"
-#include "TitleLayout.h"
+#include "viewer/images/TitleLayout.h"
 
 namespace screen_images::testing {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace folivo {
 namespace {
 
@@ -13,10 +15,20 @@ TEST(ToQFont, KeepsFamilyPixelHeightAndItalic) {
     EXPECT_EQ(font.weight(), QFont::Normal);
 }
 
-TEST(ToQFont, WeightFrom700IsBold) {
-    EXPECT_EQ(ToQFont({"Sans", 12, 1000, false}).weight(), QFont::Bold);
-    EXPECT_EQ(ToQFont({"Sans", 12, 700, false}).weight(), QFont::Bold);
-    EXPECT_EQ(ToQFont({"Sans", 12, 400, false}).weight(), QFont::Normal);
+// The dialog and the text drawing share one rule: 600 and up is bold.
+TEST(ToQFont, WeightFrom600IsBold) {
+    const std::pair<int, QFont::Weight> cases[] = {
+        {1000, QFont::Bold}, {700, QFont::Bold}, {600, QFont::Bold}, {599, QFont::Normal}, {100, QFont::Normal}};
+    for (auto [weight, expected] : cases) EXPECT_EQ(ToQFont({"Sans", 12, weight, false}).weight(), expected) << weight;
+}
+
+TEST(FromQFont, ASemiBoldFaceIsKeptAsBold) {
+    QFont font("Sans");
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    EXPECT_EQ(FromQFont(font, 96).weight, 1000);
+    font.setWeight(QFont::Medium);
+    EXPECT_EQ(FromQFont(font, 96).weight, 100);
 }
 
 TEST(ToQFont, ZeroHeightLeavesTheSizeToQt) { EXPECT_EQ(ToQFont({"Sans", 0, 100, false}).pixelSize(), -1); }

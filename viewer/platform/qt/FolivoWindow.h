@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "core/book/PageEntry.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Rect.h"
+#include "viewer/graphics/Surface.h"
 #include "viewer/platform/Platform.h"
 #include "viewer/platform/qt/KeyState.h"
 #include "viewer/platform/qt/Letterbox.h"

@@ -4,16 +4,10 @@
 
 namespace folivo {
 
-namespace {
-constexpr int kBoldFrom = 700;
-constexpr int kChoiceNormal = 100;
-constexpr int kChoiceBold = 1000;
-}  // namespace
-
 QFont ToQFont(const FontChoice& choice) {
     QFont font(QString::fromUtf8(choice.name));
     if (choice.height > 0) font.setPixelSize(choice.height);
-    font.setWeight(choice.weight >= kBoldFrom ? QFont::Bold : QFont::Normal);
+    font.setWeight(IsBoldWeight(choice.weight) ? QFont::Bold : QFont::Normal);
     font.setItalic(choice.italic);
     return font;
 }
@@ -26,7 +20,8 @@ FontChoice FromQFont(const QFont& font, double dotsPerInch) {
     } else if (font.pointSizeF() > 0) {
         choice.height = PixelsFromPoints(font.pointSizeF(), dotsPerInch);
     }
-    choice.weight = font.weight() >= QFont::Bold ? kChoiceBold : kChoiceNormal;
+    // Qt weighs fonts on the same 100 to 900 scale, so one rule reads both.
+    choice.weight = IsBoldWeight(font.weight()) ? kBoldWeight : kNormalWeight;
     choice.italic = font.italic();
     return choice;
 }

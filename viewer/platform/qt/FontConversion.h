@@ -9,7 +9,7 @@
 
 namespace folivo {
 
-// A weight of 700 or more is bold, as in the Windows font dialog.
+// Bold or normal by the viewer's one weight rule (IsBoldWeight).
 QFont ToQFont(const FontChoice& choice);
 
 // The font dialog hands back point sizes; dotsPerInch turns them into the

@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "core/book/PageEntry.h"
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Rect.h"
+#include "viewer/graphics/Surface.h"
 
 namespace folivo {
 

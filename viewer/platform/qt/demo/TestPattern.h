@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Surface.h"
 
 namespace folivo {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where every piece of the viewer's furniture lies in the sprite sheet "A".
-// The viewer blits these rectangles by number, so they are fixed; the
-// generator paints into them and the tests read them back from the BMP.
+// The one table of these rectangles: the screens blit them by name, the
+// generator (tools/screen-images) paints into them, and its tests read them
+// back from the BMP.
 
 #include <cstdint>
 #include <span>
@@ -112,5 +113,17 @@ constexpr const SheetRegion& FindRegion(Art art, Direction direction = Direction
     }
     throw "no such region";  // only reachable from a wrong constant expression
 }
+
+// The first region with this text or name.
+constexpr const SheetRegion& FindRegion(std::string_view text) {
+    for (const SheetRegion& region : kSheetRegions) {
+        if (region.text == text) return region;
+    }
+    throw "no such region";  // only reachable from a wrong constant expression
+}
+
+// Pieces the screens draw.
+inline constexpr PixelRect kBlackSwatch = FindRegion("black").rect;
+inline constexpr PixelRect kNowSettingBanner = FindRegion(Art::Banner).rect;
 
 }  // namespace screen_images

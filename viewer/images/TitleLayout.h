@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "SheetLayout.h"
+#include "viewer/images/SpriteSheet.h"
 
 namespace screen_images {
 

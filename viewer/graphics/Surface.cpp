@@ -1,4 +1,4 @@
-#include "viewer/draw/Surface.h"
+#include "viewer/graphics/Surface.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,51 @@
+#include "viewer/book/Book.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace folivo {
+namespace {
+
+// The kind and direction come from the extension, without regard to case;
+// only a generic ".folv" book keeps a spread whole.
+TEST(Book, TheExtensionSetsTheDirectionAndWhetherSpreadsAreCut) {
+    const struct {
+        const char* path;
+        TReadingDirection direction;
+        bool splits;
+    } cases[] = {
+        {"d:\\b.folvL", TReadingDirection::LeftReading, true},
+        {"d:\\b.FOLVl", TReadingDirection::LeftReading, true},
+        {"d:\\b.folvR", TReadingDirection::RightReading, true},
+        {"d:\\b.folv", TReadingDirection::RightReading, false},
+        {"d:\\b.folvx", TReadingDirection::RightReading, true},
+        {"d:\\dir.folvL\\b", TReadingDirection::RightReading, true},
+    };
+    const TPageEntry spread{640, 0, 1280, 900, "d:\\s.bmp"};
+    for (const auto& c : cases) {
+        TBook book;
+        book.Begin(c.path);
+        EXPECT_EQ(book.ReadingDirection, c.direction) << c.path;
+        const TEntryPages pages = book.PagesOf(spread);
+        EXPECT_EQ(pages.IsSpread(), c.splits) << c.path;
+        if (c.splits) {
+            EXPECT_EQ(std::vector<TRect>(pages.begin(), pages.end()),
+                      (std::vector<TRect>{{0, 0, 640, 900}, {640, 0, 1280, 900}}));
+        } else {
+            EXPECT_EQ(pages.Rects[0], (TRect{640, 0, 1280, 900}));
+        }
+    }
+}
+
+TEST(Book, ARowKeepsItsRectangleAndMeasuresIt) {
+    TBook book;
+    book.SetPage(7, {10, 20, 110, 220});
+    EXPECT_EQ(book.Page(7), (TRect{10, 20, 110, 220}));
+    EXPECT_EQ(book.PageWidth(7), 100);
+    EXPECT_EQ(book.PageHeight(7), 200);
+    EXPECT_EQ(book.Page(6), (TRect{}));
+}
+
+}  // namespace
+}  // namespace folivo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "core/book/FileKind.h"
+#include "core/book/PageEntry.h"
+
+namespace folivo {
+
+// The value a file stores and the reading rules compare: 1 left-reading
+// (".folvL"), 2 any other book.
+enum class TReadingDirection { None = 0, LeftReading = 1, RightReading = 2 };
+
+TReadingDirection ReadingDirectionOf(TFileKind kind);
+
+// The book being read: its kind and reading direction, taken from the file
+// name by core's rules, and the page table, the rectangle of page i within
+// its image (the image is held in page surface i of the draw screen).
+class TBook {
+public:
+    static constexpr int kRows = 1000;
+
+    // A book file at this path (Windows path) is about to be read: its kind
+    // and direction follow from the extension; no page is loaded yet.
+    void Begin(std::string_view path);
+
+    // The one or two pages an entry of this book shows, left page first.
+    TEntryPages PagesOf(const TPageEntry& entry) const { return SplitEntry(entry, Kind); }
+
+    void SetPage(int i, const TRect& rect);
+    TRect Page(int i) const { return {PageLeft[i], PageTop[i], PageRight[i], PageBottom[i]}; }
+    int PageWidth(int i) const { return PageRight[i] - PageLeft[i]; }
+    int PageHeight(int i) const { return PageBottom[i] - PageTop[i]; }
+
+    bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
+
+    TFileKind Kind = TFileKind::fkOther;
+    TReadingDirection ReadingDirection = TReadingDirection::None;
+    // Index of the last loaded page: pages loaded minus 1.
+    int LastPage = 0;
+    std::array<int, kRows> PageLeft{}, PageTop{}, PageRight{}, PageBottom{};
+};
+
+}  // namespace folivo

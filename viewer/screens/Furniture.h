@@ -1,0 +1,25 @@
+#pragma once
+
+// The pieces of the screen images the screens draw, by name.
+
+#include "viewer/draw/DrawScreen.h"
+#include "viewer/images/SpriteSheet.h"
+
+namespace folivo {
+
+// The image surfaces LoadScreenImages fills.
+enum TImageSlot { kSpriteSheet = 1, kTitleImage = 2, kRightImage = 3 };
+
+// A piece of the sprite sheet stretched onto the back buffer.
+void DrawSheetPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
+
+// The black swatch stretched over a rectangle.
+void DrawBlack(TDrawScreen& screen, const TRect& to);
+
+// Shows the whole back buffer: the end of every frame.
+void PresentFrame(TDrawScreen& screen);
+
+// "TITLE2" at the centre of the display.
+void DrawTitlePage(TDrawScreen& screen);
+
+}  // namespace folivo
