@@ -7,18 +7,10 @@
 #include <string_view>
 
 #include "core/book/FileKind.h"
+#include "core/geometry/Rect.h"
 #include "core/text/Result.h"
 
 namespace folivo {
-
-// A rectangle in pixels, right and bottom exclusive.
-struct TRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-    friend bool operator==(const TRect&, const TRect&) = default;
-};
 
 // One entry line of a book file: the part of the image to show, and the
 // image's full path (code page 932 bytes).
