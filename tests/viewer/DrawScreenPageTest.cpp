@@ -66,7 +66,7 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
     EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), TPageLoad::Loaded);
     EXPECT_EQ(screen.PageSurface[2]->AtLogical(2, 2), 0xFF000000u | Pattern(2, 2));
-    EXPECT_EQ(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), 0);
+    EXPECT_EQ(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), TPageLoad::Loaded);
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[3]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
 }
 
