@@ -49,7 +49,9 @@ Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
     if (ec) target = requested;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
 
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    // The temporary name is short and fixed in length, so a target name of
+    // the longest length the folder allows can still be written.
+    std::string pattern = (folder / ".folivo-XXXXXX").string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return IoError("ファイルを作成できません", target, errno);
     const fs::path temp = pattern;

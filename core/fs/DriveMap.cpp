@@ -40,25 +40,29 @@ std::optional<fs::path> FolderSetting(std::string_view text) {
     return folder;
 }
 
-// The entry of folder whose name equals name but for ASCII case, the
+// Host names are UTF-8, where every byte of a non-ASCII character is 0x80
+// or above; so folding ASCII letters byte by byte folds them character by
+// character and never touches a byte inside a kana or kanji. Only A-Z
+// and a-z are folded, as Windows does for the names it compares without
+// regard to case; full-width letters stay as they are.
+bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+// The entry of folder whose UTF-8 name equals name but for ASCII case, the
 // first in byte order when several do.
 std::optional<std::string> CaseInsensitiveMatch(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) return std::nullopt;
-    const std::string wanted = cp932::AsciiLower(name);
     std::optional<std::string> best;
     for (const fs::directory_entry& entry : it) {
         std::string candidate = entry.path().filename().string();
-        // UTF-8 bytes of non-ASCII characters are all >= 0x80, so lowering
-        // ASCII bytes alone compares ASCII case only.
-        bool same = candidate.size() == wanted.size();
-        for (std::size_t i = 0; same && i < candidate.size(); ++i) {
-            char c = candidate[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            same = c == wanted[i];
-        }
-        if (same && (!best || candidate < *best)) best = candidate;
+        if (SameNameIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) best = candidate;
     }
     return best;
 }

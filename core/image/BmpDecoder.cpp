@@ -1,7 +1,8 @@
 #include "core/image/BmpDecoder.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
+constexpr std::uint32_t kAlphaBitfields = 6;
+// Where a BITMAPV3INFOHEADER or longer (V4, V5) keeps its alpha mask.
+constexpr std::size_t kAlphaMaskAt = 52;
 
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
@@ -56,6 +60,39 @@ std::vector<std::uint8_t> ExpandRle(const std::uint8_t* p, std::size_t size, int
     return out;
 }
 
+// A colour sample with coverage alpha (0 to 255) laid over white.
+std::uint32_t OverWhite(std::uint32_t sample, std::uint32_t alpha) {
+    return (alpha * sample + (255 - alpha) * 255 + 127) / 255;
+}
+
+// Lays a 16- or 32-bit picture whose pixels carry alpha under alphaMask
+// over white, as the plug-ins do for PNG, GIF and WebP: the colour a
+// transparent pixel hides never shows. A picture whose alpha is zero
+// everywhere is left opaque, since many writers declare the mask and never
+// fill it; such a file would otherwise show as a blank white page.
+void CompositeOnWhite(const DibLayout& layout, const std::uint8_t* bits, std::uint32_t alphaMask, TBitmap& bitmap) {
+    const int shift = std::countr_zero(alphaMask);
+    const std::uint32_t most = alphaMask >> shift;
+    auto alphaAt = [&](int x, int y) {
+        const std::uint8_t* row = bits + layout.stride * (layout.topDown ? y : layout.height - 1 - y);
+        std::uint32_t raw = layout.bitCount == 32 ? U32(row + 4 * x) : U16(row + 2 * x);
+        return (((raw & alphaMask) >> shift) * 255 + most / 2) / most;
+    };
+    bool anyAlpha = false;
+    for (int y = 0; y < layout.height && !anyAlpha; ++y)
+        for (int x = 0; x < layout.width && !anyAlpha; ++x) anyAlpha = alphaAt(x, y) != 0;
+    if (!anyAlpha) return;
+    for (int y = 0; y < layout.height; ++y) {
+        std::uint32_t* out = bitmap.Row(y);
+        for (int x = 0; x < layout.width; ++x) {
+            const std::uint32_t a = alphaAt(x, y), c = out[x];
+            out[x] = Rgb(static_cast<std::uint8_t>(OverWhite(c >> 16 & 0xFF, a)),
+                         static_cast<std::uint8_t>(OverWhite(c >> 8 & 0xFF, a)),
+                         static_cast<std::uint8_t>(OverWhite(c & 0xFF, a)));
+        }
+    }
+}
+
 }  // namespace
 
 Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
@@ -83,6 +120,8 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
         std::memcpy(&h, header, sizeof h);
     }
     const std::uint32_t compression = h.compression;
+    const bool alphaFields = compression == kAlphaBitfields;
+    const bool fields = compression == SPI_BITFIELDS || alphaFields;
     const bool rle = compression == kRle8 || compression == kRle4;
     if (rle && (h.bitCount != (compression == kRle8 ? 8 : 4) || h.height < 0))
         return Damaged("圧縮形式とビット数が合いません");
@@ -94,24 +133,34 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
     if (headerSize == 12 && h.bitCount <= 8 && bitsOffset > tableAt)
         colours = std::min(colours, (bitsOffset - tableAt) / entrySize);
     if (colours > 256) return Damaged("パレットが大きすぎます");
-    // Bit-field masks follow a 40-byte header in the file.
-    std::size_t masksSize = (compression == SPI_BITFIELDS && headerSize == 40) ? 12 : 0;
-    if (tableAt + masksSize + colours * entrySize > size) return Damaged("パレットが途中で切れています");
+    // Bit-field masks follow a 40-byte header in the file: red, green and
+    // blue, and alpha after them for BI_ALPHABITFIELDS. Only the first three
+    // reach the pixel reader.
+    std::size_t masksSize = (fields && headerSize == 40) ? 12 : 0;
+    std::size_t fileMasksSize = masksSize && alphaFields ? 16 : masksSize;
+    if (tableAt + fileMasksSize + colours * entrySize > size) return Damaged("パレットが途中で切れています");
+    std::uint32_t alphaMask = 0;
+    if (h.bitCount == 16 || h.bitCount == 32) {
+        if (headerSize >= kAlphaMaskAt + 4)
+            alphaMask = U32(header + kAlphaMaskAt);
+        else if (alphaFields && headerSize == 40)
+            alphaMask = U32(file + tableAt + 12);
+    }
 
     h.size = sizeof h;
     h.clrUsed = static_cast<std::uint32_t>(colours);
-    h.compression = rle ? SPI_RGB : compression;
+    h.compression = rle ? SPI_RGB : fields ? SPI_BITFIELDS : compression;
     if (rle) h.bitCount = 8;  // expanded to one index a byte below
     info.resize(sizeof h + masksSize + colours * 4);
     std::memcpy(info.data(), &h, sizeof h);
     if (masksSize) std::memcpy(info.data() + sizeof h, file + tableAt, masksSize);
-    if (compression == SPI_BITFIELDS && headerSize > 40) {
+    if (fields && headerSize > 40) {
         // Masks inside a longer header: hand them over after ours.
         if (headerSize < 52) return Damaged("ビットフィールドがありません");
         info.insert(info.begin() + sizeof h, header + 40, header + 52);
     }
     for (std::size_t c = 0; c < colours; ++c) {
-        const std::uint8_t* e = file + tableAt + masksSize + c * entrySize;
+        const std::uint8_t* e = file + tableAt + fileMasksSize + c * entrySize;
         std::uint8_t* q = info.data() + info.size() - colours * 4 + c * 4;
         q[0] = e[0], q[1] = e[1], q[2] = e[2], q[3] = 0;
     }
@@ -138,6 +187,11 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
     if (!layout) return Damaged("画素データが足りないか、形式に対応していません");
     bitmap.SetSize(layout->width, layout->height);
     SetDIBits(*layout, bits, bitmap);
+    // Bits that also carry a colour are no alpha (a BI_RGB header may
+    // repeat the masks of its plain layout).
+    alphaMask &= ~(layout->masks[0] | layout->masks[1] | layout->masks[2]);
+    if (alphaMask && (layout->bitCount == 16 || layout->bitCount == 32))
+        CompositeOnWhite(*layout, bits, alphaMask, bitmap);
     return {};
 }
 

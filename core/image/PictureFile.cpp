@@ -22,8 +22,9 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
     Result<std::string> bytes = ReadWinFile(windowsPath);
     if (!bytes) return {PictureLoad::Undecoded, bytes.error().message};
 
+    const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     Status decoded;
-    switch (PictureDecoderFor(windowsPath)) {
+    switch (decoder) {
         case PictureDecoder::Bmp:
             decoded = DecodeBmp(*bytes, bitmap);
             break;
@@ -31,13 +32,22 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
             decoded = DecodeJpeg(*bytes, bitmap, jpegScaleDenominator);
             break;
         case PictureDecoder::PlugIn:
-            if (!plugIns.DecodeMemory(bytes->data(), bytes->size(), &bitmap))
-                decoded = Error{"この形式を読めるプラグインがありません"};
             break;
+    }
+    // Every other name goes to the plug-ins, and so does a ".jpg" or ".bmp"
+    // that is really another format (a PNG saved as ".jpg"); when they
+    // cannot read it either, our own decoder's reason is the one to give.
+    bool byPlugIn = false;
+    if (decoder == PictureDecoder::PlugIn || !decoded) {
+        byPlugIn = plugIns.DecodeMemory(bytes->data(), bytes->size(), &bitmap);
+        if (byPlugIn)
+            decoded = {};
+        else if (decoder == PictureDecoder::PlugIn)
+            decoded = Error{"この形式を読めるプラグインがありません"};
     }
     if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
     PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height()};
-    if (jpegScaleDenominator > 1 && PictureDecoderFor(windowsPath) == PictureDecoder::Jpeg) {
+    if (jpegScaleDenominator > 1 && decoder == PictureDecoder::Jpeg && !byPlugIn) {
         if (Result<std::pair<int, int>> size = JpegSize(*bytes)) {
             load.fullWidth = size->first;
             load.fullHeight = size->second;

@@ -9,8 +9,10 @@ namespace folivo {
 
 class TSusiePlugIn;
 
-// Which decoder reads a picture file: ".bmp" and ".jpg" (any case) are read
-// by our own decoders, every other extension (".jpeg" too) by the plug-ins.
+// Which decoder reads a picture file first: ".bmp" and ".jpg" (any case)
+// our own decoders, every other extension (".jpeg" too) the plug-ins.
+// LoadPictureFile also hands the plug-ins a ".bmp" or ".jpg" that our own
+// decoder cannot read, since such a file is often another format misnamed.
 enum class PictureDecoder { Bmp, Jpeg, PlugIn };
 PictureDecoder PictureDecoderFor(std::string_view path);
 

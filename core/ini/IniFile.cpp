@@ -44,17 +44,18 @@ std::string_view ValueOf(std::string_view line) {
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     Result<std::string> contents = ReadFileContents(path_);
     if (!contents) return;
+    // A line ends at CR, LF or CR LF, whichever the file uses; each line
+    // keeps its own end so that a rewrite gives back the same bytes.
     std::string_view rest = *contents;
     while (!rest.empty()) {
-        std::size_t lf = rest.find('\n');
-        std::string_view line = lf == std::string_view::npos ? rest : rest.substr(0, lf);
-        std::string end = lf == std::string_view::npos ? "" : "\n";
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-            end = "\r" + end;
+        std::size_t stop = rest.find_first_of("\r\n");
+        if (stop == std::string_view::npos) {
+            lines_.push_back({std::string(rest), ""});
+            break;
         }
-        lines_.push_back({std::string(line), end});
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        std::size_t endSize = rest.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
+        lines_.push_back({std::string(rest.substr(0, stop)), std::string(rest.substr(stop, endSize))});
+        rest.remove_prefix(stop + endSize);
     }
 }
 

@@ -34,7 +34,7 @@ public:
 private:
     struct Line {
         std::string text;  // without its line end
-        std::string end;   // "\r\n", "\n", or "" for a last line without one
+        std::string end;   // "\r\n", "\n", "\r", or "" for a last line without one
     };
 
     // Index of the key's line, or npos; sectionEnd gets the index after the

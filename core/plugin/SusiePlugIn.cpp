@@ -25,13 +25,16 @@ void* OpenModule(const std::string& windowsPath) {
     return ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-// Releases both result blocks of GetPicture whatever happens.
+// Releases both result blocks of GetPicture whatever happens. Only blocks
+// that carry the block magic were made by spi_alloc; anything else a
+// misbehaving plug-in hands back is not ours to free, and one block given
+// for both results is freed once.
 struct Blocks {
     SpiHandle info = nullptr;
     SpiHandle bits = nullptr;
     ~Blocks() {
-        spi_free(info);
-        spi_free(bits);
+        if (spi_lock(info)) spi_free(info);
+        if (bits != info && spi_lock(bits)) spi_free(bits);
     }
 };
 
@@ -141,6 +144,7 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         std::memcpy(padded.data(), buffer, size);
         head = padded.data();
     }
+    std::lock_guard lock(FDecodeLock);
     for (const std::unique_ptr<TPlug>& plug : FPlugIns) {
         // A plug-in without these entry points cannot decode; it is passed over.
         if (!plug->IsSupported || !plug->GetPicture) continue;
@@ -156,7 +160,7 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         }
         const void* info = spi_lock(blocks.info);
         const void* bits = spi_lock(blocks.bits);
-        if (!info || !bits) continue;
+        if (!info || !bits || blocks.info == blocks.bits) continue;
         std::optional<DibLayout> layout = CheckDib(info, spi_size(blocks.info), spi_size(blocks.bits));
         if (!layout) continue;
         bitmap->SetWidth(layout->width);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ private:
     std::vector<std::unique_ptr<TPlug>> FPlugIns;
     std::string FFilter;
     TWorking FOnWorking;
+    // Plug-ins are written for one thread: pictures decoded on several
+    // threads reach them one at a time.
+    std::mutex FDecodeLock;
 };
 
 // Handed to every plug-in: reports progress to OnWorking and always answers

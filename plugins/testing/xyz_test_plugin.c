@@ -17,6 +17,11 @@
  *   progress       as xyz, and GetPicture calls progress(1, 2) then
  *                  progress(2, 2) (if the callback is non-null) before
  *                  answering; a nonzero answer gives SPI_CANCELLED
+ *   foreign_info   as xyz, but a successful GetPicture hands back, in place
+ *                  of the info block, a handle spi_alloc never made (static
+ *                  memory without the block magic)
+ *   foreign_bits   the same for the pixel block
+ *   same_block     as xyz, but both results are the one info block
  * plus test-plugins/notamodule/broken.spi, a text file, for load failures.
  * No other variant calls the progress callback.
  *
@@ -275,6 +280,21 @@ SPI_EXPORT int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiH
     if (r == SPI_OK) {
         *info = hi;
         *bits = hb;
+#if defined(XYZ_FOREIGN_INFO) || defined(XYZ_FOREIGN_BITS)
+        /* Zeroed static memory: readable, but no block magic and never
+           allocated, so freeing it would crash the caller. */
+        static struct SpiBlock foreign[1];
+#ifdef XYZ_FOREIGN_INFO
+        spi_free(hi);
+        *info = &foreign[0];
+#else
+        spi_free(hb);
+        *bits = &foreign[0];
+#endif
+#elif defined(XYZ_SAME_BLOCK)
+        spi_free(hb);
+        *bits = hi;
+#endif
     }
     return r;
 }

@@ -28,6 +28,47 @@ TEST(DriveMap, FindsJapaneseNamesAndTakesTheNameThatDiffersOnlyInCase) {
     EXPECT_EQ(*lowered, page);
 }
 
+TEST(DriveMap, FoldsOnlyAsciiLettersInNamesThatMixKanaKanjiAndLetters) {
+    // Each UTF-8 kana or kanji has bytes in 0x81-0x9F that must not swallow
+    // the letter after them; "ソ" and "表" end in 0x5C in code page 932.
+    struct Case {
+        const char* onDisk;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"あa.folvL", "あA.folvL"},
+        {"Aあ.folvL", "aあ.folvL"},
+        {"漢B字c.jpg", "漢b字C.JPG"},
+        {"bカナ.png", "Bカナ.PNG"},
+        {"ソx", "ソX"},
+        {"表Y紙", "表y紙"},
+        {"ソ表zソ.folvR", "ソ表Zソ.FOLVR"},
+        {"ａ全角.jpg", "ａ全角.JPG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        TempTree tree;
+        fs::path file = tree.File(std::string("棚/") + c.onDisk, "x");
+        DriveMap map;
+        map.Set('D', tree.Root());
+        Result<fs::path> found = map.ToHost(Sjis(std::string("D:\\棚\\") + c.asked));
+        ASSERT_TRUE(found) << found.error().message;
+        EXPECT_EQ(*found, file);
+    }
+
+    // Inside a folder whose name ends in 0x5C, and with letters that differ
+    // beyond ASCII case, nothing else is taken for a match.
+    TempTree tree;
+    fs::path inner = tree.File("表A/ソb.jpg", "x");
+    tree.File("表A/ソc.jpg", "x");
+    tree.File("表A/Ａ.jpg", "x");
+    DriveMap map;
+    map.Set('D', tree.Root());
+    EXPECT_EQ(*map.ToHost(Sjis("D:\\表a\\ソB.JPG")), inner);
+    // A full-width letter is not folded: "ａ" does not find "Ａ".
+    EXPECT_EQ(*map.ToHost(Sjis("D:\\表a\\ａ.jpg")), tree.Root() / "表A/ａ.jpg");
+}
+
 TEST(DriveMap, PrefersTheExactNameAndChoosesAmongCaseTwinsByBytes) {
     TempTree tree;
     tree.File("Dir/a.jpg");

@@ -62,6 +62,43 @@ TEST(IniFile, CreatesAMissingFileAndKeepsLfLineEnds) {
     EXPECT_EQ(*ReadFileContents(lfFile), "[A]\nx=1\ny=2\n");
 }
 
+TEST(IniFile, LinesEndAtCrLfOrCrLfAndAWriteStartsOnANewLine) {
+    struct Key {
+        const char* section;
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* original;
+        Key write;
+        const char* expected;
+        std::vector<Key> readBack;  // every key a fresh reader must see
+    };
+    const Case cases[] = {
+        {"[A]\r", {"B", "k", 1}, "[A]\r[B]\rk=1\r", {{"B", "k", 1}}},
+        {"[A]\r", {"A", "k", 1}, "[A]\rk=1\r", {{"A", "k", 1}}},
+        {"[A]\rx=7\r", {"B", "k", 2}, "[A]\rx=7\r[B]\rk=2\r", {{"A", "x", 7}, {"B", "k", 2}}},
+        {"[A]\rx=1\ry=2\r", {"A", "y", 3}, "[A]\rx=1\ry=3\r", {{"A", "x", 1}, {"A", "y", 3}}},
+        {"[A]\r\nx=1\r", {"B", "k", 2}, "[A]\r\nx=1\r[B]\r\nk=2\r\n", {{"A", "x", 1}, {"B", "k", 2}}},
+        {"[A]\r\nx=1\r", {"A", "k", 2}, "[A]\r\nx=1\rk=2\r\n", {{"A", "x", 1}, {"A", "k", 2}}},
+        {"[A]\nx=1\r\n[B]\rz=9",
+         {"B", "w", 4},
+         "[A]\nx=1\r\n[B]\rz=9\nw=4\n",
+         {{"A", "x", 1}, {"B", "z", 9}, {"B", "w", 4}}},
+        {"[A]\r\r\nx=1\n\r", {"C", "c", 5}, "[A]\r\r\nx=1\n\r[C]\rc=5\r", {{"A", "x", 1}, {"C", "c", 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.original)));
+        TempTree tree;
+        fs::path path = tree.File("Folivo.ini", c.original);
+        IniFile ini(path);
+        ASSERT_TRUE(ini.WriteInteger(c.write.section, c.write.key, c.write.value));
+        EXPECT_EQ(*ReadFileContents(path), c.expected);
+        IniFile again(path);
+        for (const Key& k : c.readBack) EXPECT_EQ(again.ReadInteger(k.section, k.key, -1), k.value) << k.key;
+    }
+}
+
 TEST(IniFile, AFailedWriteIsReportedAndChangesNothing) {
     TempTree tree;
     fs::path path = tree.File("sub/Folivo.ini", "[FONT]\r\nfsBold=700\r\n");

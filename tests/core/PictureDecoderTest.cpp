@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
 #include "core/plugin/SusiePlugIn.h"
+#include "xyz_format.h"
 
 namespace folivo {
 namespace {
@@ -107,6 +109,72 @@ TEST(DecodeBmp, ReadsEveryDepthAndRowOrder) {
         ASSERT_EQ(static_cast<std::size_t>(bitmap.Width() * bitmap.Height()), c.expected.size());
         for (int i = 0; i < static_cast<int>(c.expected.size()); ++i)
             EXPECT_EQ(bitmap.Pixel(i % bitmap.Width(), i / bitmap.Width()), 0xFF000000u | c.expected[i]) << i;
+    }
+}
+
+// A one-row bitmap file whose header carries four masks (red, green, blue,
+// alpha): inside a V4 (108-byte) or V5 (124-byte) header, or after a
+// 40-byte one for BI_ALPHABITFIELDS.
+std::string MaskedBmp(uint32_t headerSize, int width, int bits, uint32_t compression, std::array<uint32_t, 4> masks,
+                      const std::string& pixels) {
+    std::string header;
+    Put32(header, headerSize);
+    Put32(header, static_cast<uint32_t>(width));
+    Put32(header, 1);
+    Put16(header, 1);
+    Put16(header, static_cast<uint16_t>(bits));
+    Put32(header, compression);
+    Put32(header, static_cast<uint32_t>(pixels.size()));
+    for (int i = 0; i < 4; ++i) Put32(header, 0);
+    std::string masksAfter;
+    for (uint32_t mask : masks) Put32(headerSize == 40 ? masksAfter : header, mask);
+    header.resize(headerSize, '\0');
+    std::string file = "BM";
+    Put32(file, static_cast<uint32_t>(14 + header.size() + masksAfter.size() + pixels.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + header.size() + masksAfter.size()));
+    return file + header + masksAfter + pixels;
+}
+
+TEST(DecodeBmp, PixelsWithADeclaredAlphaMaskAreLaidOverWhite) {
+    const std::array<uint32_t, 4> argb32 = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    const std::array<uint32_t, 4> argb1555 = {0x7C00, 0x03E0, 0x001F, 0x8000};
+    // Red fully transparent, black half covered, green opaque (B, G, R, A).
+    const std::string rgba32(
+        "\x00\x00\xFF\x00"
+        "\x00\x00\x00\x80"
+        "\x00\xFF\x00\xFF",
+        12);
+    const std::vector<uint32_t> overWhite = {0xFFFFFF, 0x7F7F7F, 0x00FF00};
+    const uint32_t kRgb = 0, kBitfields = 3, kAlphaBitfields = 6;
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<uint32_t> expected;  // 0xRRGGBB, left to right
+    } cases[] = {
+        {"V5 bit fields", MaskedBmp(124, 3, 32, kBitfields, argb32, rgba32), overWhite},
+        {"V4 BI_RGB with an alpha mask", MaskedBmp(108, 3, 32, kRgb, argb32, rgba32), overWhite},
+        {"BI_ALPHABITFIELDS", MaskedBmp(40, 3, 32, kAlphaBitfields, argb32, rgba32), overWhite},
+        // Transparent red, opaque red, opaque blue.
+        {"V5 16-bit 1-5-5-5",
+         MaskedBmp(124, 3, 16, kBitfields, argb1555, std::string("\x00\x7C\x00\xFC\x1F\x80\0\0", 8)),
+         {0xFFFFFF, 0xFF0000, 0x0000FF}},
+        // The fourth byte of BI_RGB is padding, whatever it holds.
+        {"32-bit BI_RGB without alpha mask",
+         Bmp(2, 1, 32, 0, "", std::string("\x01\x02\x03\x00\x04\x05\x06\x55", 8)),
+         {0x030201, 0x060504}},
+        // A mask declared but alpha zero everywhere: the writer never filled it.
+        {"V5 alpha all zero",
+         MaskedBmp(124, 2, 32, kBitfields, argb32, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)),
+         {0x030201, 0x060504}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bitmap;
+        Status status = DecodeBmp(c.file, bitmap);
+        ASSERT_TRUE(status) << status.error().message;
+        ASSERT_EQ(bitmap.Width(), static_cast<int>(c.expected.size()));
+        for (int x = 0; x < bitmap.Width(); ++x) EXPECT_EQ(bitmap.Pixel(x, 0), 0xFF000000u | c.expected[x]) << x;
     }
 }
 
@@ -212,6 +280,58 @@ TEST(PictureFile, ReportsMissingDecodedAndUndecodedFiles) {
     EXPECT_FALSE(png.reason.empty());
     EXPECT_EQ(LoadPictureFile("d:\\pages\\p3.jpg", noPlugIns, bitmap).outcome, PictureLoad::Undecoded);
     EXPECT_EQ(LoadPictureFile("d:\\pages", noPlugIns, bitmap).outcome, PictureLoad::Missing);
+}
+
+TEST(PictureFile, AJpgOrBmpOurDecodersCannotReadGoesToThePlugIns) {
+    TempTree tree;
+    // XYZ pictures under the wrong names, one the plug-in decodes and one
+    // it refuses.
+    auto xyz = [](uint8_t mode) {
+        std::vector<uint8_t> file = xyz_make_file(mode, 2, 1, [](int x, int) {
+            return XyzColor{static_cast<uint8_t>(100 + x), 20, 30};
+        });
+        return std::string(file.begin(), file.end());
+    };
+    tree.File("Pages/good.jpg", xyz(XYZ_MODE_DECODE));
+    tree.File("Pages/good.BMP", xyz(XYZ_MODE_DECODE));
+    tree.File("Pages/refused.jpg", xyz(XYZ_MODE_FAIL));
+    tree.File("Pages/refused.bmp", xyz(XYZ_MODE_FAIL));
+    tree.File("Pages/real.jpg", testing::MakeJpeg(64, 32, [](int, int) { return 0x808080u; }));
+    fs::create_directories(tree.Root() / "Plug-in");
+    fs::copy_file(fs::path(FOLIVO_TEST_PLUGIN_DIR) / "xyz/xyz.spi", tree.Root() / "Plug-in/xyz.spi");
+    DriveMap map;
+    map.Set('D', tree.Root());
+    ScopedDriveMap drives(std::move(map));
+    TSusiePlugIn plugIns;
+    ASSERT_EQ(plugIns.LoadPlugIns("d:\\plug-in\\*.spi"), 1);
+
+    for (const char* path : {"d:\\pages\\good.jpg", "d:\\pages\\good.bmp"}) {
+        SCOPED_TRACE(path);
+        TBitmap bitmap;
+        PictureLoad load = LoadPictureFile(path, plugIns, bitmap, 2);
+        ASSERT_EQ(load.outcome, PictureLoad::Decoded) << load.reason;
+        EXPECT_EQ(bitmap.Pixel(1, 0), Rgb(101, 20, 30));
+        EXPECT_EQ(load.fullWidth, 2);
+        EXPECT_EQ(load.fullHeight, 1);
+    }
+
+    // When the plug-ins fail too, the reason is still our decoder's.
+    TBitmap kept(3, 3);
+    PictureLoad jpg = LoadPictureFile("d:\\pages\\refused.jpg", plugIns, kept);
+    EXPECT_EQ(jpg.outcome, PictureLoad::Undecoded);
+    EXPECT_NE(jpg.reason.find("JPEG"), std::string::npos) << jpg.reason;
+    PictureLoad bmp = LoadPictureFile("d:\\pages\\refused.bmp", plugIns, kept);
+    EXPECT_EQ(bmp.outcome, PictureLoad::Undecoded);
+    EXPECT_NE(bmp.reason.find("BMP"), std::string::npos) << bmp.reason;
+    EXPECT_EQ(kept.Width(), 3);
+
+    // A real JPEG decoded at a fraction still reports its full size.
+    TBitmap half;
+    PictureLoad real = LoadPictureFile("d:\\pages\\real.jpg", plugIns, half, 2);
+    ASSERT_EQ(real.outcome, PictureLoad::Decoded);
+    EXPECT_EQ(half.Width(), 32);
+    EXPECT_EQ(real.fullWidth, 64);
+    EXPECT_EQ(real.fullHeight, 32);
 }
 
 }  // namespace

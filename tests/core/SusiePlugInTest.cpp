@@ -144,6 +144,33 @@ TEST_F(PlugInFolder, AFailedOrMalformedResultIsPassedOverAndLeavesTheBitmap) {
     }
 }
 
+TEST_F(PlugInFolder, AHandleTheBlockCheckRefusesIsNeverFreedAndTheNextPlugInDecodes) {
+    // The misbehaving plug-ins are listed first; "z.spi" decodes properly.
+    Install("foreign_info", "a.spi");
+    Install("foreign_bits", "b.spi");
+    Install("same_block", "c.spi");
+    Install("xyz_second", "z.spi");
+    TSusiePlugIn host;
+    ASSERT_EQ(host.LoadPlugIns(mask), 4);
+    std::vector<uint8_t> file = Picture(XYZ_MODE_DECODE);
+    TBitmap bitmap;
+    ASSERT_TRUE(host.DecodeMemory(file.data(), file.size(), &bitmap));
+    EXPECT_EQ(bitmap.Pixel(4, 2), Rgb(1, 2, 3));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CallCount(host.GetPlugIn(i)), 2) << host.GetPlugIn(i)->FileName;
+
+    // Alone, each of them leaves the bitmap as it was.
+    for (const char* variant : {"foreign_info", "foreign_bits", "same_block"}) {
+        SCOPED_TRACE(variant);
+        fs::remove_all(tree.Root() / "Plug-in");
+        Install(variant, "a.spi");
+        TSusiePlugIn alone;
+        ASSERT_EQ(alone.LoadPlugIns(mask), 1);
+        TBitmap untouched(2, 2);
+        EXPECT_FALSE(alone.DecodeMemory(file.data(), file.size(), &untouched));
+        EXPECT_EQ(untouched.Width(), 2);
+    }
+}
+
 TEST_F(PlugInFolder, CopiesEveryRowLayoutAndBitCount) {
     Install("xyz", "a.spi");
     TSusiePlugIn host;

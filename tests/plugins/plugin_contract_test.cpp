@@ -2,6 +2,7 @@
 // items, recognising its own magic bytes only, refusing calls it cannot
 // serve, and progress reports.
 #include "encoders.h"
+#include "TestImages.h"
 #include "plugin_paths.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ const DecoderCase kDecoders[] = {
      {"00IN", "Folivo WebP decoder 1.0", "*.webp", "WebP file"},
      [] { return encodeWebpLossless(3, 5, gradient(3, 5)); },
      12},
+    {"jpeg",
+     jpegPlugin,
+     {"00IN", "Folivo JPEG decoder 1.0", "*.jpeg;*.jpe;*.jfif;*.jpg", "JPEG file"},
+     [] {
+         std::string file = folivo::testing::MakeJpeg(3, 5, [](int x, int y) { return 0x285A00u * x + 0x003200u * y; });
+         return Bytes(file.begin(), file.end());
+     },
+     3},
 };
 
 class DecoderContract : public ::testing::TestWithParam<DecoderCase> {

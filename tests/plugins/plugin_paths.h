@@ -7,3 +7,4 @@
 inline const SpiPlugin& pngPlugin() { return SpiPlugin::at(FOLIVO_PNG_PLUGIN); }
 inline const SpiPlugin& gifPlugin() { return SpiPlugin::at(FOLIVO_GIF_PLUGIN); }
 inline const SpiPlugin& webpPlugin() { return SpiPlugin::at(FOLIVO_WEBP_PLUGIN); }
+inline const SpiPlugin& jpegPlugin() { return SpiPlugin::at(FOLIVO_JPEG_PLUGIN); }
