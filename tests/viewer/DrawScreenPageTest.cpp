@@ -55,7 +55,7 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     tree.File("a.BMP", testing::MakeBmp24(4, 4, Pattern));
     tree.File("b.Jpg", testing::MakeJpeg(16, 16, [](int, int) { return 0x2080E0u; }));
     tree.File("c.png", testing::MakePng(4, 4, Pattern));
-    // JPEG bytes under ".jpeg" go to the plug-ins, which have no JPEG decoder.
+    // JPEG bytes under ".jpeg" go to the plug-ins, where our JPEG plug-in reads them.
     tree.File("d.jpeg", testing::MakeJpeg(16, 16, [](int, int) { return 0x2080E0u; }));
     ASSERT_GT(host.plugIns.LoadPlugIns("P:\\*.spi"), 0);
 
@@ -65,8 +65,8 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[1]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
     EXPECT_EQ(screen.LoadPage(2, "d:\\c.PNG", 0, 0, 3, 3), 0);
     EXPECT_EQ(screen.PageSurface[2]->AtLogical(2, 2), 0xFF000000u | Pattern(2, 2));
-    EXPECT_THROW(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), TPageDecodeError);
-    EXPECT_FALSE(screen.PageSurface[3]);
+    EXPECT_EQ(screen.LoadPage(3, "d:\\d.jpeg", 0, 0, 15, 15), 0);
+    EXPECT_NEAR(static_cast<int>(screen.PageSurface[3]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
 }
 
 TEST_F(Pages, AMissingFileLeavesItsSlotEmptyAndTheNextLoads) {
