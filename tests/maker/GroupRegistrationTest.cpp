@@ -52,6 +52,23 @@ protected:
     }
 };
 
+TEST_F(GroupRegistration, TheListsAndTheButtonStretchWithTheWidth) {
+    EXPECT_EQ(form4.windowTitle(), QStringLiteral("グル－プ登録"));
+    EXPECT_EQ(form4.Label1->text(), QStringLiteral("グル－プ"));
+    EXPECT_EQ(form4.Label2->text(), QStringLiteral("選択したグル－プの中身"));
+    EXPECT_EQ(form4.Button1->text(), QStringLiteral("選択したグル－プに追加！"));
+    EXPECT_EQ(form4.Button1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(form4.ListBox3->isHidden());
+    form4.show();
+    for (int width : {349, 500}) {
+        form4.resize(width, form4.height());
+        EXPECT_EQ(form4.ListBox1->geometry(), QRect(0, 24, width, 145));
+        EXPECT_EQ(form4.ListBox2->geometry(), QRect(0, 192, width, 145));
+        EXPECT_EQ(form4.Button1->geometry(), QRect(96, 352, 161 + width - 349, 25));
+    }
+    form4.hide();
+}
+
 TEST_F(GroupRegistration, ListsTheGroupsOfDsRootAndBelowTheProgramFolder) {
     tree.File("d/all.gpa", "");
     tree.File("prog/here.gpa", "");  // the program folder itself is not searched
