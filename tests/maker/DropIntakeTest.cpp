@@ -98,6 +98,18 @@ TEST_F(DropIntake, ADriveMappedToAHomeFolderGivesItsWindowsPath) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"600,0,1200,900,d:\\scans\\p001.jpg"}));
 }
 
+TEST_F(DropIntake, NamesArriveAsCodePageBytesInDropOrder) {
+    Make(&TForm2::Image1Click);
+    pageModeAnswer = 1;
+    Picture("Scan/p002.jpg", 4, 3);
+    Picture("Scan/表紙.jpg", 5, 3);
+    Drop({Host("Scan/p002.jpg"), Host("Scan/表紙.jpg")});
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"0,0,4,3,e:\\scan\\p002.jpg", "0,0,5,3,e:\\scan\\" + Sjis("表紙") + ".jpg"}));
+    EXPECT_EQ(pageModeList,
+              (std::vector<QString>{QStringLiteral("E:\\Scan\\p002.jpg"), QStringLiteral("E:\\Scan\\表紙.jpg")}));
+}
+
 TEST_F(DropIntake, APageModeNeverChosenWritesSinglePages) {
     Make(&TForm2::Image1Click);
     pageModeAnswer = 0;
