@@ -9,6 +9,7 @@
 #include "maker/form/Form1.h"
 #include "maker/form/Form2.h"
 #include "maker/form/Form3.h"
+#include "maker/form/Form4.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,10 +18,10 @@ int main(int argc, char** argv) {
         form1.FormCreate();
         zelkit::TForm2 form2(form1);
         zelkit::TForm3 form3(&form1);
-        // The group registration dialog is made here, after the page-mode
-        // dialog, once the maker registers books in groups.
+        zelkit::TForm4 form4(form1);
         form1.Form2 = &form2;
         form1.Form3 = &form3;
+        form1.Form4 = &form4;
 
         form1.show();
         form2.exec();

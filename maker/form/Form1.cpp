@@ -3,12 +3,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 
 #include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
+#include "maker/form/DropIntake.h"
 #include "maker/form/MakerFonts.h"
 #include "maker/widgets/ScreenPlacement.h"
 
@@ -171,24 +174,24 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::DataDropped(const QMimeData& data) {
-    std::vector<std::string> names;
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile()) continue;
-        // A file on no mapped drive has no Windows name a book could hold.
-        if (auto name = folivo::HostToWin(QFile::encodeName(url.toLocalFile()).toStdString())) {
-            names.push_back(std::move(*name));
-        }
-    }
-    FilesDropped(std::move(names));
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile()) paths.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    if (paths.empty()) return;
+    QMetaObject::invokeMethod(
+        this, [this, paths] { RunHandler(this, MessageBox, [&] { FilesDropped(paths); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::FilesDropped(std::vector<std::string> names) { DroppedNames = std::move(names); }
+void TForm1::FilesDropped(const std::vector<std::filesystem::path>& paths) { TDropIntake(*this).Run(paths); }
 
-// Saving and starting over arrive with the file commands; until then the
-// items do nothing but Exit, which closes the window.
-void TForm1::New1Click() {}
-void TForm1::Save1Click() {}
-void TForm1::SaveAs1Click() {}
-void TForm1::Exit1Click() { close(); }
+void TForm1::UpdateHorizontalExtent() {
+    ListBox1->setFocus();
+    const QFontMetrics metrics(ListBox1->font());
+    int widest = 0;
+    for (const std::string& row : Entries.Rows())
+        widest =
+            std::max(widest, metrics.horizontalAdvance(QString::fromStdString(folivo::cp932::ToUtf8ForDisplay(row))));
+    ListBox1->SetHorizontalExtent(widest + 9);
+}
 
 }  // namespace zelkit

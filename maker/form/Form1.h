@@ -5,10 +5,14 @@
 // remove and recycle rows. It owns the entry list (Entries), which holds the
 // rows, what is made, the modified flag and the file the list belongs to.
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -28,6 +32,7 @@ namespace zelkit {
 
 class TForm2;
 class TForm3;
+class TForm4;
 
 class TForm1 : public QMainWindow {
 public:
@@ -37,6 +42,7 @@ public:
     // The other forms, which this one reads and shows; set once all exist.
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
 
     // The rows, what is made, the modified flag and the file name. The
     // list box shows it; every command and the other forms work on it.
@@ -72,11 +78,20 @@ public:
     void Save1Click();
     void SaveAs1Click();
     void Exit1Click();
+    // The window's close box or any other close request; false when the
+    // window stays (a save that failed).
+    bool FormClose();
+    // Offers the book just saved to a group.
+    void RegisterInGroup();
 
-    // What the desktop dropped on the window: its local files, turned
-    // into Windows paths in drop order, go on to FilesDropped.
+    // What the desktop dropped on the window: its local files, in drop
+    // order, go on to FilesDropped once the drop event has returned, so
+    // the file manager's drag ends at once.
     void DataDropped(const QMimeData& data);
-    void FilesDropped(std::vector<std::string> names);
+    // The drop intake (TDropIntake) of host paths.
+    void FilesDropped(const std::vector<std::filesystem::path>& paths);
+    // Lets the list scroll across its widest row.
+    void UpdateHorizontalExtent();
 
     THeaderControl* HeaderControl1;
     TEntryListBox* ListBox1;
@@ -105,10 +120,18 @@ public:
     QAction* Delete1;
     QAction* N5;
 
-    // Names of the last drop, until the intake takes them in.
-    std::vector<std::string> DroppedNames;
     // How the forms ask the user; tests answer through it.
     TAsker MessageBox = ShowMessageBox;
+    // How the start menu, the page-mode dialog and the group registration
+    // dialog are shown modally; tests answer them through it.
+    std::function<int(QDialog& dialog)> ShowModal = [](QDialog& dialog) { return dialog.exec(); };
+
+    // Ends the process at once with status 0, as Exit and Close do; tests
+    // record it instead.
+    std::function<void()> EndProgram = [] { std::_Exit(0); };
+
+    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const char* title, const char* text,
+                                    QMessageBox::StandardButtons buttons);
 
     // A handler as an event enters it: an error it raises is shown and the
     // window goes on (RunHandler).
@@ -121,15 +144,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct TSaveChoice {
+        enum { Confirmed, Cancelled, Refused } Outcome;
+        std::string Name;  // the confirmed Windows path
+    };
+    TSaveChoice ChooseSaveName();
+    bool WriteList(const std::string& name);
+    bool SaveBeforeLeaving();
+    bool MayLeaveList();
+    void StartOver();
     void BuildMenus();
     void AlignControls();
     void ShowPreviewOf(const std::string& path);
     void CheckZoomItem(QAction* item);
     void ZoomBy(QAction* item, int multiplier, int divisor);
-    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const char* title, const char* text,
-                                    QMessageBox::StandardButtons buttons);
     bool AskYes(const char* text);
     template <typename Step>
     void WalkSelectedRows(Step step);

@@ -30,6 +30,11 @@ void TEntryList::AddRow(std::string_view bytes) {
     endInsertRows();
 }
 
+void TEntryList::SetRow(int index, std::string_view bytes) {
+    FRows.at(static_cast<std::size_t>(index)) = bytes;
+    emit dataChanged(this->index(index), this->index(index));
+}
+
 void TEntryList::DeleteRow(int index) {
     beginRemoveRows(QModelIndex(), index, index);
     FRows.erase(FRows.begin() + index);

@@ -33,6 +33,7 @@ public:
     const std::string& Row(int index) const { return FRows.at(static_cast<std::size_t>(index)); }
     const std::vector<std::string>& Rows() const { return FRows; }
     void AddRow(std::string_view bytes);
+    void SetRow(int index, std::string_view bytes);
     void DeleteRow(int index);
     // Trades the two rows' contents; each place keeps its own selection.
     void ExchangeRows(int a, int b);

@@ -153,20 +153,5 @@ TEST_F(MainWindow, RowsShowTheirCodePageTextButKeepTheirBytes) {
     EXPECT_EQ(form1.ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("0,0,8,8,e:\\表紙\\p001.jpg"));
 }
 
-TEST_F(MainWindow, DroppedFilesArriveAsWindowsPathsInDropOrder) {
-    const std::filesystem::path second = tree.File("scan/p002.jpg", "x");
-    const std::filesystem::path first = tree.File("scan/表紙.jpg", "x");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second.string())),
-                  QUrl::fromLocalFile(QString::fromStdString(first.string()))});
-    data.setText(QStringLiteral("not a file"));
-    form1.DataDropped(data);
-    EXPECT_EQ(form1.DroppedNames, (std::vector<std::string>{*folivo::HostToWin(second), *folivo::HostToWin(first)}));
-    ASSERT_EQ(form1.DroppedNames.size(), 2u);
-    EXPECT_EQ(folivo::cp932::ToUtf8ForDisplay(form1.DroppedNames[1]).substr(3), "scan\\表紙.jpg");
-    EXPECT_EQ(form1.Entries.Count(), 0);
-    EXPECT_FALSE(form1.Entries.Modified());
-}
-
 }  // namespace
 }  // namespace zelkit::testing

@@ -14,6 +14,15 @@
 #include "core/fs/WinFiles.h"
 #include "maker/form/Form1.h"
 #include "maker/form/Form2.h"
+#include "maker/form/Form3.h"
+#include "maker/form/Form4.h"
+#include "core/fs/AtomicFile.h"
+#include "core/search/GroupSearch.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 namespace zelkit::testing {
 
@@ -27,10 +36,42 @@ inline folivo::DriveMap DriveEAt(const std::filesystem::path& folder) {
 
 class MakerFixture : public ::testing::Test {
 protected:
-    MakerFixture() : drives(DriveEAt(tree.Root())), form2(form1) {
+    MakerFixture() : drives(DriveEAt(tree.Root())), form2(form1), form3(&form1), form4(form1) {
         form1.Form2 = &form2;
+        form1.Form3 = &form3;
+        form1.Form4 = &form4;
+        // Groups are looked for on D: and below E:\prog, the program folder.
+        form4.FindGroups = [] { return folivo::FindGroupFiles("e:\\prog"); };
+        form1.EndProgram = [this] { ++ended; };
+        // The save dialog confirms the next host path given, or is cancelled.
+        form1.SaveDialog1.Run = [this](QWidget*, const QString& filter, const std::filesystem::path& proposed) {
+            filters.push_back(filter);
+            proposals.push_back(proposed);
+            events.push_back("save dialog");
+            std::optional<std::filesystem::path> answer;
+            if (!saveAnswers.empty()) {
+                answer = saveAnswers.front();
+                saveAnswers.pop_front();
+            }
+            return answer;
+        };
+        // Each modal dialog is answered by the next answer for it: the
+        // page-mode dialog by a page mode (0 leaves it unanswered).
+        form1.ShowModal = [this](QDialog& dialog) {
+            shown.push_back(&dialog);
+            if (&dialog == &form3) {
+                events.push_back("page-mode dialog");
+                for (int row = 0; row < form3.ListBox1->count(); ++row)
+                    pageModeList.push_back(form3.ListBox1->item(row)->text());
+                if (pageModeAnswer == 1) form3.Button1Click();
+                if (pageModeAnswer == 2) form3.Button2Click();
+            }
+            if (onModal) onModal(dialog);
+            return 0;
+        };
         form1.MessageBox = [this](QWidget*, const TMessageRequest& request) {
             asked.push_back(request);
+            events.push_back("message " + request.text.toStdString());
             if (answers.empty()) return QMessageBox::Ok;
             const QMessageBox::StandardButton answer = answers.front();
             answers.pop_front();
@@ -60,6 +101,10 @@ protected:
         return "e:\\" + relative;
     }
 
+    // The Windows name the drive map gives a host file below E:\ (the
+    // letter as the map writes it).
+    static std::string Dropped(const std::string& relative) { return "E" + WinPath(relative).substr(1); }
+
     void AddRows(const std::vector<std::string>& rows) {
         for (const std::string& row : rows) form1.Entries.AddRow(row);
     }
@@ -86,11 +131,55 @@ protected:
 
     QSize PreviewSize() const { return form1.Image1->size(); }
 
+    // The start menu answered: what is made.
+    void Make(void (TForm2::*picture)()) { (form2.*picture)(); }
+
+    // Files dragged from a file manager and dropped on the main window: a
+    // URI list of host paths. The intake runs once the event has returned.
+    void Drop(const std::vector<std::filesystem::path>& paths) {
+        QByteArray uris;
+        for (const std::filesystem::path& path : paths)
+            uris += QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded() + "\r\n";
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), uris);
+        SendDrop(data);
+        QCoreApplication::processEvents();
+    }
+
+    // As a drag arrives: it enters the window, then drops; true when the
+    // window took the drop.
+    bool SendDrop(QMimeData& data) {
+        QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form1, &enter);
+        QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form1, &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    }
+
+    std::filesystem::path Host(const std::string& relative) const { return tree.Root() / relative; }
+
+    std::string Contents(const std::string& relative) const {
+        folivo::Result<std::string> bytes = folivo::ReadFileContents(Host(relative));
+        return bytes ? *bytes : std::string("(missing)");
+    }
+
     folivo::testing::TempTree tree;
     folivo::testing::ScopedDriveMap drives;
     TForm1 form1;
     TForm2 form2;
+    TForm3 form3;
+    TForm4 form4;
     std::vector<TMessageRequest> asked;
+    std::deque<std::optional<std::filesystem::path>> saveAnswers;
+    std::vector<std::filesystem::path> proposals;
+    std::vector<QString> filters;
+    int ended = 0;
+    // Messages and modal dialogs in the order they came.
+    std::vector<std::string> events;
+    std::vector<QDialog*> shown;
+    std::vector<QString> pageModeList;
+    int pageModeAnswer = 2;
+    std::function<void(QDialog&)> onModal;
     std::deque<QMessageBox::StandardButton> answers;
 };
 

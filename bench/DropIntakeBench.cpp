@@ -1,0 +1,113 @@
+// Taking in a drop of 500 scans of 2400 × 3400 JPEG pages in Zelkit, as
+// 500 dropped files and as their dropped folder: the whole intake from host
+// paths to rows, the horizontal extent and the preview of the last page.
+// The pages are made on the first run and kept in the temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <vector>
+
+#include "TestImages.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/DriveMap.h"
+#include "maker/form/Form1.h"
+#include "maker/form/Form2.h"
+#include "maker/form/Form3.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPages = 500;
+constexpr int kWidth = 2400;
+constexpr int kHeight = 3400;
+// Distinct pictures behind the 500 files; encoding each takes a while.
+constexpr int kDistinctPages = 10;
+
+// A scanned-page look: paper, lines of text-like strokes, some noise.
+std::string PageJpeg(int seed) {
+    return folivo::testing::MakeJpeg(kWidth, kHeight, [=](int x, int y) -> std::uint32_t {
+        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                          static_cast<unsigned>(seed) * 83492791u) >>
+                         28;
+        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > kWidth / 12 && x < kWidth * 11 / 12;
+        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
+        return v << 16 | v << 8 | (v - 6);
+    });
+}
+
+// The folder of scans, on drive B:.
+const std::vector<fs::path>& Scans() {
+    static std::vector<fs::path> pages;
+    if (!pages.empty()) return pages;
+    const fs::path folder = fs::temp_directory_path() / "zelkit-drop-bench" / "scans";
+    fs::create_directories(folder);
+    for (int i = 0; i < kPages; ++i) {
+        const fs::path page = folder / ("p" + std::to_string(i + 1) + ".jpg");
+        if (!fs::exists(page)) {
+            const fs::path original = folder / ("p" + std::to_string(i % kDistinctPages + 1) + ".jpg");
+            if (i < kDistinctPages)
+                (void)folivo::ReplaceFileContents(page, PageJpeg(i));
+            else
+                fs::copy_file(original, page);
+        }
+        pages.push_back(page);
+    }
+    folivo::DriveMap map;
+    map.Set('B', folder.parent_path());
+    folivo::DriveMap::SetCurrent(map);
+    return pages;
+}
+
+// The main window after the start menu chose a left-reading book; the
+// page-mode dialog answers "spreads", every message is counted.
+struct Maker {
+    zelkit::TForm1 form1;
+    zelkit::TForm2 form2{form1};
+    zelkit::TForm3 form3{&form1};
+    int messages = 0;
+
+    Maker() {
+        form1.Form2 = &form2;
+        form1.Form3 = &form3;
+        form1.ShowModal = [this](QDialog& dialog) {
+            if (&dialog == &form3) form3.Button2Click();
+            return 0;
+        };
+        form1.MessageBox = [this](QWidget*, const zelkit::TMessageRequest&) {
+            ++messages;
+            return QMessageBox::Ok;
+        };
+        form2.Image1Click();
+    }
+};
+
+void Take(benchmark::State& state, const std::vector<fs::path>& drop) {
+    Maker maker;
+    for (auto _ : state) {
+        maker.form1.Entries.Clear();
+        maker.form1.FilesDropped(drop);
+    }
+    if (maker.form1.Entries.Count() != kPages || maker.messages != 0)
+        state.SkipWithError("the drop was not taken in whole");
+    state.counters["pages"] = maker.form1.Entries.Count();
+}
+
+void DropOf500Scans(benchmark::State& state) { Take(state, Scans()); }
+BENCHMARK(DropOf500Scans)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void DropOfTheirFolder(benchmark::State& state) { Take(state, {Scans().front().parent_path()}); }
+BENCHMARK(DropOfTheirFolder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,312 @@
+#include "maker/form/DropIntake.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/book/FileKind.h"
+#include "core/book/LineText.h"
+#include "core/book/PageEntry.h"
+#include "core/fs/WinFiles.h"
+#include "core/image/PictureFile.h"
+#include "core/image/PictureSize.h"
+#include "core/text/Cp932.h"
+#include "maker/form/Form1.h"
+#include "maker/form/Form3.h"
+
+namespace zelkit {
+
+namespace fs = std::filesystem;
+using folivo::TFileKind;
+
+namespace {
+
+constexpr int kProgressStep = 20;
+constexpr std::size_t kProblemsShown = 20;
+
+std::string Shown(const std::string& windowsName) { return folivo::cp932::ToUtf8ForDisplay(windowsName); }
+
+// p2 before p10: runs of digits compare by their value, other characters
+// without regard to ASCII case.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie])) ++ie;
+            while (je < b.size() && digit(b[je])) ++je;
+            std::size_t is = i, js = j;
+            while (is + 1 < ie && a[is] == '0') ++is;
+            while (js + 1 < je && b[js] == '0') ++js;
+            const std::string_view x(a.data() + is, ie - is), y(b.data() + js, je - js);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            i = ie, j = je;
+            continue;
+        }
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[j]));
+        if (x != y) return x < y;
+        ++i, ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+}  // namespace
+
+void TDropIntake::Run(const std::vector<fs::path>& dropped) {
+    for (const fs::path& path : dropped) AddDropped(path);
+    F.activateWindow();
+    F.raise();
+    if (F.BookKind() < kGroupBookKind) ClassificationPass();
+    const QString statusText = F.StatusBar1->SimpleText();
+    IntakePass();
+    ShowLastPicture();
+    if (FImages > kProgressFromImages) F.StatusBar1->SetSimpleText(statusText);
+    F.UpdateHorizontalExtent();
+    F.Image1->show();
+    F.ListBox1->setFocus();
+    ReportProblems();
+}
+
+void TDropIntake::AddDropped(const fs::path& hostPath) {
+    std::error_code error;
+    if (fs::is_directory(hostPath, error)) {
+        AddFolder(hostPath);
+        return;
+    }
+    if (folivo::Result<std::string> name = folivo::HostToWin(hostPath)) {
+        FNames.push_back(std::move(*name));
+        return;
+    }
+    TProblem problem{hostPath.string(), {}};
+    if (!folivo::cp932::FromUtf8(hostPath.string())) {
+        problem.Reason = "名前に Shift_JIS で表せない文字があります";
+    } else {
+        problem.Reason = "ドライブ文字を割り当てたフォルダの外にあります";
+        FDriveHint = true;
+    }
+    FProblems.push_back(std::move(problem));
+}
+
+void TDropIntake::AddFolder(const fs::path& folder) {
+    std::vector<fs::path> pictures;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (name.starts_with('.') || !it->is_regular_file(kindError)) continue;
+        if (IsPictureName(it->path().extension().string())) pictures.push_back(it->path());
+    }
+    if (error) {
+        FProblems.push_back({folder.string(), "フォルダを読めません: " + error.message()});
+        return;
+    }
+    std::sort(pictures.begin(), pictures.end(), [](const fs::path& a, const fs::path& b) {
+        return NaturalLess(a.filename().string(), b.filename().string());
+    });
+    for (const fs::path& picture : pictures) AddDropped(picture);
+}
+
+// A name our own decoders or one of the loaded plug-ins claims.
+bool TDropIntake::IsPictureName(const std::string& extension) {
+    const std::string probe = "a" + extension;
+    if (extension.empty() || folivo::FileKindOf(probe) != TFileKind::fkOther) return false;
+    if (folivo::PictureDecoderFor(probe) != folivo::PictureDecoder::PlugIn) return true;
+    folivo::TSusiePlugIn& plugIns = F.SusiePlugIn1;
+    for (int i = 0; i < plugIns.Count(); ++i) {
+        const std::string& masks = plugIns.GetPlugIn(i)->FileMask;
+        std::size_t from = 0;
+        while (from <= masks.size()) {
+            std::size_t to = masks.find(';', from);
+            if (to == std::string::npos) to = masks.size();
+            if (folivo::MatchesWinMask(probe, std::string_view(masks).substr(from, to - from))) return true;
+            from = to + 1;
+        }
+    }
+    return false;
+}
+
+// Every message about books and groups comes before the page-mode dialog,
+// and the dialog comes at most once, for all images of the drop.
+void TDropIntake::ClassificationPass() {
+    for (const std::string& name : FNames) {
+        switch (folivo::FileKindOf(name)) {
+            case TFileKind::fkOther:
+                F.Form3->ListBox1->addItem(QString::fromStdString(Shown(name)));
+                break;
+            case TFileKind::fkBookLeft:
+            case TFileKind::fkBookRight:
+                F.Ask(QMessageBox::Information, "展開",
+                      (Shown(folivo::FileExtOf(name)) + "を展開して追加します。").c_str(), QMessageBox::Ok);
+                break;
+            case TFileKind::fkBook:
+            case TFileKind::fkGroup:
+                F.Ask(QMessageBox::Critical, "エラ－", "画像ファイルではないのでスキップします！", QMessageBox::Ok);
+                break;
+        }
+    }
+    if (F.Form3->ListBox1->count() > 0) F.ShowModal(*F.Form3);
+    F.Form3->ListBox1->clear();
+}
+
+void TDropIntake::IntakePass() {
+    const int kind = F.BookKind();
+    if (kind == kNoBookKind) return;
+    if (kind != kGroupBookKind)
+        FImages = static_cast<int>(std::count_if(FNames.begin(), FNames.end(), [](const std::string& name) {
+            return folivo::FileKindOf(name) == TFileKind::fkOther;
+        }));
+    for (const std::string& name : FNames) {
+        if (kind == kGroupBookKind)
+            GroupIntake(name);
+        else
+            ImageIntake(name);
+    }
+}
+
+// The size comes from the picture's header where our own decoders read
+// the file; everything else is decoded in full to learn it.
+void TDropIntake::ImageIntake(const std::string& name) {
+    const TFileKind kind = folivo::FileKindOf(name);
+    if (kind == TFileKind::fkOther) {
+        F.Image1->hide();
+        ShowProgress(++FImagesDone);
+        folivo::TBitmap decoded;
+        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(name);
+        if (!size) {
+            const folivo::PictureLoad load = folivo::LoadPictureFile(name, F.SusiePlugIn1, decoded);
+            if (load.outcome != folivo::PictureLoad::Decoded) {
+                Refuse(name, load.outcome == folivo::PictureLoad::Missing ? "ファイルがありません"
+                                                                          : "画像として読めません: " + load.reason);
+                return;
+            }
+            size = folivo::TPictureSize{decoded.Width(), decoded.Height()};
+        }
+        const int left = F.Form3->PageMode == 2 ? size->Width / 2 : 0;
+        const std::string row = folivo::FormatEntryLine({left, 0, size->Width, size->Height, folivo::LowerPath(name)});
+        if (!FitsLine(name, row, kLongestEntryLine)) return;
+        F.Entries.AddRow(row);
+        F.Entries.SetModified(true);
+        FPreviewRow = F.Entries.Count() - 1;
+        FPreviewName = name;
+        if (!decoded.Empty()) {
+            F.Image1->Bitmap() = std::move(decoded);
+            F.Image1->PictureChanged();
+            FPreviewRow = -1;
+        }
+    } else if (kind == TFileKind::fkBookLeft || kind == TFileKind::fkBookRight) {
+        const bool wasModified = F.Entries.Modified();
+        if (!ExpandFile(name)) return;
+        // Save then writes back to the book that was opened.
+        if (!wasModified) F.Entries.SetFileName(name);
+        if (F.ListBox1->ItemIndex() >= 0) FPreviewRow = -1;
+        F.ListBox1Click();
+        F.Entries.SetModified(true);
+    }
+    // A ".folv" or ".gpa" was already reported as skipped.
+}
+
+void TDropIntake::GroupIntake(const std::string& name) {
+    const TFileKind kind = folivo::FileKindOf(name);
+    if (kind == TFileKind::fkBook || kind == TFileKind::fkBookLeft || kind == TFileKind::fkBookRight) {
+        // A group line keeps the name as dropped, case and all.
+        if (!FitsLine(name, name, kLongestMakerGroupLine)) return;
+        F.Entries.SetModified(true);
+        F.Entries.AddRow(name);
+        F.ListBox1->scrollTo(F.Entries.index(F.Entries.Count() - 1));
+        F.ListBox1Click();
+    }
+    if (kind == TFileKind::fkGroup) {
+        const bool wasModified = F.Entries.Modified();
+        F.Ask(QMessageBox::Information, "展開", (Shown(folivo::FileExtOf(name)) + "を展開して追加します。").c_str(),
+              QMessageBox::Ok);
+        if (!ExpandFile(name)) return;
+        if (!wasModified) F.Entries.SetFileName(name);
+        F.Entries.SetModified(true);
+        F.ListBox1Click();
+    }
+    if (kind == TFileKind::fkOther)
+        F.Ask(QMessageBox::Critical, "エラ－", "*.folv or *.folvL or *.folvR or *.gpaをドラッグしてください！",
+              QMessageBox::Ok);
+}
+
+// Every piece becomes a row as it stands, blank ones too: nothing is
+// parsed, so the file is saved again as it was read.
+bool TDropIntake::ExpandFile(const std::string& name) {
+    folivo::Result<std::ifstream> file = folivo::OpenWinFile(name);
+    if (!file) {
+        Refuse(name, file.error().message);
+        return false;
+    }
+    std::vector<std::string> rows;
+    while (std::optional<std::string> piece =
+               folivo::ReadLinePiece(file.value(), folivo::kBookLineCapacity, folivo::LineEnds::Text))
+        rows.emplace_back(folivo::TrimLine(*piece));
+    if (file.value().bad()) {
+        Refuse(name, "ファイルを読み終えられませんでした");
+        return false;
+    }
+    for (const std::string& row : rows) F.Entries.AddRow(row);
+    return true;
+}
+
+// The preview shows the last image taken in; only its picture is decoded
+// in full. A header that promised a picture the decoder cannot give loses
+// its row here.
+void TDropIntake::ShowLastPicture() {
+    if (FPreviewRow < 0) return;
+    folivo::TBitmap decoded;
+    const folivo::PictureLoad load = folivo::LoadPictureFile(FPreviewName, F.SusiePlugIn1, decoded);
+    if (load.outcome != folivo::PictureLoad::Decoded) {
+        F.Entries.DeleteRow(FPreviewRow);
+        Refuse(FPreviewName, "画像として読めません: " + load.reason);
+        return;
+    }
+    folivo::Result<folivo::TPageEntry> entry = folivo::ParseEntryLine(F.Entries.Row(FPreviewRow));
+    if (entry && (entry->Right != decoded.Width() || entry->Bottom != decoded.Height())) {
+        entry.value().Left = entry->Left > 0 ? decoded.Width() / 2 : 0;
+        entry.value().Right = decoded.Width();
+        entry.value().Bottom = decoded.Height();
+        F.Entries.SetRow(FPreviewRow, folivo::FormatEntryLine(*entry));
+    }
+    F.Image1->Bitmap() = std::move(decoded);
+    F.Image1->PictureChanged();
+}
+
+// Drawn at once: the intake holds the event loop until it is done.
+void TDropIntake::ShowProgress(int done) {
+    if (FImages <= kProgressFromImages || (done % kProgressStep != 0 && done != FImages)) return;
+    F.StatusBar1->SetSimpleText(QStringLiteral("画像を取り込んでいます... %1 / %2").arg(done).arg(FImages));
+    F.StatusBar1->repaint();
+}
+
+void TDropIntake::Refuse(const std::string& name, std::string reason) {
+    FProblems.push_back({Shown(name), std::move(reason)});
+}
+
+bool TDropIntake::FitsLine(const std::string& name, const std::string& row, std::size_t longest) {
+    if (row.size() <= longest) return true;
+    Refuse(name, "パスが長すぎます（行が " + std::to_string(row.size()) + " バイト、読めるのは " +
+                     std::to_string(longest) + " バイトまで）");
+    FDriveHint = true;
+    return false;
+}
+
+void TDropIntake::ReportProblems() {
+    if (FProblems.empty()) return;
+    std::string text = "次のファイルは追加しませんでした。\n";
+    for (std::size_t i = 0; i < FProblems.size() && i < kProblemsShown; ++i)
+        text += "\n" + FProblems[i].Shown + "\n　" + FProblems[i].Reason;
+    if (FProblems.size() > kProblemsShown)
+        text += "\n\nほか " + std::to_string(FProblems.size() - kProblemsShown) + " 件";
+    if (FDriveHint)
+        text +=
+            "\n\nドライブ文字はフォルダに割り当てられます（~/.config/folivo/drives.ini）。"
+            "ファイルに近いフォルダに割り当てると、パスも短くなります。";
+    F.Ask(QMessageBox::Warning, "エラ－", text.c_str(), QMessageBox::Ok);
+}
+
+}  // namespace zelkit

@@ -1,0 +1,73 @@
+#pragma once
+
+// The drop intake: files dropped from a file manager become rows of the
+// entry list. While a book is made each image becomes one entry line with
+// its size and lower-cased path, and a dropped book is expanded into its
+// lines; while a group is made each book becomes a line holding its path,
+// and a dropped group is expanded. The page-mode dialog asks, at most once
+// a drop, whether the images are single pages or spreads.
+//
+// Dropped names arrive as host paths and become Windows paths through the
+// drive map before anything else, so rows hold what they would on Windows.
+// A dropped folder stands for the pictures directly inside it, in natural
+// name order. Whatever cannot be taken in (no Windows name, a line the
+// viewer would cut, a picture no decoder reads, a book that cannot be
+// opened) adds nothing and is named, with the reason, in one message after
+// the drop.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelkit {
+
+class TForm1;
+
+// The longest lines that their readers take whole: an entry line as the
+// viewer reads it, a group line as the maker reads it back.
+inline constexpr std::size_t kLongestEntryLine = 253;
+inline constexpr std::size_t kLongestMakerGroupLine = 254;
+
+// Drops of more images than this show their progress in the status bar.
+inline constexpr int kProgressFromImages = 40;
+
+class TDropIntake {
+public:
+    explicit TDropIntake(TForm1& form1) : F(form1) {}
+
+    // The whole intake of one drop, host paths in drop order.
+    void Run(const std::vector<std::filesystem::path>& dropped);
+
+private:
+    struct TProblem {
+        std::string Shown;  // the name as the user knows it (UTF-8)
+        std::string Reason;
+    };
+
+    void AddDropped(const std::filesystem::path& hostPath);
+    void AddFolder(const std::filesystem::path& folder);
+    bool IsPictureName(const std::string& extension);
+    void ClassificationPass();
+    void IntakePass();
+    void ImageIntake(const std::string& name);
+    void GroupIntake(const std::string& name);
+    bool ExpandFile(const std::string& name);
+    void ShowLastPicture();
+    void ShowProgress(int done);
+    void ReportProblems();
+    void Refuse(const std::string& name, std::string reason);
+    bool FitsLine(const std::string& name, const std::string& row, std::size_t longest);
+
+    TForm1& F;
+    std::vector<std::string> FNames;  // Windows paths (code page 932)
+    std::vector<TProblem> FProblems;
+    bool FDriveHint = false;
+    int FImages = 0;
+    int FImagesDone = 0;
+    // The image whose row was added last since the preview last changed:
+    // its picture is decoded in full at the end, for the preview.
+    int FPreviewRow = -1;
+    std::string FPreviewName;
+};
+
+}  // namespace zelkit

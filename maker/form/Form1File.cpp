@@ -1,0 +1,167 @@
+// The file commands: New, Save, Save As, Exit and closing the window. Each
+// command that would lose a modified list first asks whether to save it.
+// A list is only ever taken as saved once its file is wholly on disk: a
+// failed write is reported, the list and its modified flag stay, and the
+// program does not end.
+
+#include <QCloseEvent>
+
+#include "core/book/PageEntry.h"
+#include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
+#include "maker/form/Form1.h"
+#include "maker/form/Form2.h"
+#include "maker/form/Form4.h"
+#include "maker/model/ListFile.h"
+
+namespace zelkit {
+
+namespace {
+
+// The folder part of a path, without a trailing "\" unless it is a drive
+// root (e:\scan\vol1\p001.jpg gives e:\scan\vol1, e:\p.jpg gives e:\).
+std::string FolderOf(const std::string& path) {
+    const std::size_t separator = folivo::cp932::LastDelimiter(path, "\\:");
+    if (separator == std::string::npos) return {};
+    std::string folder = path.substr(0, separator + 1);
+    const bool root = folder.size() == 3 && folder[1] == ':';
+    if (!root && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+TForm1::TSaveChoice TForm1::ChooseSaveName() {
+    const std::string& proposal = Entries.FileName();
+    std::filesystem::path proposed;
+    if (folivo::Result<std::filesystem::path> host = folivo::WinToHost(proposal))
+        proposed = *host;
+    else
+        proposed = folivo::cp932::ToUtf8ForDisplay(proposal);  // "0": a bare name
+    const std::optional<std::filesystem::path> confirmed = SaveDialog1.Run(this, SaveDialog1.Filter, proposed);
+    if (!confirmed) return {TSaveChoice::Cancelled, {}};
+    folivo::Result<std::string> name = folivo::HostToWin(*confirmed);
+    if (!name) {
+        Ask(QMessageBox::Critical, "エラ－", ("この名前では保存できません。\n" + name.error().message).c_str(),
+            QMessageBox::Ok);
+        return {TSaveChoice::Refused, {}};
+    }
+    return {TSaveChoice::Confirmed, std::move(*name)};
+}
+
+bool TForm1::WriteList(const std::string& name) {
+    const folivo::Status written = WriteListFile(name, Entries.Rows());
+    if (!written) {
+        Ask(QMessageBox::Critical, "エラ－", ("保存に失敗しました\n" + written.error().message).c_str(),
+            QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+// The save dialog of the questions in New, Exit and Close. False when a
+// name was confirmed but the list could not be written there: the command
+// stops and the list stays. A cancelled dialog does not stop the command.
+bool TForm1::SaveBeforeLeaving() {
+    const TSaveChoice choice = ChooseSaveName();
+    if (choice.Outcome == TSaveChoice::Cancelled) return true;
+    if (choice.Outcome == TSaveChoice::Refused) return false;
+    const std::string name = CompletedSaveName(choice.Name, BookKind());
+    if (!WriteList(name)) return false;
+    Entries.SetFileName(name);
+    return true;
+}
+
+void TForm1::StartOver() {
+    Entries.Clear();
+    UpdateHorizontalExtent();
+    Image1->hide();
+    if (Form2) ShowModal(*Form2);
+}
+
+// The question of New and Exit about a modified list: false when the
+// command stops there (Cancel, or a save that failed).
+bool TForm1::MayLeaveList() {
+    if (!Entries.Modified()) return true;
+    const QMessageBox::StandardButton answer =
+        Ask(QMessageBox::Question, "Zelkit", "内容が変更されています! 保存しますか？",
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return false;
+    return answer != QMessageBox::Yes || SaveBeforeLeaving();
+}
+
+void TForm1::New1Click() {
+    if (!MayLeaveList()) return;
+    StartOver();
+    Entries.SetModified(false);
+}
+
+void TForm1::Save1Click() {
+    if (Entries.Modified() && Entries.FileName() != "0") {
+        const std::string question = "'" + folivo::cp932::ToUtf8ForDisplay(Entries.FileName()) + "' に上書きしますか？";
+        if (Ask(QMessageBox::Question, "確認", question.c_str(), QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
+            return;
+        if (WriteList(Entries.FileName())) Entries.SetModified(false);
+        return;
+    }
+    SaveAs1Click();
+}
+
+void TForm1::SaveAs1Click() {
+    const std::string remembered = Entries.FileName();
+    // Named after the folder that holds the first image (or the first book
+    // of a group), beside that folder.
+    if (Entries.Count() > 0) Entries.SetFileName(FolderOf(folivo::EntryPath(Entries.Row(0))));
+    const TSaveChoice choice = ChooseSaveName();
+    if (choice.Outcome != TSaveChoice::Confirmed) {
+        Entries.SetFileName(remembered);
+        return;
+    }
+    const std::string name = CompletedSaveName(choice.Name, BookKind());
+    if (!WriteList(name)) {
+        Entries.SetFileName(remembered);
+        return;
+    }
+    Entries.SetModified(false);
+    Entries.SetFileName(name);
+    if (BookKind() == 1 || BookKind() == 2) {
+        if (Ask(QMessageBox::Question, "確認", "今作成したファイルをグル－プに登録しますか？",
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            RegisterInGroup();
+    }
+}
+
+// The search runs to completion before the dialog is shown, and the
+// dialog only when it found a group.
+void TForm1::RegisterInGroup() {
+    if (!Form4) return;
+    Form4->SearchGroups();
+    if (Form4->GroupSearchResult == 1) ShowModal(*Form4);
+}
+
+void TForm1::Exit1Click() {
+    if (MayLeaveList()) EndProgram();
+}
+
+// Closing offers no Cancel; only a save that failed keeps the window.
+bool TForm1::FormClose() {
+    if (Entries.Modified()) {
+        const QMessageBox::StandardButton answer =
+            Ask(QMessageBox::Question, "Zelkit", "終了します! 保存しますか？", QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes && !SaveBeforeLeaving()) return false;
+    }
+    EndProgram();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool ends = false;
+    RunHandler(this, MessageBox, [&] { ends = FormClose(); });
+    if (ends)
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace zelkit

@@ -1,0 +1,275 @@
+// New, Save, Save As, Exit and Close: which rows are written to which
+// name, the questions asked, and that a list is never lost to a failed
+// write.
+
+#include <unistd.h>
+
+#include "MakerFixture.h"
+
+namespace zelkit::testing {
+namespace {
+
+// What New, Exit and Close do for each answer. A confirmed name gets the
+// book kind's extension, as in Save As.
+struct LeavingCase {
+    const char* what;
+    QMessageBox::StandardButton answer;
+    std::optional<const char*> confirmed;  // below the tree; none cancels
+    bool leaves;                           // the list is discarded or the program ends
+    const char* written;                   // "" for nothing written
+};
+
+const std::vector<LeavingCase> kLeavingCases = {
+    {"yes, named", QMessageBox::Yes, "vol1", true, "vol1.folvL"},
+    {"yes, named with its extension", QMessageBox::Yes, "vol1.folvL", true, "vol1.folvL"},
+    {"yes, cancelled in the dialog", QMessageBox::Yes, std::nullopt, true, ""},
+    {"yes, a folder that is not there", QMessageBox::Yes, "missing/vol1", false, ""},
+    {"no", QMessageBox::No, std::nullopt, true, ""},
+};
+
+class FileCommands : public MakerFixture {
+protected:
+    // A left-reading book of two dropped spreads below E:\scan\vol1.
+    void DropTwoSpreads(void (TForm2::*kind)() = &TForm2::Image1Click) {
+        Make(kind);
+        Picture("scan/vol1/p001.jpg", 800, 600);
+        Picture("scan/vol1/p002.jpg", 800, 600);
+        Drop({Host("scan/vol1/p001.jpg"), Host("scan/vol1/p002.jpg")});
+        asked.clear();
+        events.clear();
+    }
+
+    static constexpr const char* kBookBytes =
+        "400,0,800,600,e:\\scan\\vol1\\p001.jpg\r\n400,0,800,600,e:\\scan\\vol1\\p002.jpg\r\n";
+
+    // A fresh modified book of two spreads, with the answers of one case
+    // ready for the question and the save dialog.
+    void PrepareLeaving(const LeavingCase& c);
+
+    std::vector<QString> Texts() const {
+        std::vector<QString> texts;
+        for (const TMessageRequest& request : asked) texts.push_back(request.text);
+        return texts;
+    }
+};
+
+TEST_F(FileCommands, SaveAsProposesTheFirstImagesFolderAndCompletesTheExtension) {
+    struct Case {
+        const char* confirmed;  // below the tree
+        const char* written;    // below the tree
+    };
+    const std::vector<Case> cases = {
+        {"scan/vol1", "scan/vol1.folvL"}, {"book.folv", "book.folv.folvL"}, {"book.gpa", "book.gpa"},
+        {"BOOK.FOLVR", "BOOK.FOLVR"},     {"other.folvL", "other.folvL"},
+    };
+    DropTwoSpreads();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirmed);
+        asked.clear();
+        proposals.clear();
+        form1.Entries.SetModified(true);
+        saveAnswers.push_back(Host(c.confirmed));
+        answers = {QMessageBox::No};  // not registered in a group
+        form1.SaveAs1Click();
+        ASSERT_EQ(proposals.size(), 1u);
+        EXPECT_EQ(proposals[0], Host("scan/vol1"));
+        EXPECT_EQ(Contents(c.written), kBookBytes);
+        EXPECT_EQ(form1.Entries.FileName(), Dropped(c.written));
+        EXPECT_FALSE(form1.Entries.Modified());
+        EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("今作成したファイルをグル－プに登録しますか？")}));
+        EXPECT_EQ(asked[0].title, QStringLiteral("確認"));
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+    EXPECT_EQ(filters.back(), QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR"));
+}
+
+TEST_F(FileCommands, SaveAsOfAnEmptyListProposesTheMarkOfNoFile) {
+    Make(&TForm2::Image2Click);
+    form1.SaveAs1Click();  // cancelled
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0], std::filesystem::path("0"));
+    EXPECT_EQ(form1.Entries.FileName(), "0");
+}
+
+TEST_F(FileCommands, ACancelledSaveAsChangesNothing) {
+    DropTwoSpreads();
+    form1.SaveAs1Click();
+    EXPECT_EQ(form1.Entries.FileName(), "0");
+    EXPECT_TRUE(form1.Entries.Modified());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(FileCommands, SaveOpensSaveAsForAListWithoutAFileOrOnlyReordered) {
+    DropTwoSpreads(&TForm2::Image2Click);
+    saveAnswers.push_back(Host("first"));
+    answers = {QMessageBox::No};
+    form1.Save1Click();  // the file name is "0": Save As
+    EXPECT_EQ(Contents("first.folvR"), kBookBytes);
+    // Reordering leaves the flag at 0, so Save does not overwrite.
+    Select({1});
+    form1.N3Click();
+    saveAnswers.push_back(Host("second"));
+    answers = {QMessageBox::No};
+    form1.Save1Click();
+    EXPECT_EQ(events.size(), 4u);
+    EXPECT_EQ(Contents("second.folvR"),
+              "400,0,800,600,e:\\scan\\vol1\\p002.jpg\r\n400,0,800,600,e:\\scan\\vol1\\p001.jpg\r\n");
+    EXPECT_EQ(Contents("first.folvR"), kBookBytes);
+}
+
+TEST_F(FileCommands, SaveAsksToOverwriteTheBookTheListCameFrom) {
+    Make(&TForm2::Image2Click);
+    tree.File("books/Vol1.folvR", "0,0,8,8,e:\\a.jpg\n\n");
+    Picture("scan/p001.jpg", 20, 10);
+    Drop({Host("books/Vol1.folvR"), Host("scan/p001.jpg")});
+    asked.clear();
+    answers = {QMessageBox::No};
+    form1.Save1Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("'E:\\books\\Vol1.folvR' に上書きしますか？"));
+    EXPECT_EQ(asked[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(proposals.empty());  // No does not lead to Save As
+    EXPECT_EQ(Contents("books/Vol1.folvR"), "0,0,8,8,e:\\a.jpg\n\n");
+    EXPECT_TRUE(form1.Entries.Modified());
+
+    answers = {QMessageBox::Yes};
+    form1.Save1Click();
+    EXPECT_EQ(Contents("books/Vol1.folvR"), "0,0,8,8,e:\\a.jpg\r\n\r\n10,0,20,10,e:\\scan\\p001.jpg\r\n");
+    EXPECT_FALSE(form1.Entries.Modified());
+    EXPECT_EQ(form1.Entries.FileName(), "E:\\books\\Vol1.folvR");
+}
+
+TEST_F(FileCommands, WhileAGroupIsMadeSaveAsNeverOffersRegistration) {
+    Make(&TForm2::Image3Click);
+    tree.File("books/a.folvL", "");
+    Drop({Host("books/a.folvL")});
+    asked.clear();
+    saveAnswers.push_back(Host("shelf"));
+    form1.SaveAs1Click();
+    EXPECT_EQ(Contents("shelf.gpa"), "E:\\books\\a.folvL\r\n");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(proposals[0], Host("books"));
+}
+
+void FileCommands::PrepareLeaving(const LeavingCase& c) {
+    std::filesystem::remove(Host("vol1.folvL"));
+    form1.Entries.Clear();
+    DropTwoSpreads();
+    ended = 0;
+    answers = {c.answer};
+    if (c.confirmed) saveAnswers.push_back(Host(*c.confirmed));
+}
+
+TEST_F(FileCommands, NewAsksAboutAModifiedListAndStartsOver) {
+    std::vector<LeavingCase> cases = kLeavingCases;
+    cases.push_back({"cancel", QMessageBox::Cancel, std::nullopt, false, ""});
+    for (const LeavingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrepareLeaving(c);
+        shown.clear();
+        form1.New1Click();
+        EXPECT_EQ(asked[0].text, QStringLiteral("内容が変更されています! 保存しますか？"));
+        EXPECT_EQ(asked[0].title, QStringLiteral("Zelkit"));
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(form1.Entries.Count(), c.leaves ? 0 : 2);
+        EXPECT_EQ(form1.Entries.Modified(), !c.leaves);
+        EXPECT_EQ(shown, c.leaves ? std::vector<QDialog*>{&form2} : std::vector<QDialog*>{});
+        EXPECT_EQ(form1.Image1->isHidden(), c.leaves);
+        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+        EXPECT_FALSE(std::filesystem::exists(Host("vol1.folvL.folv")));
+    }
+}
+
+TEST_F(FileCommands, NewOnAnUnmodifiedListStartsOverAtOnce) {
+    DropTwoSpreads();
+    form1.Entries.SetModified(false);
+    shown.clear();
+    form1.New1Click();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(form1.Entries.Count(), 0);
+    EXPECT_EQ(shown, (std::vector<QDialog*>{&form2}));
+    EXPECT_EQ(form1.ListBox1->HorizontalExtent(), 9);
+}
+
+TEST_F(FileCommands, ExitAsksAboutAModifiedListAndEnds) {
+    std::vector<LeavingCase> cases = kLeavingCases;
+    cases.push_back({"cancel", QMessageBox::Cancel, std::nullopt, false, ""});
+    for (const LeavingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrepareLeaving(c);
+        form1.Exit1Click();
+        EXPECT_EQ(asked[0].text, QStringLiteral("内容が変更されています! 保存しますか？"));
+        EXPECT_EQ(ended, c.leaves ? 1 : 0);
+        EXPECT_EQ(form1.Entries.Count(), 2);
+        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+        if (std::string(c.what).find("not there") != std::string::npos) {
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("保存に失敗しました"))) << asked[1].text.toStdString();
+            EXPECT_TRUE(form1.Entries.Modified());
+        }
+    }
+    ended = 0;
+    form1.Entries.SetModified(false);
+    asked.clear();
+    form1.Exit1Click();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(FileCommands, ClosingOffersOnlyYesAndNoAndEndsUnlessTheSaveFailed) {
+    for (const LeavingCase& c : kLeavingCases) {
+        SCOPED_TRACE(c.what);
+        PrepareLeaving(c);
+        form1.show();
+        EXPECT_EQ(form1.close(), c.leaves);
+        EXPECT_EQ(asked[0].text, QStringLiteral("終了します! 保存しますか？"));
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(ended, c.leaves ? 1 : 0);
+        EXPECT_EQ(form1.isVisible(), !c.leaves);
+        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+    }
+}
+
+TEST_F(FileCommands, AFailedWriteKeepsTheListAndItsFlagAndOffersNoRegistration) {
+    DropTwoSpreads();
+    tree.File("locked.folvL", "old\r\n");
+    std::filesystem::permissions(Host("locked.folvL"), std::filesystem::perms::owner_read);
+    tree.Folder("readonly");
+    std::filesystem::permissions(Host("readonly"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::vector<const char*> targets = {"missing/vol1", "locked"};
+    // The superuser writes into any folder: only others see this one refuse.
+    if (::geteuid() != 0) targets.push_back("readonly/vol1");
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        asked.clear();
+        saveAnswers.push_back(Host(target));
+        form1.SaveAs1Click();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("保存に失敗しました\n"))) << asked[0].text.toStdString();
+        EXPECT_EQ(asked[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(form1.Entries.Modified());
+        EXPECT_EQ(form1.Entries.FileName(), "0");
+        EXPECT_EQ(form1.Entries.Count(), 2);
+    }
+    EXPECT_EQ(Contents("locked.folvL"), "old\r\n");
+}
+
+TEST_F(FileCommands, ANameOnNoDriveIsRefused) {
+    DropTwoSpreads();
+    folivo::DriveMap map;
+    map.Set('E', tree.Root() / "scan");
+    folivo::DriveMap::SetCurrent(map);
+    saveAnswers.push_back(Host("outside"));
+    form1.SaveAs1Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("この名前では保存できません。")))
+        << asked[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(Host("outside.folvL")));
+    EXPECT_TRUE(form1.Entries.Modified());
+    EXPECT_EQ(form1.Entries.FileName(), "0");
+}
+
+}  // namespace
+}  // namespace zelkit::testing
