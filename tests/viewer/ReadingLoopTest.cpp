@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fstream>
+
 #include "BookFixture.h"
+#include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
 
@@ -195,6 +199,54 @@ TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
     std::vector<Frame> frames = Record(f);
     EXPECT_FALSE(frames.back().turning);
     EXPECT_EQ(frames.back().leftPage, 2);
+}
+
+// In a right-reading book: a tap of Right in frame 1 turns forward, a tap of
+// Left in frame `back` turns back; the program ends in frame 2 × `back`.
+std::vector<Frame> ForwardThenBack(BookFixture& f, int back) {
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(2, Input::Release(Key::Right));
+    f.machine.AtFrame(back, Input::Press(Key::Left));
+    f.machine.AtFrame(back + 1, Input::Release(Key::Left));
+    f.machine.AtFrame(2 * back, Input::Press(Key::Escape));
+    return Record(f);
+}
+
+// A speed from the settings file as large as an int holds: each phase of a
+// turn takes one frame, on narrow and wide pages, either way.
+TEST(ReadingLoop, AHugeSpeedFromTheSettingsFileEndsEachPhaseInOneFrame) {
+    for (int pageWidth : {100, 400}) {
+        SCOPED_TRACE(pageWidth);
+        BookFixture f;
+        TableBook(f.form, 9, TReadingDirection::RightReading, pageWidth);
+        std::ofstream(SettingsFilePath(f.form.ProgramHostFolder)) << "[PAGE_SPEED]\r\n640*480=2147483647\r\n";
+        f.form.LoadSettings();
+        ASSERT_EQ(f.form.Settings.PageSpeed, INT_MAX);
+        std::vector<Frame> frames = ForwardThenBack(f, 10);
+        ASSERT_GE(frames.size(), 20u);
+        for (int k : {1, 2, 10, 11}) EXPECT_TRUE(frames[k].turning) << k;
+        for (int k : {3, 12}) EXPECT_FALSE(frames[k].turning) << k;
+        EXPECT_EQ(std::pair(frames[3].leftPage, frames[3].rightPage), std::pair(2, 3));
+        EXPECT_EQ(std::pair(frames[12].leftPage, frames[12].rightPage), std::pair(0, 1));
+    }
+}
+
+// Rows as a book file may give them, with edges at the ends of int: the
+// pages are measured and placed without overflow and the turns still end.
+TEST(ReadingLoop, PagesWithEdgesAtTheEndsOfIntTurnAndEnd) {
+    const TRect rows[] = {{INT_MIN, 0, 100, 100}, {INT_MAX, 0, -100, 100}, {0, INT_MIN, 100, INT_MAX}};
+    for (const TRect& row : rows) {
+        BookFixture f;
+        TableBook(f.form, 5, TReadingDirection::RightReading);
+        for (int i = 0; i <= 6; ++i) f.form.Book.SetPage(i, row);
+        f.form.Settings.PageSpeed = 50;
+        std::vector<Frame> frames = ForwardThenBack(f, 40);
+        ASSERT_GE(frames.size(), 80u);
+        EXPECT_FALSE(frames[39].turning);
+        EXPECT_EQ(frames[39].leftPage, 2);
+        EXPECT_FALSE(frames.back().turning);
+        EXPECT_EQ(frames.back().leftPage, 0);
+    }
 }
 
 }  // namespace

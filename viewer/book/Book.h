@@ -5,6 +5,7 @@
 
 #include "core/book/FileKind.h"
 #include "core/book/PageEntry.h"
+#include "viewer/screens/SafeSteps.h"
 
 namespace folivo {
 
@@ -30,8 +31,10 @@ public:
 
     void SetPage(int i, const TRect& rect);
     TRect Page(int i) const { return {PageLeft[i], PageTop[i], PageRight[i], PageBottom[i]}; }
-    int PageWidth(int i) const { return PageRight[i] - PageLeft[i]; }
-    int PageHeight(int i) const { return PageBottom[i] - PageTop[i]; }
+    // A row holds what the book file says, so its size is held at the ends
+    // of int rather than overflow.
+    int PageWidth(int i) const { return SaturatingSub(PageRight[i], PageLeft[i]); }
+    int PageHeight(int i) const { return SaturatingSub(PageBottom[i], PageTop[i]); }
 
     bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
 
