@@ -10,6 +10,19 @@ namespace folivo {
 
 namespace {
 
+constexpr std::uint32_t kAutoTurnInterval = 3000;
+
+// Whether an automatic turn is due at tick count `now`. The tick count wraps
+// every 49.7 days, so the due time is compared by its distance ahead of now:
+// only a due time at most one interval ahead still lies in the future. One
+// further ahead was set long ago, before the timer was switched off, and is
+// due as well.
+bool AutoTurnDue(std::uint32_t now, std::optional<std::uint32_t> due) {
+    if (!due) return true;
+    const std::uint32_t ahead = *due - now;
+    return ahead == 0 || ahead > kAutoTurnInterval;
+}
+
 // One visit of the reading loop: the book, the speed and the state it
 // turns, and the services it draws with.
 class Reader {
@@ -85,10 +98,8 @@ void Reader::Input() {
 // The timer goes forward to the end, then back to the start, and so on.
 void Reader::AutoTurn() {
     Platform& machine = s_.machine;
-    // Tick counts are compared as signed 32-bit values.
-    if (static_cast<std::int32_t>(machine.TickCount()) < static_cast<std::int32_t>(st_.NextAutoTurn) || !st_.AutoTurn)
-        return;
-    st_.NextAutoTurn = machine.TickCount() + 3000;
+    if (!AutoTurnDue(machine.TickCount(), st_.NextAutoTurn) || !st_.AutoTurn) return;
+    st_.NextAutoTurn = machine.TickCount() + kAutoTurnInterval;
     if (ForwardAllowed() && !bounce_) {
         StartTurn(Forward());
     } else {
