@@ -148,6 +148,25 @@ TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
     EXPECT_NE(f.Messages()[0].find("2 行目"), std::string::npos) << f.Messages()[0];
 }
 
+// A load starts from an empty page table and no page surfaces: a slot the
+// new book does not fill shows nothing, not the page that was there before
+// (a cover of the bookshelf, or a page of the last book).
+TEST(LoadBook, ALoadStartsWithNoPageOfTheBookBefore) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
+    std::string q = f.Picture("q.bmp", 30, 50, kBlue, kBlue);
+    f.Load(f.Book("a.folvR", {Entry(0, 0, 40, 60, p), Entry(0, 0, 40, 60, p), Entry(0, 0, 40, 60, p)}));
+    ASSERT_TRUE(f.Filled(0) && f.Filled(2));
+    // A single page of a left-reading book stands in slot 1 alone.
+    f.Load(f.Book("b.folvL", {Entry(0, 0, 30, 50, q)}));
+    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.Colour(1, 5, 5), kBlue);
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(f.Filled(i)) << i;
+        EXPECT_EQ(f.Row(i), TRect{}) << i;
+    }
+}
+
 TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {
     BookFixture f;
     f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");

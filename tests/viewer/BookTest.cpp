@@ -48,6 +48,15 @@ TEST(Book, ARowKeepsItsRectangleAndMeasuresIt) {
     EXPECT_EQ(book.Page(6), (TRect{}));
 }
 
+TEST(Book, BeginEmptiesThePageTable) {
+    TBook book;
+    book.SetPage(0, {1, 2, 3, 4});
+    book.SetPage(TBook::kRows - 1, {5, 6, 7, 8});
+    book.Begin("d:\\next.folvL");
+    EXPECT_EQ(book.Page(0), (TRect{}));
+    EXPECT_EQ(book.Page(TBook::kRows - 1), (TRect{}));
+}
+
 // A row holds what the book file says; its size never overflows.
 TEST(Book, APageSizeIsHeldAtTheEndsOfInt) {
     const struct {

@@ -23,7 +23,8 @@ public:
     static constexpr int kRows = 1000;
 
     // A book file at this path (Windows path) is about to be read: its kind
-    // and direction follow from the extension; no page is loaded yet.
+    // and direction follow from the extension, and the page table is
+    // emptied, so no row of the book before is left over.
     void Begin(std::string_view path);
 
     // The one or two pages an entry of this book shows, left page first.

@@ -266,7 +266,10 @@ TBookLoad BookLoader::Run(std::string_view path) {
     }
     textFile_ = std::make_unique<std::ifstream>(std::move(opened).value());
 
+    // Nothing of the book before (or of the bookshelf's covers) is left in a
+    // slot this book does not fill.
     book_.Begin(path);
+    screen_.ReleasePages();
 
     // Every line is read first, so the workers know what to decode ahead.
     std::vector<Result<TPageEntry>> entries;
