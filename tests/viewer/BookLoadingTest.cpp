@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BookFixture.h"
+#include "FormRun.h"
 #include "core/book/PageEntry.h"
 #include "viewer/screens/BookLoading.h"
 
@@ -8,6 +9,8 @@ namespace folivo {
 namespace {
 
 using testing::BookFixture;
+using testing::FormRun;
+using testing::ScopedDriveMap;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kGrey = 0x808080;
 
@@ -104,6 +107,7 @@ TEST(LoadBook, AMissingImageInARightReadingBookTakesNoSlot) {
                               Entry(0, 0, 40, 60, e2)}));
     EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::RightReading);
     EXPECT_EQ(f.Messages().size(), 2u);
+    for (const HeadlessPlatform::Dialog& d : f.machine.Dialogs()) EXPECT_EQ(d.caption, "Folivo");
     EXPECT_EQ(f.form.Book.LastPage, 0);
     EXPECT_EQ(f.Colour(0, 5, 5), kGreen);
 }
@@ -119,13 +123,68 @@ TEST(LoadBook, AGenericBookNeverSplits) {
     EXPECT_EQ(f.Colour(0, 1000, 10), kBlue);
 }
 
-TEST(LoadBook, AnEmptyBookDrawsTheSettingScreenAndKeepsTheTitle) {
-    BookFixture f;
-    f.Load(f.Book("empty.folvR", {}));
-    EXPECT_EQ(f.form.Book.LastPage, -1);
-    EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
-    EXPECT_EQ(f.loaded.PageShown, false);
-    EXPECT_EQ(f.machine.Presents(), 1);  // the setting screen
+const char* const kNoPage = "表示できるページがありません。タイトルに戻ります";
+
+// A book with nothing to show is not read: the title screen goes on and
+// says why, whichever way the book reads.
+TEST(LoadBook, ABookThatPlacesNoPageStaysOnTheTitleAndSaysSo) {
+    const struct {
+        const char* what;
+        const char* name;
+        std::vector<std::string> rows;
+        std::size_t messages;  // all told, the last one saying no page could be shown
+    } cases[] = {
+        {"an empty right-reading book", "empty.folvR", {}, 1},
+        {"an empty left-reading book", "empty.folvL", {}, 1},
+        {"only blank lines", "blank.folvL", {"", "  "}, 1},
+        {"every image missing, right-reading",
+         "gone.folvR",
+         {Entry(0, 0, 40, 60, "d:\\gone1.bmp"), Entry(20, 0, 40, 60, "d:\\gone2.bmp")},
+         3},
+        {"every image missing, generic", "gone.folv", {Entry(0, 0, 40, 60, "d:\\gone1.bmp")}, 2},
+        {"every image missing, left-reading",
+         "gone.folvL",
+         {Entry(0, 0, 40, 60, "d:\\gone1.bmp"), Entry(20, 0, 40, 60, "d:\\gone2.bmp")},
+         3},
+        // The first image exists, so it is held; neither of the pair loads.
+        {"an undecodable image and a missing partner, left-reading",
+         "bad.folvL",
+         {Entry(0, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, "d:\\gone.bmp")},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");
+        f.Load(f.Book(c.name, c.rows));
+        EXPECT_EQ(f.loaded.Next(), TScreenMode::Title);
+        EXPECT_FALSE(f.loaded.PageShown);
+        ASSERT_EQ(f.machine.Dialogs().size(), c.messages);
+        EXPECT_EQ(f.machine.Dialogs().back().text, kNoPage);
+        EXPECT_EQ(f.machine.Dialogs().back().caption, "Folivo");
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(f.Filled(i)) << i;
+    }
+}
+
+// After such a book the title screen still only switches the display: it
+// does not fall into reading a book that is not there.
+TEST(LoadBook, AResolutionSwitchAfterABookWithNoPageStaysOnTheTitle) {
+    FormRun run;
+    DriveMap map;
+    map.Set('D', run.tree.Root());
+    ScopedDriveMap drives(std::move(map));
+    const std::filesystem::path book = run.tree.File("empty.folvR", "");
+    run.machine.AnswerOpenFile(book.string());
+    run.Click(320 - 40, 240 + 215, 1);  // LOAD
+    run.Click(320 - 20, 240 - 58, 5);   // 800 : 600
+    run.Escape(12);
+    int wideFrames = 0;
+    run.machine.OnPresent([&](const Surface& frame, int) { wideFrames += frame.Width() == 800; });
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_GT(wideFrames, 0);
+    EXPECT_EQ(run.form.ScreenMode, TScreenMode::Title);
+    ASSERT_FALSE(run.machine.Dialogs().empty());
+    EXPECT_EQ(run.machine.Dialogs().back().text, kNoPage);
 }
 
 TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
@@ -144,8 +203,78 @@ TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
     f.Load(f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
     EXPECT_EQ(f.form.Book.LastPage, 1);
     ASSERT_EQ(f.Messages().size(), 1u);
-    EXPECT_NE(f.Messages()[0].find("3 行"), std::string::npos) << f.Messages()[0];
+    // The blank line is not one of them.
+    EXPECT_NE(f.Messages()[0].find("2 行あり"), std::string::npos) << f.Messages()[0];
     EXPECT_NE(f.Messages()[0].find("2 行目"), std::string::npos) << f.Messages()[0];
+}
+
+TEST(LoadBook, BlankLinesAreSkippedSilently) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
+    // The last empty row leaves the file ending in an extra CR LF.
+    f.Load(f.Book("b.folvR", {"", Entry(0, 0, 40, 60, p), " \t ", Entry(0, 0, 40, 60, p), ""}));
+    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_TRUE(f.Messages().empty());
+    EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
+}
+
+// A rectangle no page surface can have is treated like an image that cannot
+// be decoded: its slot stays empty, it is said once, and the load goes on.
+TEST(LoadBook, AnImpossibleRectangleLeavesItsSlotEmptyAndTheLoadGoesOn) {
+    const struct {
+        TPageEntry rect;
+        bool leftHalfShows;  // of a right-reading book's spread, whose left page can be made
+    } cases[] = {
+        {{0, 0, -1, 60, ""}, false},           // no width
+        {{0, 0, 40, -5, ""}, false},           // no height
+        {{0, 0, 32768, 60, ""}, false},        // wider than any picture
+        {{0, 0, 40, 32768, ""}, false},        // higher than any picture
+        {{0, 0, 20000, 20000, ""}, false},     // more pixels than any picture
+        {{20, 0, 40000, 60, ""}, true},        // a spread whose right page is too wide
+        {{20, 0, 40, 2147483647, ""}, false},  // a spread too high for either page
+    };
+    for (const char* name : {"b.folvR", "b.folvL"}) {
+        for (const auto& c : cases) {
+            TPageEntry bad = c.rect;
+            SCOPED_TRACE(::testing::Message() << name << " " << FormatEntryLine(bad));
+            BookFixture f;
+            std::string good = f.Picture("good.bmp", 40, 60, kRed, kRed);
+            bad.Path = f.Picture("bad.bmp", 40, 60, kGreen, kGreen);
+            EXPECT_NO_THROW(f.Load(f.Book(name, {Entry(0, 0, 40, 60, good), FormatEntryLine(bad)})));
+            EXPECT_FALSE(f.machine.EndStatus());
+            ASSERT_EQ(f.Messages().size(), 1u);
+            EXPECT_NE(f.Messages()[0].find("d:\\pages\\bad.bmp"), std::string::npos) << f.Messages()[0];
+            EXPECT_EQ(f.Messages()[0].find("読み込み失敗"), std::string::npos) << f.Messages()[0];
+            EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
+            // The good page is there; no slot holds the impossible page.
+            int red = 0, green = 0;
+            for (int i = 0; i < 4; ++i) {
+                red += f.Colour(i, 5, 5) == kRed;
+                green += f.Colour(i, 5, 5) == kGreen;
+            }
+            EXPECT_EQ(red, 1);
+            EXPECT_EQ(green, c.leftHalfShows && std::string(name) == "b.folvR" ? 1 : 0);
+        }
+    }
+}
+
+// A load starts from an empty page table and no page surfaces: a slot the
+// new book does not fill shows nothing, not the page that was there before
+// (a cover of the bookshelf, or a page of the last book).
+TEST(LoadBook, ALoadStartsWithNoPageOfTheBookBefore) {
+    BookFixture f;
+    std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
+    std::string q = f.Picture("q.bmp", 30, 50, kBlue, kBlue);
+    f.Load(f.Book("a.folvR", {Entry(0, 0, 40, 60, p), Entry(0, 0, 40, 60, p), Entry(0, 0, 40, 60, p)}));
+    ASSERT_TRUE(f.Filled(0) && f.Filled(2));
+    // A single page of a left-reading book stands in slot 1 alone.
+    f.Load(f.Book("b.folvL", {Entry(0, 0, 30, 50, q)}));
+    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.Colour(1, 5, 5), kBlue);
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(f.Filled(i)) << i;
+        EXPECT_EQ(f.Row(i), TRect{}) << i;
+    }
 }
 
 TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace folivo {
@@ -45,6 +46,33 @@ TEST(Book, ARowKeepsItsRectangleAndMeasuresIt) {
     EXPECT_EQ(book.PageWidth(7), 100);
     EXPECT_EQ(book.PageHeight(7), 200);
     EXPECT_EQ(book.Page(6), (TRect{}));
+}
+
+TEST(Book, BeginEmptiesThePageTable) {
+    TBook book;
+    book.SetPage(0, {1, 2, 3, 4});
+    book.SetPage(TBook::kRows - 1, {5, 6, 7, 8});
+    book.Begin("d:\\next.folvL");
+    EXPECT_EQ(book.Page(0), (TRect{}));
+    EXPECT_EQ(book.Page(TBook::kRows - 1), (TRect{}));
+}
+
+// A row holds what the book file says; its size never overflows.
+TEST(Book, APageSizeIsHeldAtTheEndsOfInt) {
+    const struct {
+        TRect rect;
+        int width, height;
+    } cases[] = {
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, INT_MAX},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, INT_MIN, INT_MIN},
+        {{-5, 10, -1, 3}, 4, -7},
+    };
+    for (const auto& c : cases) {
+        TBook book;
+        book.SetPage(3, c.rect);
+        EXPECT_EQ(book.PageWidth(3), c.width);
+        EXPECT_EQ(book.PageHeight(3), c.height);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fstream>
+
 #include "BookFixture.h"
+#include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
 
@@ -158,6 +162,58 @@ TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     EXPECT_NEAR(static_cast<double>(spreads[4].first - spreads[3].first), 6000, 100);
 }
 
+// Whatever the machine's uptime, the first automatic turn comes at once and
+// the next ones every 3000 ms, also where the 32-bit tick count changes sign
+// or wraps to 0; a due time still ahead delays the first turn, and one left
+// from long ago does not.
+TEST(ReadingLoop, TheTimerKeepsItsRhythmAtAnyUptime) {
+    constexpr std::uint64_t k2to31 = 1ull << 31, k2to32 = 1ull << 32, kDay = 24ull * 60 * 60 * 1000;
+    const struct {
+        std::uint64_t uptime;
+        std::int64_t due;  // the due time relative to the uptime; 0 for none set yet
+        std::uint32_t firstTurn;
+    } cases[] = {
+        {10000, 0, 0},
+        {k2to31 - 1500, 0, 0},
+        {k2to31 - 1, 0, 0},
+        {k2to31 + 5000, 0, 0},
+        {k2to32 - 1500, 0, 0},
+        {k2to32 - 1, 0, 0},
+        {k2to32 + k2to31 + 5000, 0, 0},
+        {k2to31 - 1000, 2000, 2000},
+        {k2to32 - 1000, 2000, 2000},
+        {40 * kDay, -30 * static_cast<std::int64_t>(kDay), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "uptime " << c.uptime << " due " << c.due);
+        BookFixture f;
+        TableBook(f.form, 5, TReadingDirection::RightReading);  // (0,1) (2,3) (4,5)
+        f.form.Settings.PageSpeed = 1000;
+        f.form.ReadingState.AutoTurn = true;
+        f.machine.SetClock(c.uptime);
+        if (c.due != 0) f.form.ReadingState.NextAutoTurn = static_cast<std::uint32_t>(c.uptime + c.due);
+        const std::uint32_t start = f.machine.TickCount();
+        std::vector<std::pair<std::uint32_t, int>> turns;  // (ms since start, LeftPage) as each turn starts
+        bool wasTurning = false;
+        f.machine.OnPresent([&](const Surface&, int) {
+            const bool turning = f.form.ReadingState.TurnDirection != TTurnDirection::None;
+            if (turning && !wasTurning) turns.emplace_back(f.machine.TickCount() - start, f.form.ReadingState.LeftPage);
+            wasTurning = turning;
+        });
+        f.machine.AtFrame(600, Input::Press(Key::Escape));  // ten seconds at 60 frames a second
+        EXPECT_THROW(f.Read(), ProcessEnded);
+        if (turns.size() < 3) {
+            ADD_FAILURE() << turns.size() << " turns in ten seconds";
+            continue;
+        }
+        // Seen at the present, after the clock has moved on by a frame.
+        EXPECT_GE(turns[0].first, c.firstTurn);
+        EXPECT_LE(turns[0].first, c.firstTurn + 40);
+        for (std::size_t i = 1; i < turns.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(turns[i].first - turns[i - 1].first), 3000, 20) << i;
+    }
+}
+
 TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
     for (int last : {0, 1}) {
         BookFixture f;
@@ -195,6 +251,54 @@ TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
     std::vector<Frame> frames = Record(f);
     EXPECT_FALSE(frames.back().turning);
     EXPECT_EQ(frames.back().leftPage, 2);
+}
+
+// In a right-reading book: a tap of Right in frame 1 turns forward, a tap of
+// Left in frame `back` turns back; the program ends in frame 2 × `back`.
+std::vector<Frame> ForwardThenBack(BookFixture& f, int back) {
+    f.machine.AtFrame(1, Input::Press(Key::Right));
+    f.machine.AtFrame(2, Input::Release(Key::Right));
+    f.machine.AtFrame(back, Input::Press(Key::Left));
+    f.machine.AtFrame(back + 1, Input::Release(Key::Left));
+    f.machine.AtFrame(2 * back, Input::Press(Key::Escape));
+    return Record(f);
+}
+
+// A speed from the settings file as large as an int holds: each phase of a
+// turn takes one frame, on narrow and wide pages, either way.
+TEST(ReadingLoop, AHugeSpeedFromTheSettingsFileEndsEachPhaseInOneFrame) {
+    for (int pageWidth : {100, 400}) {
+        SCOPED_TRACE(pageWidth);
+        BookFixture f;
+        TableBook(f.form, 9, TReadingDirection::RightReading, pageWidth);
+        std::ofstream(SettingsFilePath(f.form.ProgramHostFolder)) << "[PAGE_SPEED]\r\n640*480=2147483647\r\n";
+        f.form.LoadSettings();
+        ASSERT_EQ(f.form.Settings.PageSpeed, INT_MAX);
+        std::vector<Frame> frames = ForwardThenBack(f, 10);
+        ASSERT_GE(frames.size(), 20u);
+        for (int k : {1, 2, 10, 11}) EXPECT_TRUE(frames[k].turning) << k;
+        for (int k : {3, 12}) EXPECT_FALSE(frames[k].turning) << k;
+        EXPECT_EQ(std::pair(frames[3].leftPage, frames[3].rightPage), std::pair(2, 3));
+        EXPECT_EQ(std::pair(frames[12].leftPage, frames[12].rightPage), std::pair(0, 1));
+    }
+}
+
+// Rows as a book file may give them, with edges at the ends of int: the
+// pages are measured and placed without overflow and the turns still end.
+TEST(ReadingLoop, PagesWithEdgesAtTheEndsOfIntTurnAndEnd) {
+    const TRect rows[] = {{INT_MIN, 0, 100, 100}, {INT_MAX, 0, -100, 100}, {0, INT_MIN, 100, INT_MAX}};
+    for (const TRect& row : rows) {
+        BookFixture f;
+        TableBook(f.form, 5, TReadingDirection::RightReading);
+        for (int i = 0; i <= 6; ++i) f.form.Book.SetPage(i, row);
+        f.form.Settings.PageSpeed = 50;
+        std::vector<Frame> frames = ForwardThenBack(f, 40);
+        ASSERT_GE(frames.size(), 80u);
+        EXPECT_FALSE(frames[39].turning);
+        EXPECT_EQ(frames[39].leftPage, 2);
+        EXPECT_FALSE(frames.back().turning);
+        EXPECT_EQ(frames.back().leftPage, 0);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/book/FileKind.h"
 #include "core/book/PageEntry.h"
+#include "viewer/screens/SafeSteps.h"
 
 namespace folivo {
 
@@ -22,7 +23,8 @@ public:
     static constexpr int kRows = 1000;
 
     // A book file at this path (Windows path) is about to be read: its kind
-    // and direction follow from the extension; no page is loaded yet.
+    // and direction follow from the extension, and the page table is
+    // emptied, so no row of the book before is left over.
     void Begin(std::string_view path);
 
     // The one or two pages an entry of this book shows, left page first.
@@ -30,8 +32,10 @@ public:
 
     void SetPage(int i, const TRect& rect);
     TRect Page(int i) const { return {PageLeft[i], PageTop[i], PageRight[i], PageBottom[i]}; }
-    int PageWidth(int i) const { return PageRight[i] - PageLeft[i]; }
-    int PageHeight(int i) const { return PageBottom[i] - PageTop[i]; }
+    // A row holds what the book file says, so its size is held at the ends
+    // of int rather than overflow.
+    int PageWidth(int i) const { return SaturatingSub(PageRight[i], PageLeft[i]); }
+    int PageHeight(int i) const { return SaturatingSub(PageBottom[i], PageTop[i]); }
 
     bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
 

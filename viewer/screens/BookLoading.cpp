@@ -10,6 +10,7 @@
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
+#include "folivo_spi.h"
 #include "viewer/load/PagePrefetcher.h"
 #include "viewer/screens/Furniture.h"
 
@@ -18,6 +19,21 @@ namespace folivo {
 namespace {
 
 const char* const kMissingImage = "が見つかりません スキップします！";
+
+// A line of the book file that is not blank, and its number in the file.
+struct TBookLine {
+    int number;
+    Result<TPageEntry> entry;
+};
+
+// Whether a page surface of (right + 1) × (bottom + 1) pixels can be made at
+// all: both sides positive and no larger than any decoder hands over. Any
+// other rectangle is a fault of the book's line, not of the machine.
+bool PageSurfacePossible(int right, int bottom) {
+    const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
+    return width > 0 && height > 0 && width <= SPI_MAX_SIDE && height <= SPI_MAX_SIDE &&
+           width * height <= SPI_MAX_PIXELS;
+}
 
 // One run of LoadBook: the page counter, the entry held for its partner in
 // a left-reading book, and what is told to the user once the load is done.
@@ -33,7 +49,7 @@ private:
     // The images the book will ask for, in file order, each with how far it
     // may be shrunk: no page needs more pixels than half the screen wide and
     // the screen high.
-    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<Result<TPageEntry>>& entries) const;
+    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<TBookLine>& lines) const;
     void Done(const TPageEntry& e) {
         if (prefetcher_) prefetcher_->Done(e.Path);
     }
@@ -45,11 +61,14 @@ private:
     void PlaceWhole(const TPageEntry& e, int slot);
 
     // Writes the rectangle into row i and decodes the image into page
-    // surface i. False when the image is missing or cannot be decoded;
-    // the latter is reported here, with the reason.
+    // surface i. False when the image is missing, cannot be decoded or
+    // cannot give a page of that rectangle; the last two are reported here.
     bool Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom);
     void Show(int i, const TPageEntry& e);
     void Tell(const std::string& utf8);
+    // Says what is wrong with one entry's image, once for the entry: both
+    // halves of a spread come from one file.
+    void TellOnce(const std::string& path, const std::string& utf8);
     // Whether slots up to `last` exist; once one does not, the rest of the
     // book is left out.
     bool Fits(int last);
@@ -64,18 +83,25 @@ private:
     TBookLoad outcome_;
     int n_ = 0;
     std::optional<TPageEntry> held_;
-    int lineNumber_ = 0;
     int malformedLines_ = 0;
     int firstMalformedLine_ = 0;
     std::string firstMalformedReason_;
     int leftOut_ = 0;
     bool full_ = false;
-    std::string lastUndecodedPath_;
+    std::string lastReportedPath_;
+    int placed_ = 0;  // page surfaces filled
     std::unique_ptr<PagePrefetcher> prefetcher_;
     bool justHeld_ = false;
 };
 
-void BookLoader::Tell(const std::string& utf8) { machine_.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
+void BookLoader::Tell(const std::string& utf8) {
+    machine_.MessageBox(utf8, "Folivo", MessageIcon::None, MessageButtons::Ok);
+}
+
+void BookLoader::TellOnce(const std::string& path, const std::string& utf8) {
+    if (path != lastReportedPath_) Tell(utf8);
+    lastReportedPath_ = path;
+}
 
 bool BookLoader::Fits(int last) {
     if (!full_ && last < TDrawScreen::kPageSlots) return true;
@@ -90,19 +116,24 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
         std::shared_ptr<const PagePicture> picture = prefetcher_->Take(path, [this] { machine_.ProcessMessages(); });
         switch (screen_.LoadPage(i, path, x, y, right, bottom, *picture)) {
             case TPageLoad::Loaded:
+                ++placed_;
                 return true;
             case TPageLoad::Missing:
                 return false;
             case TPageLoad::NoSurface:
-                // A page the machine cannot hold: the book cannot be shown.
+                if (!PageSurfacePossible(right, bottom)) {
+                    TellOnce(path, cp932::ToUtf8ForDisplay(path) + ": 右端 " + std::to_string(right) + "・下端 " +
+                                       std::to_string(bottom) + " ではページを作れません スキップします！");
+                    return false;
+                }
+                // A page the machine has no memory for: the book cannot be
+                // shown.
                 Tell("読み込み失敗！");
                 machine_.EndProcess(0);
         }
         return false;
     } catch (const TPageDecodeError& error) {
-        // Both halves of a spread come from one file: say it once an entry.
-        if (path != lastUndecodedPath_) Tell(error.what());
-        lastUndecodedPath_ = path;
+        TellOnce(path, error.what());
         return false;
     }
 }
@@ -126,7 +157,6 @@ void BookLoader::RightReading(const TPageEntry& e) {
         }
         Show(n_, e);
         ++n_;
-        outcome_.PageShown = true;
         Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom);
         Show(n_, e);
         ++n_;
@@ -138,14 +168,12 @@ void BookLoader::RightReading(const TPageEntry& e) {
         }
         Show(n_, e);
         ++n_;
-        outcome_.PageShown = true;
     }
 }
 
 // Left-reading books: entries are paired, the earlier one held until its
 // partner comes; the earlier page of a facing pair stands on the right.
 void BookLoader::LeftReading(const TPageEntry& e) {
-    outcome_.PageShown = true;
     if (!held_) {
         if (!WinFileExists(e.Path)) {
             Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
@@ -224,13 +252,13 @@ void BookLoader::DrawSettingScreen() {
     }
 }
 
-std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Result<TPageEntry>>& entries) const {
+std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<TBookLine>& lines) const {
     const double halfWidth = screen_.Width() / 2, height = screen_.Height();
     auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
     std::vector<PagePrefetcher::Image> images;
-    for (const Result<TPageEntry>& entry : entries) {
-        if (!entry) continue;
-        const TPageEntry& e = *entry;
+    for (const TBookLine& line : lines) {
+        if (!line.entry) continue;
+        const TPageEntry& e = *line.entry;
         // A spread may be shown as its two halves or, paired with a single
         // page in a left-reading book, as its right part alone.
         PagePrefetcher::Image image{e.Path, 0.0, 0.0, 1};
@@ -245,7 +273,7 @@ std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<Resu
 
 void BookLoader::Handle(const TPageEntry& e) {
     justHeld_ = false;
-    lastUndecodedPath_.clear();
+    lastReportedPath_.clear();
     if (full_) {
         ++leftOut_;
     } else if (book_.IsLeftReading()) {
@@ -266,25 +294,33 @@ TBookLoad BookLoader::Run(std::string_view path) {
     }
     textFile_ = std::make_unique<std::ifstream>(std::move(opened).value());
 
+    // Nothing of the book before (or of the bookshelf's covers) is left in a
+    // slot this book does not fill.
     book_.Begin(path);
+    screen_.ReleasePages();
 
     // Every line is read first, so the workers know what to decode ahead.
-    std::vector<Result<TPageEntry>> entries;
-    while (std::optional<std::string> piece = ReadLinePiece(*textFile_, kBookLineCapacity))
-        entries.push_back(ParseEntryLine(TrimLine(*piece)));
+    // A blank line (such as an extra line end at the end of the file) is
+    // passed over without a word.
+    std::vector<TBookLine> lines;
+    int number = 0;
+    while (std::optional<std::string> piece = ReadLinePiece(*textFile_, kBookLineCapacity)) {
+        ++number;
+        const std::string_view line = TrimLine(*piece);
+        if (!line.empty()) lines.push_back({number, ParseEntryLine(line)});
+    }
     textFile_.reset();
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(entries), screen_.PlugIns(), threads, 8);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(lines), screen_.PlugIns(), threads, 8);
 
-    for (const Result<TPageEntry>& entry : entries) {
-        ++lineNumber_;
-        if (!entry) {
+    for (const TBookLine& line : lines) {
+        if (!line.entry) {
             if (malformedLines_++ == 0) {
-                firstMalformedLine_ = lineNumber_;
-                firstMalformedReason_ = entry.error().message;
+                firstMalformedLine_ = line.number;
+                firstMalformedReason_ = line.entry.error().message;
             }
         } else {
-            Handle(*entry);
+            Handle(*line.entry);
         }
         machine_.ProcessMessages();
     }
@@ -293,8 +329,15 @@ TBookLoad BookLoader::Run(std::string_view path) {
     book_.LastPage = n_ - 1;
 
     ReportAfterLoading();
+    // A book of which no page could be made is not read: reading it would
+    // show nothing, with no way back but the menu.
+    if (placed_ == 0) {
+        Tell("表示できるページがありません。タイトルに戻ります");
+        return outcome_;
+    }
     DrawSettingScreen();
     outcome_.Loaded = true;
+    outcome_.PageShown = true;
     return outcome_;
 }
 

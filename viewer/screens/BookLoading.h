@@ -21,13 +21,14 @@ struct TBookLoading {
     std::unique_ptr<std::istream>& TextFile;
 };
 
-// How a load went: whether the book file was read to its end, and whether a
-// page was shown while it was.
+// How a load went: whether the book file was read to its end with at least
+// one page made, and whether a page was shown while it was. A book of which
+// no page could be made counts as neither: it is not read.
 struct TBookLoad {
     bool Loaded = false;
     bool PageShown = false;
 
-    // A book read to its end is read next.
+    // A loaded book is read next.
     TScreenMode Next() const { return Loaded ? TScreenMode::Reading : TScreenMode::Title; }
 };
 

@@ -4,10 +4,24 @@
 #include <cstdint>
 
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/SafeSteps.h"
 
 namespace folivo {
 
 namespace {
+
+constexpr std::uint32_t kAutoTurnInterval = 3000;
+
+// Whether an automatic turn is due at tick count `now`. The tick count wraps
+// every 49.7 days, so the due time is compared by its distance ahead of now:
+// only a due time at most one interval ahead still lies in the future. One
+// further ahead was set long ago, before the timer was switched off, and is
+// due as well.
+bool AutoTurnDue(std::uint32_t now, std::optional<std::uint32_t> due) {
+    if (!due) return true;
+    const std::uint32_t ahead = *due - now;
+    return ahead == 0 || ahead > kAutoTurnInterval;
+}
 
 // One visit of the reading loop: the book, the speed and the state it
 // turns, and the services it draws with.
@@ -22,6 +36,13 @@ private:
     // A page narrower than its half stands at its own width unless pages
     // are stretched.
     bool Narrow(int p) const { return !st_.StretchPages && book_.PageWidth(p) < s_.Width() / 2; }
+    // The outer edge of page p on the left and on the right half: against
+    // the spine at its own width when narrow, else the screen's edge. A
+    // width from the book file may be anything, so the sum cannot overflow.
+    int LeftHalfEdge(int p) const { return Narrow(p) ? SaturatingSub(s_.Width() / 2, book_.PageWidth(p)) : 0; }
+    int RightHalfEdge(int p) const {
+        return Narrow(p) ? SaturatingAdd(s_.Width() / 2, book_.PageWidth(p)) : s_.Width();
+    }
 
     bool ForwardAllowed() const { return st_.LeftPage + 1 < book_.LastPage; }
     bool BackwardAllowed() const { return st_.LeftPage > 0; }
@@ -77,10 +98,8 @@ void Reader::Input() {
 // The timer goes forward to the end, then back to the start, and so on.
 void Reader::AutoTurn() {
     Platform& machine = s_.machine;
-    // Tick counts are compared as signed 32-bit values.
-    if (static_cast<std::int32_t>(machine.TickCount()) < static_cast<std::int32_t>(st_.NextAutoTurn) || !st_.AutoTurn)
-        return;
-    st_.NextAutoTurn = machine.TickCount() + 3000;
+    if (!AutoTurnDue(machine.TickCount(), st_.NextAutoTurn) || !st_.AutoTurn) return;
+    st_.NextAutoTurn = machine.TickCount() + kAutoTurnInterval;
     if (ForwardAllowed() && !bounce_) {
         StartTurn(Forward());
     } else {
@@ -95,8 +114,9 @@ void Reader::AutoTurn() {
 
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.
 void Reader::TurnStep() {
-    const int Wh = s_.Width() / 2, W = s_.Width();
-    // A speed below 1 would keep a turn from ever ending.
+    const int Wh = s_.Width() / 2;
+    // A speed below 1 would keep a turn from ever ending; one past the
+    // screen ends a phase in one frame, the edges held at the ends of int.
     const int speed = std::max(settings_.PageSpeed, 1);
     const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
     int& leafLeft = st_.SlotDstLeft[3];
@@ -106,13 +126,13 @@ void Reader::TurnStep() {
             if (st_.TurnDirection == TTurnDirection::RightHand) {
                 const int p = st_.RightPage;
                 leafLeft = Wh;
-                leafRight = Narrow(p) ? Wh + book_.PageWidth(p) : W;
+                leafRight = RightHalfEdge(p);
                 st_.MovingPage = p;
                 st_.RightPage -= step;
                 st_.TurnState = TTurnState::FoldRight;
             } else {
                 const int p = st_.LeftPage;
-                leafLeft = Narrow(p) ? Wh - book_.PageWidth(p) : 0;
+                leafLeft = LeftHalfEdge(p);
                 leafRight = Wh;
                 st_.MovingPage = p;
                 st_.LeftPage += step;
@@ -120,7 +140,7 @@ void Reader::TurnStep() {
             }
             break;
         case TTurnState::FoldRight:
-            leafRight -= speed;
+            leafRight = SaturatingSub(leafRight, speed);
             if (leafLeft >= leafRight) {
                 leafLeft = leafRight = Wh;
                 st_.MovingPage = st_.RightPage - 1;
@@ -128,15 +148,15 @@ void Reader::TurnStep() {
             }
             break;
         case TTurnState::OpenLeft:
-            leafLeft -= speed;
-            if (Narrow(st_.MovingPage) ? leafLeft <= Wh - book_.PageWidth(st_.MovingPage) : leafLeft <= 0) {
+            leafLeft = SaturatingSub(leafLeft, speed);
+            if (leafLeft <= LeftHalfEdge(st_.MovingPage)) {
                 st_.TurnDirection = TTurnDirection::None;
                 st_.LeftPage = st_.MovingPage;
                 leafLeft = 0;
             }
             break;
         case TTurnState::FoldLeft:
-            leafLeft += speed;
+            leafLeft = SaturatingAdd(leafLeft, speed);
             if (leafLeft >= leafRight) {
                 leafLeft = leafRight = Wh;
                 st_.MovingPage = st_.LeftPage + 1;
@@ -144,11 +164,11 @@ void Reader::TurnStep() {
             }
             break;
         case TTurnState::OpenRight:
-            leafRight += speed;
-            if (Narrow(st_.MovingPage) ? leafRight >= Wh + book_.PageWidth(st_.MovingPage) : leafRight >= W) {
+            leafRight = SaturatingAdd(leafRight, speed);
+            if (leafRight >= RightHalfEdge(st_.MovingPage)) {
                 st_.TurnDirection = TTurnDirection::None;
                 st_.RightPage = st_.MovingPage;
-                leafRight = W;
+                leafRight = s_.Width();
             }
             break;
     }
@@ -179,11 +199,11 @@ void Reader::Draw() {
             st_.SlotDstBottom = H;
         }
         if (k == 1) {
-            st_.SlotDstLeft[1] = Narrow(p) ? Wh - book_.PageWidth(p) : 0;
+            st_.SlotDstLeft[1] = LeftHalfEdge(p);
             st_.SlotDstRight[1] = Wh;
         } else if (k == 2) {
             st_.SlotDstLeft[2] = Wh;
-            st_.SlotDstRight[2] = Narrow(p) ? Wh + book_.PageWidth(p) : W;
+            st_.SlotDstRight[2] = RightHalfEdge(p);
         }
         screen.BlitPage(st_.SlotSrcLeft[k], st_.SlotSrcTop[k], st_.SlotSrcRight[k], st_.SlotSrcBottom[k],
                         st_.SlotDstLeft[k], st_.SlotDstTop, st_.SlotDstRight[k], st_.SlotDstBottom, p);

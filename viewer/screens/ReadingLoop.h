@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "viewer/book/Book.h"
 #include "viewer/form/Settings.h"
@@ -40,7 +41,9 @@ struct TReadingState {
     bool LeaveReading = false;  // back to the title screen
     bool AutoTurn = false;      // a page turns by itself every 3000 ms
     bool StretchPages = false;  // every page fills its half of the screen
-    std::uint32_t NextAutoTurn = 0;
+    // The tick count at which the next automatic turn is due; none before
+    // the first, which is then due at once.
+    std::optional<std::uint32_t> NextAutoTurn;
 
     // The screens reading opens.
     TThumbnailIndexState Index;
