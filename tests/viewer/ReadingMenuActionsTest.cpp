@@ -85,6 +85,43 @@ TEST(ReadingMenu, APressOutsideClosesItWithoutTurningThePage) {
     EXPECT_EQ(r.TurnDirection, TTurnDirection::None);
 }
 
+TEST(ReadingMenu, TheIndexFromTheMenuOpensThePairClickedAndTheMenuStaysClosed) {
+    BookFixture f;
+    SmallBook(f);
+    const Panel p;
+    const TReadingState& r = f.form.ReadingState;
+    Scenario script(f.machine);
+    RightClickAt(script, p.a, p.b, [] { return true; });
+    ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.Running; });  // 一覧
+    // The pair (2, 3) of the grid's first row.
+    ClickAt(script, 2 + 212 + 53, 48, [&] { return r.Index.IndexRunning; });
+    auto readingAgain = [&] { return !r.Index.IndexRunning && !r.Menu.Running; };
+    script.Then(readingAgain, {Input::Press(Key::Escape)});
+    struct View {
+        bool menu, index;
+        int left;
+    };
+    FrameLog<View> log(f.machine, [&] {
+        script.Advance();
+        return View{r.Menu.Running, r.Index.IndexRunning, r.LeftPage};
+    });
+    EXPECT_THROW(f.Read(), ProcessEnded);
+    EXPECT_TRUE(script.Done());
+    bool indexShown = false;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        indexShown = indexShown || log[i].extra.index;
+        // Once the index has been, no frame shows the menu again.
+        if (indexShown) {
+            EXPECT_FALSE(log[i].extra.menu) << i;
+        }
+    }
+    EXPECT_TRUE(indexShown);
+    EXPECT_EQ(log.back().extra.left, 2);
+    EXPECT_EQ(r.RightPage, 3);
+    // The spread where the panel was.
+    EXPECT_EQ(log.back().picture.At(p.a + 40, p.b + 28), kPageColour);
+}
+
 TEST(ReadingMenu, QuitSavesTheSpeedForTheDisplaySizeAndEndsWithStatusZero) {
     struct Case {
         const char* what;
