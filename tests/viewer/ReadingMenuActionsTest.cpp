@@ -8,15 +8,24 @@ namespace {
 
 using namespace testing;
 
-TEST(ReadingMenu, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenuOpensAgain) {
+// A small book being read, and a script that opens the menu in the first
+// frame with its corner at the panel's place.
+class MenuWhileReading : public ::testing::Test {
+protected:
+    MenuWhileReading() {
+        SmallBook(f);
+        RightClickAt(script, p.a, p.b, [] { return true; });
+    }
+
     BookFixture f;
-    SmallBook(f);
     const Panel p;
     const TReadingState& r = f.form.ReadingState;
+    Scenario script{f.machine};
+};
+
+TEST_F(MenuWhileReading, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenuOpensAgain) {
     auto menuOpen = [&] { return r.Menu.Running; };
     auto reading = [&] { return !r.Menu.Running && r.TurnDirection == TTurnDirection::None; };
-    Scenario script(f.machine);
-    RightClickAt(script, p.a, p.b, reading);
     ClickAt(script, p.RowX(), p.RowY(1), menuOpen);
     ClickAt(script, p.RowX(), p.RowY(3), [&] { return r.Menu.MenuOptionsOpen; });
     ClickAt(script, p.RowX(), p.RowY(2), [&] { return r.StretchPages; });
@@ -62,13 +71,7 @@ TEST(ReadingMenu, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenuOpensAg
     EXPECT_TRUE(r.LeaveReading);
 }
 
-TEST(ReadingMenu, APressOutsideClosesItWithoutTurningThePage) {
-    BookFixture f;
-    SmallBook(f);
-    const Panel p;
-    const TReadingState& r = f.form.ReadingState;
-    Scenario script(f.machine);
-    RightClickAt(script, p.a, p.b, [] { return true; });
+TEST_F(MenuWhileReading, APressOutsideClosesItWithoutTurningThePage) {
     // A press on the right half, outside the panel, held down for a while:
     // it closes the menu and is spent on it.
     script.Then([&] { return r.Menu.Running; }, {Input::Move(600, 240), Input::Down(MouseButton::Left, 600, 240)});
@@ -85,13 +88,7 @@ TEST(ReadingMenu, APressOutsideClosesItWithoutTurningThePage) {
     EXPECT_EQ(r.TurnDirection, TTurnDirection::None);
 }
 
-TEST(ReadingMenu, TheIndexFromTheMenuOpensThePairClickedAndTheMenuStaysClosed) {
-    BookFixture f;
-    SmallBook(f);
-    const Panel p;
-    const TReadingState& r = f.form.ReadingState;
-    Scenario script(f.machine);
-    RightClickAt(script, p.a, p.b, [] { return true; });
+TEST_F(MenuWhileReading, TheIndexFromTheMenuOpensThePairClickedAndTheMenuStaysClosed) {
     ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.Running; });  // 一覧
     // The pair (2, 3) of the grid's first row.
     ClickAt(script, 2 + 212 + 53, 48, [&] { return r.Index.IndexRunning; });
