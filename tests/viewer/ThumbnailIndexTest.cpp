@@ -279,6 +279,37 @@ TEST(ThumbnailIndex, APairPastTheLastPageIsNeitherDrawnNorOpened) {
     EXPECT_EQ(f.form.ReadingState.RightPage, 3);
 }
 
+TEST(ThumbnailIndex, ABookOfThreePagesShowsThreeThumbnailsWhicheverWayItReads) {
+    constexpr std::uint32_t kColours[] = {0xFF2040C0, 0xFF20A040, 0xFFC060C0};
+    struct Case {
+        const char* book;
+        int lastPage;
+    } cases[] = {
+        // Pairs are placed right to left; the third entry, alone, takes the
+        // odd page past the last one, beside it.
+        {"three.folvL", 2},
+        {"three.folvR", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        BookFixture f;
+        std::vector<std::string> rows;
+        for (int i = 0; i < 3; ++i) {
+            const std::string p = f.Picture("e" + std::to_string(i) + ".bmp", 60, 80, kColours[i], kColours[i]);
+            rows.push_back(FormatEntryLine({0, 0, 60, 80, p}));
+        }
+        f.Load(f.Book(c.book, rows));
+        ASSERT_EQ(f.form.Book.LastPage, c.lastPage);
+        // Something left in the page after the book's pages in a
+        // right-reading book is not the book's.
+        if (!f.Filled(3)) f.form.DrawScreen->PageSurface[3] = MakeSurface(61, 81, [](int, int) { return 0xFFFFFFFFu; });
+        f.machine.AtFrame(1, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(log[0].picture.At(CellX(m), CellY(0)), kColours[m]) << m;
+        EXPECT_EQ(Shown(log[0].picture, CellX(3), CellY(0)), kBlack);
+    }
+}
+
 TEST(ThumbnailIndex, BackspaceLeavesWithTheSpreadAsItWasOnABlackScreen) {
     BookFixture f;
     FlatBook(f.form, 9);

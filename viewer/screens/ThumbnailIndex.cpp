@@ -62,9 +62,16 @@ private:
         return book_.IsLeftReading() && first + 1 < TBook::kRows && book_.PageLeft[first] == 0 &&
                book_.PageLeft[first + 1] == 0;
     }
+    // The book's pages, and the one a left-reading book that ends on an
+    // entry of its own holds beside its last page: that entry is placed on
+    // the odd page past the last one, and reading shows it with the last.
+    bool Drawn(int page) const {
+        return InBook(page) ||
+               (book_.IsLeftReading() && page == book_.LastPage + 1 && page % 2 == 1 && page < TDrawScreen::kPageSlots);
+    }
     // The page from the top of its image, stretched to the cell.
     void DrawThumbnail(int page, const TRect& to) {
-        if (!InBook(page)) return;
+        if (!Drawn(page)) return;
         s_.screen.BlitPage(book_.PageLeft[page], 0, book_.PageRight[page], book_.PageBottom[page], to.Left, to.Top,
                            to.Right, to.Bottom, page);
     }
