@@ -52,8 +52,9 @@ private:
         const TRect first = Cell(m, n);
         return {first.Left - 2, first.Top, first.Left + 2 * kCellWidth - 2, first.Bottom};
     }
-    // Only the book's own pages are drawn or opened, whatever the page
-    // table and the surfaces hold past its last page.
+    // The book's own pages: only a pair whose first page is one of them is
+    // framed or opened, whatever the page table and the surfaces hold past
+    // the last page.
     bool InBook(int page) const { return page >= 0 && page <= book_.LastPage && page < TDrawScreen::kPageSlots; }
     // A left-reading book stores each facing pair right to left; where both
     // pages are whole images the index shows them the other way round, in
