@@ -126,4 +126,26 @@ constexpr const SheetRegion& FindRegion(std::string_view text) {
 inline constexpr PixelRect kBlackSwatch = FindRegion("black").rect;
 inline constexpr PixelRect kNowSettingBanner = FindRegion(Art::Banner).rect;
 
+// The thumbnail index: the frame behind the pair under the pointer.
+inline constexpr PixelRect kRedSwatch = FindRegion("red").rect;
+
+// The reading menu.
+inline constexpr PixelRect kMenuPanel = FindRegion(Art::MenuPanel).rect;
+inline constexpr PixelRect kMenuItemLit = FindRegion(Art::ItemLit).rect;
+inline constexpr PixelRect kMenuItemUnlit = FindRegion(Art::ItemUnlit).rect;
+inline constexpr PixelRect kLabelIndex = FindRegion("一覧").rect;
+inline constexpr PixelRect kLabelOptions = FindRegion("オプション").rect;
+inline constexpr PixelRect kLabelTitle = FindRegion("タイトル").rect;
+inline constexpr PixelRect kLabelQuit = FindRegion("終了").rect;
+inline constexpr PixelRect kLabelSpeed = FindRegion("スピード").rect;
+inline constexpr PixelRect kLabelTimerOn = FindRegion("タイマー ON").rect;
+inline constexpr PixelRect kLabelTimerOff = FindRegion("タイマー OFF").rect;
+inline constexpr PixelRect kLabelStretchOn = FindRegion("拡大 ON").rect;
+inline constexpr PixelRect kLabelStretchOff = FindRegion("拡大 OFF").rect;
+// Solid red arrows, and the outlined ones a held button shows.
+inline constexpr PixelRect kArrowRight = FindRegion(Art::SolidArrow, Direction::Right).rect;
+inline constexpr PixelRect kArrowLeft = FindRegion(Art::SolidArrow, Direction::Left).rect;
+inline constexpr PixelRect kArrowRightPressed = FindRegion(Art::OutlinedArrow, Direction::Right).rect;
+inline constexpr PixelRect kArrowLeftPressed = FindRegion(Art::OutlinedArrow, Direction::Left).rect;
+
 }  // namespace screen_images

@@ -13,6 +13,15 @@ enum TImageSlot { kSpriteSheet = 1, kTitleImage = 2, kRightImage = 3 };
 // A piece of the sprite sheet stretched onto the back buffer.
 void DrawSheetPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
 
+// The same with the sheet's white left out: the pieces drawn over others.
+void DrawKeyedPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
+
+// Whether a point lies inside a hotspot: an open rectangle, so its edges do
+// not count.
+constexpr bool InsideHotspot(const TRect& hotspot, int x, int y) {
+    return hotspot.Left < x && x < hotspot.Right && hotspot.Top < y && y < hotspot.Bottom;
+}
+
 // The black swatch stretched over a rectangle.
 void DrawBlack(TDrawScreen& screen, const TRect& to);
 

@@ -89,7 +89,7 @@ void Reader::Input() {
     }
     if (s_.mouse.MouseButton == TMouseButton::Right) {
         st_.Reading = false;
-        ReadingMenu(s_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
+        ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
         st_.Reading = true;
     }
     AutoTurn();

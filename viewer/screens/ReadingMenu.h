@@ -1,24 +1,30 @@
 #pragma once
 
-#include <array>
-
+#include "viewer/book/Book.h"
 #include "viewer/form/Settings.h"
+#include "viewer/images/SpriteSheet.h"
 #include "viewer/screens/Screen.h"
 
 namespace folivo {
 
 struct TReadingState;
 
-// The reading menu's own state.
+// The reading menu's own state; every opening starts it afresh, on the
+// main page.
 struct TReadingMenuState {
     bool MenuOptionsOpen = false;  // the menu shows its option page
-    // Two groups of five rectangles the menu works in.
-    std::array<std::array<std::array<int, 5>, 4>, 2> MenuScratch{};
+    bool Running = false;          // the menu's loop runs while it is set
+    bool Pressed = false;          // a button was down in this pass
+    // The looks the speed arrows show: solid, or outlined while held.
+    screen_images::PixelRect MinusArrow = screen_images::kArrowLeft;
+    screen_images::PixelRect PlusArrow = screen_images::kArrowRight;
 };
 
-// The on-screen menu a right click opens while reading, at (x, y). It sets
-// the reading options (the timer, stretching, leaving for the title) and the
-// page speed. Returns to reading.
-void ReadingMenu(const TScreenServices& services, TViewerSettings& settings, TReadingState& reading, int x, int y);
+// The on-screen menu a right click opens while reading, with its top-left
+// corner at (x, y) wherever that is: the thumbnail index, the page speed,
+// the timer, stretched pages, the title screen and quitting. Returns to
+// reading when it closes.
+void ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading,
+                 int x, int y);
 
 }  // namespace folivo

@@ -1,14 +1,166 @@
 #include "viewer/screens/ThumbnailIndex.h"
 
+#include <cstdint>
+
+#include "viewer/screens/Furniture.h"
 #include "viewer/screens/ReadingLoop.h"
 
 namespace folivo {
 
-// The thumbnail index is not built yet: Space returns to reading at once.
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kRows = 5;
+constexpr int kCellWidth = 106;
+constexpr int kCellHeight = 96;
+// The grid's top-left corner, relative to the screen centre.
+constexpr int kGridLeft = -318;
+constexpr int kGridTop = -240;
+// With the right button held, the pointer this close to the centre line
+// (inclusive) does not scroll.
+constexpr int kStillBand = 48;
+constexpr std::uint32_t kScrollPause = 50;
+constexpr std::uint32_t kLeavePause = 50;
+// The red frame round the pair under the pointer.
+constexpr int kFrame = 5;
+
+// One visit of the index: the book it shows, the spread a click chooses,
+// and the grid's scroll.
+class Index {
+public:
+    Index(const TScreenServices& services, const TBook& book, TReadingState& reading)
+        : s_(services), book_(book), reading_(reading), st_(reading.Index) {}
+
+    void Run();
+
+private:
+    int Cx() const { return s_.Width() / 2; }
+    int Cy() const { return s_.Height() / 2; }
+
+    void Scroll();
+    void DrawPairs();
+    void DrawHoveredPair(int m, int n, int onLeft, int onRight);
+    void Leave();
+
+    TRect Cell(int m, int n) const {
+        const int left = Cx() + kGridLeft + kCellWidth * m, top = Cy() + kGridTop + kCellHeight * n;
+        return {left, top, left + kCellWidth, top + kCellHeight};
+    }
+    // Where the pointer counts as over the pair whose first cell is (m, n):
+    // a little wider on the left than the pair's cells.
+    TRect PairHotspot(int m, int n) const {
+        const TRect first = Cell(m, n);
+        return {first.Left - 2, first.Top, first.Left + 2 * kCellWidth - 2, first.Bottom};
+    }
+    // The book's own pages: only a pair whose first page is one of them is
+    // framed or opened, whatever the page table and the surfaces hold past
+    // the last page.
+    bool InBook(int page) const { return page >= 0 && page <= book_.LastPage && page < TDrawScreen::kPageSlots; }
+    // A left-reading book stores each facing pair right to left; where both
+    // pages are whole images the index shows them the other way round, in
+    // the order they were read in.
+    bool PairTradesPlaces(int first) const {
+        return book_.IsLeftReading() && first + 1 < TBook::kRows && book_.PageLeft[first] == 0 &&
+               book_.PageLeft[first + 1] == 0;
+    }
+    // The book's pages, and the one a left-reading book that ends on an
+    // entry of its own holds beside its last page: that entry is placed on
+    // the odd page past the last one, and reading shows it with the last.
+    bool Drawn(int page) const {
+        return InBook(page) ||
+               (book_.IsLeftReading() && page == book_.LastPage + 1 && page % 2 == 1 && page < TDrawScreen::kPageSlots);
+    }
+    // The page from the top of its image, stretched to the cell.
+    void DrawThumbnail(int page, const TRect& to) {
+        if (!Drawn(page)) return;
+        s_.screen.BlitPage(book_.PageLeft[page], 0, book_.PageRight[page], book_.PageBottom[page], to.Left, to.Top,
+                           to.Right, to.Bottom, page);
+    }
+
+    const TScreenServices& s_;
+    const TBook& book_;
+    TReadingState& reading_;
+    TThumbnailIndexState& st_;
+};
+
+void Index::Scroll() {
+    Platform& machine = s_.machine;
+    const TMouseState& mouse = s_.mouse;
+    const bool held = mouse.MouseButton == TMouseButton::Right;
+    const bool up = machine.IsKeyDown(Key::Up) || (held && mouse.MouseY < Cy() - kStillBand);
+    const bool down = machine.IsKeyDown(Key::Down) || (held && mouse.MouseY > Cy() + kStillBand);
+    if (up && st_.Scroll >= kColumns) st_.Scroll -= kColumns;
+    if (down && st_.Scroll + kColumns * kRows <= book_.LastPage) st_.Scroll += kColumns;
+    st_.Scrolling = up || down;
+}
+
+// The grid a pair at a time: columns 0 and 1, 2 and 3, 4 and 5.
+void Index::DrawPairs() {
+    for (int n = 0; n < kRows; ++n) {
+        for (int m = 0; m < kColumns; m += 2) {
+            // The grid starts at a multiple of 6, so a pair's first page is
+            // always even: the left page of a spread.
+            const int first = st_.Scroll + kColumns * n + m;
+            const bool traded = PairTradesPlaces(first);
+            const int onLeft = traded ? first + 1 : first, onRight = traded ? first : first + 1;
+            if (InsideHotspot(PairHotspot(m, n), s_.mouse.MouseX, s_.mouse.MouseY)) {
+                // Once set, the hand stays until the index is left.
+                s_.machine.SetCursor(CursorShape::HandPoint);
+                if (InBook(first)) {
+                    DrawHoveredPair(m, n, onLeft, onRight);
+                    if (s_.mouse.Pressed()) {
+                        reading_.LeftPage = first;
+                        reading_.RightPage = first + 1;
+                        st_.IndexRunning = false;
+                    }
+                    continue;
+                }
+            }
+            DrawThumbnail(onLeft, Cell(m, n));
+            DrawThumbnail(onRight, Cell(m + 1, n));
+        }
+    }
+}
+
+// The pair on a red frame, each page inset, with black behind the second.
+void Index::DrawHoveredPair(int m, int n, int onLeft, int onRight) {
+    const TRect cell = Cell(m, n);
+    const int x0 = cell.Left, y0 = cell.Top;
+    DrawSheetPiece(s_.screen, screen_images::kRedSwatch, {x0, y0, x0 + 2 * kCellWidth, y0 + kCellHeight});
+    DrawThumbnail(onLeft, {x0 + kFrame, y0 + kFrame, x0 + kCellWidth, y0 + kCellHeight - kFrame});
+    const TRect second{x0 + kCellWidth, y0 + kFrame, x0 + 2 * kCellWidth - kFrame, y0 + kCellHeight - kFrame};
+    DrawBlack(s_.screen, second);
+    DrawThumbnail(onRight, second);
+}
+
+void Index::Leave() {
+    DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
+    PresentFrame(s_.screen);
+    s_.mouse.MouseButton = TMouseButton::None;
+    s_.machine.SetCursor(CursorShape::Default);
+    s_.machine.Sleep(kLeavePause);
+}
+
+void Index::Run() {
+    Platform& machine = s_.machine;
+    st_ = TThumbnailIndexState{};
+    st_.IndexRunning = true;
+    do {
+        if (machine.IsKeyDown(Key::Backspace)) st_.IndexRunning = false;
+        Scroll();
+        DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
+        DrawPairs();
+        PresentFrame(s_.screen);
+        if (st_.Scrolling) machine.Sleep(kScrollPause);
+        machine.ProcessMessages();
+    } while (st_.IndexRunning);
+    Leave();
+}
+
+}  // namespace
+
 void ThumbnailIndex(const TScreenServices& services, const TBook& book, TReadingState& reading) {
-    (void)services;
-    (void)book;
-    (void)reading;
+    Index(services, book, reading).Run();
 }
 
 }  // namespace folivo

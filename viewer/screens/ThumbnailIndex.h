@@ -7,13 +7,17 @@ namespace folivo {
 
 struct TReadingState;
 
-// The thumbnail index's own state.
+// The thumbnail index's own state; every visit starts it afresh.
 struct TThumbnailIndexState {
     bool IndexRunning = false;  // the index's loop runs while it is set
+    int Scroll = 0;             // the page in the grid's first cell: a multiple of 6
+    bool Scrolling = false;     // this pass was asked to scroll, whether it could or not
 };
 
-// The book as a grid of thumbnails; a click on a pair jumps to that spread
-// (the reading state's LeftPage and RightPage). Returns to reading.
+// The book as a grid of 6 × 5 thumbnails that scrolls a row at a time; a
+// click on a pair of thumbnails jumps to that spread (the reading state's
+// LeftPage and RightPage), Backspace goes back without one. Returns to
+// reading, or to the menu that opened it.
 void ThumbnailIndex(const TScreenServices& services, const TBook& book, TReadingState& reading);
 
 }  // namespace folivo

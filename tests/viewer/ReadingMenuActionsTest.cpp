@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "core/ini/IniFile.h"
+#include "MenuFixture.h"
+
+namespace folivo {
+namespace {
+
+using namespace testing;
+
+// A small book being read, and a script that opens the menu in the first
+// frame with its corner at the panel's place.
+class MenuWhileReading : public ::testing::Test {
+protected:
+    MenuWhileReading() {
+        SmallBook(f);
+        RightClickAt(script, p.a, p.b, [] { return true; });
+    }
+
+    BookFixture f;
+    const Panel p;
+    const TReadingState& r = f.form.ReadingState;
+    Scenario script{f.machine};
+};
+
+TEST_F(MenuWhileReading, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenuOpensAgain) {
+    auto menuOpen = [&] { return r.Menu.Running; };
+    auto reading = [&] { return !r.Menu.Running && r.TurnDirection == TTurnDirection::None; };
+    ClickAt(script, p.RowX(), p.RowY(1), menuOpen);
+    ClickAt(script, p.RowX(), p.RowY(3), [&] { return r.Menu.MenuOptionsOpen; });
+    ClickAt(script, p.RowX(), p.RowY(2), [&] { return r.StretchPages; });
+    ClickAt(script, 600, 20, [&] { return r.AutoTurn; });
+    // A turn by the timer, then the menu again, its option page, and back
+    // to the title.
+    RightClickAt(script, p.a, p.b, [&] { return reading() && r.LeftPage == 2; });
+    ClickAt(script, p.RowX(), p.RowY(1), menuOpen);
+    ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.MenuOptionsOpen; });
+    ClickAt(script, p.RowX(), p.RowY(2), [&] { return menuOpen() && !r.Menu.MenuOptionsOpen; });
+
+    struct View {
+        bool menu, options, stretch;
+        int left;
+    };
+    FrameLog<View> log(f.machine, [&] {
+        script.Advance();
+        return View{r.Menu.Running, r.Menu.MenuOptionsOpen, r.StretchPages, r.LeftPage};
+    });
+    EXPECT_EQ(f.Read(), TScreenMode::Title);
+    EXPECT_TRUE(script.Done());
+
+    // Before: narrow pages against the spine on black; after: stretched to
+    // the edges, and turning by themselves.
+    EXPECT_EQ(log[0].picture.At(5, 240), 0xFF000000u);
+    bool stretchedFrame = false, optionsAgain = false;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const View& v = log[i].extra;
+        if (!v.menu && v.stretch && v.left == 0) {
+            EXPECT_EQ(log[i].picture.At(5, 240), kPageColour) << i;
+            stretchedFrame = true;
+        }
+        if (v.menu && v.options && v.left == 2) {
+            EXPECT_TRUE(ShowsItem(f.form, log[i].picture, p, 2, false, sheet::kLabelTimerOn)) << i;
+            EXPECT_TRUE(ShowsItem(f.form, log[i].picture, p, 3, false, sheet::kLabelStretchOn)) << i;
+            optionsAgain = true;
+        }
+    }
+    EXPECT_TRUE(stretchedFrame);
+    EXPECT_TRUE(optionsAgain);
+    // タイトル: every page surface is released on the way to the title.
+    for (int i = 0; i < TDrawScreen::kPageSlots; ++i) EXPECT_FALSE(f.Filled(i)) << i;
+    EXPECT_TRUE(r.LeaveReading);
+}
+
+TEST_F(MenuWhileReading, APressOutsideClosesItWithoutTurningThePage) {
+    // A press on the right half, outside the panel, held down for a while:
+    // it closes the menu and is spent on it.
+    script.Then([&] { return r.Menu.Running; }, {Input::Move(600, 240), Input::Down(MouseButton::Left, 600, 240)});
+    int framesAfter = 0;
+    FrameLog<int> log(f.machine, [&] {
+        script.Advance();
+        if (script.Done() && !r.Menu.Running && ++framesAfter == 30)
+            f.machine.AtFrame(f.machine.Presents(), Input::Press(Key::Escape));
+        return r.LeftPage;
+    });
+    EXPECT_THROW(f.Read(), ProcessEnded);
+    EXPECT_EQ(framesAfter, 30);
+    for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i].extra, 0) << i;
+    EXPECT_EQ(r.TurnDirection, TTurnDirection::None);
+}
+
+TEST_F(MenuWhileReading, TheIndexFromTheMenuOpensThePairClickedAndTheMenuStaysClosed) {
+    ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.Running; });  // 一覧
+    // The pair (2, 3) of the grid's first row.
+    ClickAt(script, 2 + 212 + 53, 48, [&] { return r.Index.IndexRunning; });
+    auto readingAgain = [&] { return !r.Index.IndexRunning && !r.Menu.Running; };
+    script.Then(readingAgain, {Input::Press(Key::Escape)});
+    struct View {
+        bool menu, index;
+        int left;
+    };
+    FrameLog<View> log(f.machine, [&] {
+        script.Advance();
+        return View{r.Menu.Running, r.Index.IndexRunning, r.LeftPage};
+    });
+    EXPECT_THROW(f.Read(), ProcessEnded);
+    EXPECT_TRUE(script.Done());
+    bool indexShown = false;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        indexShown = indexShown || log[i].extra.index;
+        // Once the index has been, no frame shows the menu again.
+        if (indexShown) {
+            EXPECT_FALSE(log[i].extra.menu) << i;
+        }
+    }
+    EXPECT_TRUE(indexShown);
+    EXPECT_EQ(log.back().extra.left, 2);
+    EXPECT_EQ(r.RightPage, 3);
+    // The spread where the panel was.
+    EXPECT_EQ(log.back().picture.At(p.a + 40, p.b + 28), kPageColour);
+}
+
+TEST(ReadingMenu, QuitSavesTheSpeedForTheDisplaySizeAndEndsWithStatusZero) {
+    struct Case {
+        const char* what;
+        int width, height;
+        TResolution resolution;
+        const char* key;
+    } cases[] = {
+        {"640 × 480 window", 640, 480, TResolution::R640x480, "640*480"},
+        {"1024 × 768 full screen", 1024, 768, TResolution::R1024x768, "1024*768"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f(c.width, c.height);
+        f.form.Resolution = c.resolution;
+        SmallBook(f);
+        const Panel p;
+        Click(f, 1, p.RowX(), p.RowY(1));  // オプション
+        Click(f, 3, p.Plus().Left + 5, p.Plus().Top + 5, 3);
+        Click(f, 8, p.RowX(), p.RowY(0));   // back
+        Click(f, 10, p.RowX(), p.RowY(3));  // 終了
+        try {
+            RunMenu(f);
+            ADD_FAILURE() << "the menu returned";
+        } catch (const ProcessEnded& end) {
+            EXPECT_EQ(end.status, 0);
+        }
+        EXPECT_EQ(f.machine.EndStatus(), 0);
+        EXPECT_EQ(f.form.Settings.PageSpeed, 53);
+        IniFile saved(SettingsFilePath(f.form.ProgramHostFolder));
+        EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", c.key, -1), 53);
+        for (const char* other : {"640*480", "800*600", "1024*768"}) {
+            if (std::string(other) == c.key) continue;
+            EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", other, -1), 50) << other;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folivo

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BookFixture.h"
+#include "FrameLog.h"
+#include "TestImages.h"
+#include "ViewerFixture.h"
+#include "viewer/screens/ThumbnailIndex.h"
+
+namespace folivo {
+namespace {
+
+using testing::BookFixture;
+using testing::FrameLog;
+using testing::MakeSurface;
+using Input = HeadlessPlatform::Input;
+
+// What a point of a frame shows: a page by its index, or one of these.
+constexpr int kBlack = -1, kRed = -2, kOther = -3;
+
+// Every page surface is one flat colour that names the page.
+constexpr std::uint32_t PageColour(int page) { return 0xFF100000u | (static_cast<std::uint32_t>(page) << 4); }
+
+int Shown(const Surface& frame, int x, int y) {
+    const std::uint32_t pixel = frame.At(x, y);
+    if (pixel == 0xFF000000u) return kBlack;
+    if (pixel == 0xFFFF0000u) return kRed;
+    if ((pixel & 0xFFFF000Fu) == 0xFF100000u) return static_cast<int>((pixel & 0xFFFFu) >> 4);
+    return kOther;
+}
+
+// On the 640 × 480 screen the grid's cell (m, n) starts here.
+constexpr int CellLeft(int m) { return 2 + 106 * m; }
+constexpr int CellTop(int n) { return 96 * n; }
+// The middle of a cell.
+constexpr int CellX(int m) { return CellLeft(m) + 53; }
+constexpr int CellY(int n) { return CellTop(n) + 48; }
+
+// A book of 20 × 30 pages, each the left part of a 40 × 30 image;
+// pages 0 to `surfaces` - 1 held in surfaces of their own colour, whatever
+// the last page is.
+void FlatBook(TForm1& form, int lastPage, TReadingDirection direction, int surfaces) {
+    for (int i = 0; i < surfaces; ++i) {
+        form.Book.SetPage(i, {0, 0, 20, 30});
+        form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] =
+            MakeSurface(41, 31, [i](int, int) { return PageColour(i); });
+    }
+    form.Book.LastPage = lastPage;
+    form.Book.ReadingDirection = direction;
+}
+void FlatBook(TForm1& form, int lastPage, TReadingDirection direction = TReadingDirection::RightReading) {
+    FlatBook(form, lastPage, direction, std::min(lastPage + 1, TDrawScreen::kPageSlots));
+}
+
+struct IndexView {
+    int scroll = 0;
+    bool scrolling = false;
+};
+
+// Runs the index over the form's book, recording every present.
+FrameLog<IndexView> RunIndex(BookFixture& f) {
+    FrameLog<IndexView> log(f.machine, [&] {
+        return IndexView{f.form.ReadingState.Index.Scroll, f.form.ReadingState.Index.Scrolling};
+    });
+    ThumbnailIndex(f.form.Services(), f.form.Book, f.form.ReadingState);
+    return log;
+}
+
+void Press(BookFixture& f, int frame, int x, int y, MouseButton button = MouseButton::Left) {
+    f.machine.AtFrame(frame, Input::Move(x, y));
+    f.machine.AtFrame(frame, Input::Down(button, x, y));
+}
+
+TEST(ThumbnailIndex, ScrollsARowAtATimeOnlyWhileARowOfPagesIsLeftBelow) {
+    struct Case {
+        int lastPage;
+        int lowest;  // the furthest the grid may scroll
+    } cases[] = {{29, 0}, {30, 6}, {35, 6}, {36, 12}, {100, 72}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastPage);
+        BookFixture f;
+        FlatBook(f.form, c.lastPage);
+        // Down held for 20 passes, then Up for 20.
+        f.machine.AtFrame(1, Input::Press(Key::Down));
+        f.machine.AtFrame(21, Input::Release(Key::Down));
+        f.machine.AtFrame(21, Input::Press(Key::Up));
+        f.machine.AtFrame(41, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+        ASSERT_GE(log.size(), 42u);
+        int highest = 0;
+        for (std::size_t i = 1; i < log.size(); ++i) {
+            const int step = log[i].extra.scroll - log[i - 1].extra.scroll;
+            EXPECT_TRUE(step == 0 || step == 6 || step == -6) << i;
+            highest = std::max(highest, log[i].extra.scroll);
+        }
+        EXPECT_EQ(highest, c.lowest);
+        // Up stops at the first row.
+        EXPECT_EQ(log[40].extra.scroll, 0);
+
+        // Scrolled as far as it goes, the last page stands in the bottom row.
+        const Surface& bottom = log[20].picture;
+        EXPECT_EQ(Shown(bottom, CellX(0), CellY(0)), c.lowest);
+        const int last = c.lastPage - c.lowest;
+        EXPECT_EQ(Shown(bottom, CellX(last % 6), CellY(last / 6)), c.lastPage);
+        if (last + 1 < 30) {
+            EXPECT_EQ(Shown(bottom, CellX((last + 1) % 6), CellY((last + 1) / 6)), kBlack);
+        }
+    }
+}
+
+TEST(ThumbnailIndex, AHeldArrowWaits50MillisecondsAfterEachPass) {
+    BookFixture f;
+    FlatBook(f.form, 29);  // too short to scroll: the wait comes all the same
+    f.machine.AtFrame(3, Input::Press(Key::Down));
+    f.machine.AtFrame(6, Input::Release(Key::Down));
+    f.machine.AtFrame(9, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+        const std::uint32_t gap = log[i + 1].tick - log[i].tick;
+        if (i >= 3 && i < 6) {
+            EXPECT_TRUE(log[i].extra.scrolling) << i;
+            EXPECT_GE(gap, 50u) << i;
+        } else {
+            EXPECT_FALSE(log[i].extra.scrolling) << i;
+            EXPECT_LT(gap, 50u) << i;
+        }
+    }
+}
+
+TEST(ThumbnailIndex, TheRightButtonScrollsOnlyAboveOrBelowTheMiddleBand) {
+    struct Case {
+        int y;
+        int scroll;  // after one pass with the button held, from row 1
+    } cases[] = {{240 - 49, 0}, {240 - 48, 6}, {240, 6}, {240 + 48, 6}, {240 + 49, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        BookFixture f;
+        FlatBook(f.form, 100);
+        f.machine.AtFrame(1, Input::Press(Key::Down));
+        f.machine.AtFrame(2, Input::Release(Key::Down));
+        Press(f, 3, 600, c.y, MouseButton::Right);
+        f.machine.AtFrame(4, Input::Up(MouseButton::Right, 600, c.y));
+        f.machine.AtFrame(6, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+        EXPECT_EQ(log[2].extra.scroll, 6);
+        EXPECT_EQ(f.form.ReadingState.Index.Scroll, c.scroll);
+        EXPECT_EQ(log[3].extra.scrolling, c.scroll != 6);
+    }
+}
+
+TEST(ThumbnailIndex, PairsOfALeftReadingBookOfWholeImagesShowTheirSecondPageFirst) {
+    struct Case {
+        const char* what;
+        TReadingDirection direction;
+        int spreadHalf;  // a page whose left edge is not 0; -1 for none
+        int shown[6];    // cells 0 to 5 of the first row
+    } cases[] = {
+        {"left-reading, whole images", TReadingDirection::LeftReading, -1, {1, 0, 3, 2, 5, 4}},
+        {"left-reading, page 3 a spread's right half", TReadingDirection::LeftReading, 3, {1, 0, 2, 3, 5, 4}},
+        {"left-reading, page 4 a spread's right half", TReadingDirection::LeftReading, 4, {1, 0, 3, 2, 4, 5}},
+        {"right-reading", TReadingDirection::RightReading, -1, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        FlatBook(f.form, 7, c.direction);
+        if (c.spreadHalf >= 0) f.form.Book.SetPage(c.spreadHalf, {20, 0, 40, 30});
+        f.machine.AtFrame(1, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+        for (int m = 0; m < 6; ++m) EXPECT_EQ(Shown(log[0].picture, CellX(m), CellY(0)), c.shown[m]) << m;
+    }
+}
+
+TEST(ThumbnailIndex, ThePairUnderThePointerStandsOnARedFrameWithEachPageInset) {
+    BookFixture f;
+    FlatBook(f.form, 8);  // the pair (8, 9) has no page 9
+    // Over the pair (2, 3), then over (8, 9), then away from every pair.
+    f.machine.AtFrame(1, Input::Move(CellX(2), CellY(0)));
+    f.machine.AtFrame(2, Input::Move(CellX(3), CellY(1)));
+    f.machine.AtFrame(3, Input::Move(0, 300));
+    f.machine.AtFrame(4, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    EXPECT_EQ(log[0].cursor, CursorShape::Default);
+
+    const Surface& pair = log[1].picture;
+    const int x0 = CellLeft(2), y0 = CellTop(0);
+    struct Probe {
+        int x, y, shows;
+    };
+    for (const Probe& p : std::initializer_list<Probe>{
+             {x0, y0, kRed},
+             {x0 + 211, y0 + 95, kRed},
+             {x0 + 4, y0 + 50, kRed},
+             {x0 + 5, y0 + 5, 2},
+             {x0 + 105, y0 + 90, 2},
+             {x0 + 106, y0 + 5, 3},
+             {x0 + 206, y0 + 90, 3},
+             {x0 + 207, y0 + 50, kRed},
+             {x0 + 50, y0 + 91, kRed},
+             {CellX(0), CellY(0), 0},  // the other pairs as they are
+             {CellX(4), CellY(0), 4},
+         }) {
+        EXPECT_EQ(Shown(pair, p.x, p.y), p.shows) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(log[1].cursor, CursorShape::HandPoint);
+
+    // A missing second page leaves the black behind it.
+    const Surface& lone = log[2].picture;
+    EXPECT_EQ(Shown(lone, CellLeft(2) + 50, CellTop(1) + 50), 8);
+    EXPECT_EQ(Shown(lone, CellLeft(3) + 50, CellTop(1) + 50), kBlack);
+    EXPECT_EQ(Shown(lone, CellLeft(4) - 1, CellTop(1) + 50), kRed);
+
+    // Away from the pairs nothing is framed, and the hand stays.
+    EXPECT_EQ(Shown(log[3].picture, x0, y0), 2);
+    EXPECT_EQ(log[3].cursor, CursorShape::HandPoint);
+    EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
+}
+
+TEST(ThumbnailIndex, AClickOnAPairOpensItsSpreadAndLeaves) {
+    struct Case {
+        const char* what;
+        TReadingDirection direction;
+        int scrollRows;
+        int m, n;
+        int left;
+    } cases[] = {
+        {"left-reading pair shown as 3, 2", TReadingDirection::LeftReading, 0, 2, 0, 2},
+        {"left-reading pair shown as 7, 6, clicked on 7", TReadingDirection::LeftReading, 0, 0, 1, 6},
+        {"right-reading pair", TReadingDirection::RightReading, 0, 4, 1, 10},
+        {"after a scroll", TReadingDirection::RightReading, 1, 0, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        FlatBook(f.form, 40, c.direction);
+        if (c.scrollRows > 0) {
+            f.machine.AtFrame(1, Input::Press(Key::Down));
+            f.machine.AtFrame(1 + c.scrollRows, Input::Release(Key::Down));
+        }
+        // On the pair's first cell.
+        Press(f, 5, CellX(c.m) + 20, CellY(c.n));
+        f.machine.AtFrame(30, Input::Press(Key::Backspace));  // not reached
+        const FrameLog<IndexView> log = RunIndex(f);
+        EXPECT_EQ(f.form.ReadingState.LeftPage, c.left);
+        EXPECT_EQ(f.form.ReadingState.RightPage, c.left + 1);
+        EXPECT_FALSE(f.form.ReadingState.Index.IndexRunning);
+        EXPECT_LT(log.size(), 10u);
+        // The way out: a black screen, the press spent, the arrow back.
+        const Surface& last = log.back().picture;
+        EXPECT_EQ(Shown(last, CellX(0), CellY(0)), kBlack);
+        EXPECT_EQ(Shown(last, 320, 240), kBlack);
+        EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
+        EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
+    }
+}
+
+TEST(ThumbnailIndex, APairPastTheLastPageIsNeitherDrawnNorOpened) {
+    BookFixture f;
+    // Pages 4 and 5 are still held from something before, and their rows
+    // filled: the book ends at page 3.
+    FlatBook(f.form, 3, TReadingDirection::RightReading, 6);
+    f.form.ReadingState.LeftPage = 2;
+    f.form.ReadingState.RightPage = 3;
+    Press(f, 2, CellX(4), CellY(0));
+    f.machine.AtFrame(5, Input::Up(MouseButton::Left, CellX(4), CellY(0)));
+    f.machine.AtFrame(8, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    ASSERT_GE(log.size(), 9u);
+    for (std::size_t i : {std::size_t{0}, std::size_t{3}}) {
+        EXPECT_EQ(Shown(log[i].picture, CellX(3), CellY(0)), 3);
+        EXPECT_EQ(Shown(log[i].picture, CellX(4), CellY(0)), kBlack);
+        EXPECT_EQ(Shown(log[i].picture, CellX(5), CellY(0)), kBlack);
+        EXPECT_EQ(Shown(log[i].picture, CellLeft(4) + 1, CellTop(0) + 1), kBlack);
+    }
+    // Only the cursor tells the pointer is over it.
+    EXPECT_EQ(log[3].cursor, CursorShape::HandPoint);
+    EXPECT_EQ(f.form.ReadingState.LeftPage, 2);
+    EXPECT_EQ(f.form.ReadingState.RightPage, 3);
+}
+
+TEST(ThumbnailIndex, ABookOfThreePagesShowsThreeThumbnailsWhicheverWayItReads) {
+    constexpr std::uint32_t kColours[] = {0xFF2040C0, 0xFF20A040, 0xFFC060C0};
+    struct Case {
+        const char* book;
+        int lastPage;
+    } cases[] = {
+        // Pairs are placed right to left; the third entry, alone, takes the
+        // odd page past the last one, beside it.
+        {"three.folvL", 2},
+        {"three.folvR", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        BookFixture f;
+        std::vector<std::string> rows;
+        for (int i = 0; i < 3; ++i) {
+            const std::string p = f.Picture("e" + std::to_string(i) + ".bmp", 60, 80, kColours[i], kColours[i]);
+            rows.push_back(FormatEntryLine({0, 0, 60, 80, p}));
+        }
+        f.Load(f.Book(c.book, rows));
+        ASSERT_EQ(f.form.Book.LastPage, c.lastPage);
+        // Something left in the page after the book's pages in a
+        // right-reading book is not the book's.
+        if (!f.Filled(3)) f.form.DrawScreen->PageSurface[3] = MakeSurface(61, 81, [](int, int) { return 0xFFFFFFFFu; });
+        f.machine.AtFrame(1, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(log[0].picture.At(CellX(m), CellY(0)), kColours[m]) << m;
+        EXPECT_EQ(Shown(log[0].picture, CellX(3), CellY(0)), kBlack);
+    }
+}
+
+TEST(ThumbnailIndex, BackspaceLeavesWithTheSpreadAsItWasOnABlackScreen) {
+    BookFixture f;
+    FlatBook(f.form, 9);
+    f.form.ReadingState.LeftPage = 4;
+    f.form.ReadingState.RightPage = 5;
+    // A press held on no pair, then Backspace.
+    Press(f, 1, 320, 0);
+    f.machine.AtFrame(3, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    // The pass that sees Backspace still shows the grid; then black.
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(Shown(log[3].picture, CellX(0), CellY(0)), 0);
+    EXPECT_EQ(Shown(log[4].picture, CellX(0), CellY(0)), kBlack);
+    EXPECT_EQ(f.form.ReadingState.LeftPage, 4);
+    EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
+    EXPECT_GE(f.machine.TickCount() - log.back().tick, 50u);
+}
+
+TEST(ThumbnailIndex, ThumbnailsShowEachImageFromItsTopEvenWhenItIsHeldShrunk) {
+    BookFixture f;
+    // 1280 × 960 pictures are held at a quarter of their size; each is
+    // green above y 480 and blue below, and red right of x 640.
+    auto picture = [&](const std::string& name) {
+        f.tree.File("pages/" + name, testing::MakeBmp24(1280, 960, [](int x, int y) -> std::uint32_t {
+                        return x >= 640 ? 0xFF0000 : y < 480 ? 0x00FF00 : 0x0000FF;
+                    }));
+        return "d:\\pages\\" + name;
+    };
+    const std::string a = picture("a.bmp"), b = picture("b.bmp");
+    // Page 0 shows the whole picture, page 1 only its lower half.
+    f.Load(f.Book("big.folvR", {FormatEntryLine({0, 0, 1280, 960, a}), FormatEntryLine({0, 480, 1280, 960, b})}));
+    ASSERT_EQ(f.form.Book.LastPage, 1);
+    ASSERT_TRUE(f.form.DrawScreen->PageSurface[0]->IsScaled());
+    f.machine.AtFrame(1, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    const Surface& grid = log[0].picture;
+    for (int m : {0, 1}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(grid.At(CellLeft(m) + 10, CellTop(0) + 10), 0xFF00FF00u);
+        EXPECT_EQ(grid.At(CellLeft(m) + 10, CellTop(0) + 85), 0xFF0000FFu);
+        EXPECT_EQ(grid.At(CellLeft(m) + 95, CellTop(0) + 10), 0xFFFF0000u);
+    }
+}
+
+}  // namespace
+}  // namespace folivo
