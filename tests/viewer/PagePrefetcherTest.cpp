@@ -231,9 +231,9 @@ TEST(PagePrefetcher, ABookThatShowsItsCoverAgainAtTheEndLoadsEveryPage) {
     }
     rows.push_back(FormatEntryLine({0, 0, 60, 80, cover}));
     colours.push_back(0xFF0000);
-    LoadBook(f.form, f.Book("b.folvR", rows));
+    f.Load(f.Book("b.folvR", rows));
     EXPECT_TRUE(f.Messages().empty());
-    ASSERT_EQ(f.form.LastPage, 20);
+    ASSERT_EQ(f.form.Book.LastPage, 20);
     for (int i = 0; i <= 20; ++i) EXPECT_EQ(f.Colour(i, 30, 40), colours[static_cast<std::size_t>(i)]) << i;
 }
 
@@ -269,7 +269,7 @@ TEST(PagePrefetcher, ADecoderThatThrowsGivesThatImagesFailure) {
     decoder.broken.insert(broken);
     testing::FakeHost host;
     TDrawScreen screen(host);
-    screen.DisplayKind = 1;
+    screen.DisplayKind = TDisplayKind::Window;
     screen.Init();
 
     PagePrefetcher prefetcher(Plan(paths), decoder.Function(), 2, 4);
