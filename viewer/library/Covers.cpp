@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
@@ -91,24 +92,30 @@ TCoverMissing LoadCovers(TDrawScreen& screen, TBook& book, std::string_view path
     for (const CoverPage& page : pages) book.SetPage(page.slot, page.row);
     std::erase_if(pages, [](const CoverPage& page) { return !Possible(page.row); });
 
-    // A spread's halves come from one picture: it is decoded once.
-    for (std::size_t first = 0; first < pages.size(); ++first) {
-        const std::string& picturePath = pages[first].path;
-        if (std::any_of(pages.begin(), pages.begin() + static_cast<std::ptrdiff_t>(first),
-                        [&](const CoverPage& p) { return p.path == picturePath; }))
-            continue;
+    // A spread's halves come from one picture: it is decoded once. Two
+    // pictures are decoded side by side, the second on a thread of its own.
+    std::vector<std::string> pictures;
+    for (const CoverPage& page : pages)
+        if (std::find(pictures.begin(), pictures.end(), page.path) == pictures.end()) pictures.push_back(page.path);
+    TSusiePlugIn& plugIns = screen.PlugIns();
+    auto decode = [&pages, &plugIns](const std::string& picturePath) -> std::optional<PagePicture> {
         Shrink shrink;
         for (const CoverPage& page : pages)
             if (page.path == picturePath) shrink.Fit(page.row);
-        PagePicture picture;
         try {
-            picture = DecodePagePicture(picturePath, screen.PlugIns(), shrink.x, shrink.y);
+            return DecodePagePicture(picturePath, plugIns, shrink.x, shrink.y);
         } catch (const std::bad_alloc&) {
-            continue;
+            return std::nullopt;
         }
+    };
+    std::future<std::optional<PagePicture>> second;
+    if (pictures.size() > 1) second = std::async(std::launch::async, decode, pictures[1]);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::optional<PagePicture> picture = i == 0 ? decode(pictures[0]) : second.get();
+        if (!picture) continue;
         for (const CoverPage& page : pages)
-            if (page.path == picturePath)
-                missing[static_cast<std::size_t>(page.slot)] = LoadCover(screen, page, picture);
+            if (page.path == pictures[i])
+                missing[static_cast<std::size_t>(page.slot)] = LoadCover(screen, page, *picture);
     }
     return missing;
 }
