@@ -125,6 +125,16 @@ constexpr const SheetRegion& FindRegion(std::string_view text) {
 // Pieces the screens draw.
 inline constexpr PixelRect kBlackSwatch = FindRegion("black").rect;
 inline constexpr PixelRect kNowSettingBanner = FindRegion(Art::Banner).rect;
+inline constexpr PixelRect kWhiteSwatch = FindRegion("white").rect;
+// The bookshelf's furniture.
+inline constexpr PixelRect kScrollUp = FindRegion(Art::SolidArrow, Direction::Up).rect;
+inline constexpr PixelRect kScrollUpPressed = FindRegion(Art::OutlinedArrow, Direction::Up).rect;
+inline constexpr PixelRect kScrollDown = FindRegion(Art::SolidArrow, Direction::Down).rect;
+inline constexpr PixelRect kScrollDownPressed = FindRegion(Art::OutlinedArrow, Direction::Down).rect;
+inline constexpr PixelRect kGroupMarker = FindRegion(Art::SolidArrow, Direction::Right).rect;
+inline constexpr PixelRect kFontButton = FindRegion(Art::FontButton).rect;
+inline constexpr PixelRect kHorizontalBar = FindRegion(Art::HorizontalBar).rect;
+inline constexpr PixelRect kVerticalBar = FindRegion(Art::VerticalBar).rect;
 
 // The thumbnail index: the frame behind the pair under the pointer.
 inline constexpr PixelRect kRedSwatch = FindRegion("red").rect;

@@ -1,39 +1,65 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 
+#include "viewer/book/Book.h"
 #include "viewer/form/Settings.h"
 #include "viewer/graphics/FontChoice.h"
+#include "viewer/library/Covers.h"
 #include "viewer/screens/Library.h"
 #include "viewer/screens/Screen.h"
 
 namespace folivo {
 
+// The phases of the bookshelf's animation.
+enum TShelfPhase {
+    kCoverSlidesLeft = 1,
+    kCoverFolds = 2,
+    kRightPageUnfolds = 3,
+    kListsOpen = 4,
+    kRightPageFoldsBack = 5,
+    kCoverUnfolds = 6,
+    kCoverSlidesBack = 8,  // 7 is taken the same way
+};
+
 // The bookshelf's own state, kept from one visit to the next.
 struct TBookshelfState {
-    int ShelfPhase = 1;  // phase of the opening and closing animation
+    int ShelfPhase = kCoverSlidesLeft;
     int BookScroll = 0;  // first visible row of the book list
     int GroupScroll = 0;
-    int SelectedBookRow = 0;  // relative to BookScroll
-    int CoverRow = 25;        // row whose cover pages are loaded; 25 = none
-    std::array<int, 2> CoverMissing{};
+    // The selected rows, relative to the scroll: scrolling moves them with
+    // their book or group, off the visible rows too.
+    int SelectedBookRow = 0;
+    int CoverRow = kNoCoverRow;  // row whose covers are loaded
+    TCoverMissing CoverMissing{};
     int SelectedGroupRow = 0;
-    int HoverGroupRow = 0;
+    int HoverGroupRow = 0;  // last group row under the pointer
+
+    static constexpr int kNoCoverRow = 25;
 };
 
 // What the bookshelf works with: the library it browses and fills, the
 // list font (chosen through the font dialog, which starts from
-// FontDialog), and the animation speed.
+// FontDialog), and the animation speed. Group files are looked for at the
+// root of drive D and below the program's folder: the running program's
+// own unless programFolder names another (a host path).
 struct TBookshelfParts {
     TLibrary& library;
     TViewerSettings& settings;
     FontChoice& FontDialog;
     TBookshelfState& state;
+    const std::filesystem::path* programFolder = nullptr;
 };
 
 // The two-page bookshelf opened by a right click on the title screen. A
 // book chosen on it is handed back to the title screen through the
-// library's OpenRequest.
-void Bookshelf(const TScreenServices& services, const TBookshelfParts& parts);
+// library's OpenRequest. The covers go into the first two rows of the
+// book's page table and page surfaces 0 and 1.
+void Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+
+// The left page as the animation shows it: its field, its frame and its
+// scroll arrows, without text, covers or font button.
+void DrawLeftShelfPage(TDrawScreen& screen);
 
 }  // namespace folivo

@@ -18,12 +18,31 @@ void PresentFrame(TDrawScreen& screen) {
     screen.Blit(0, 0, screen.Width(), screen.Height(), 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
 }
 
-void DrawTitlePage(TDrawScreen& screen) {
-    // The picture is 320 × 480; its source stops one pixel short, as it
-    // always has.
-    const int cx = screen.Width() / 2, cy = screen.Height() / 2;
-    screen.Blit(0, 0, screen_images::kPageWidth - 1, screen_images::kPageHeight - 1, cx - 160, cy - 240, cx + 160,
-                cy + 240, kTitleImage, TDrawScreen::BlitCopy);
+namespace {
+
+// The pictures are 320 × 480; their source stops one pixel short, as it
+// always has.
+void DrawPicture(TDrawScreen& screen, TImageSlot slot, const TRect& to) {
+    screen.Blit(0, 0, screen_images::kPageWidth - 1, screen_images::kPageHeight - 1, to.Left, to.Top, to.Right,
+                to.Bottom, slot, TDrawScreen::BlitCopy);
 }
+
+}  // namespace
+
+void DrawTitlePage(TDrawScreen& screen) {
+    const int cx = screen.Width() / 2, cy = screen.Height() / 2;
+    DrawPicture(screen, kTitleImage, {cx - 160, cy - 240, cx + 160, cy + 240});
+}
+
+void DrawSheetPieceKeyed(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to) {
+    screen.Blit(piece.left, piece.top, piece.right, piece.bottom, to.Left, to.Top, to.Right, to.Bottom, kSpriteSheet,
+                TDrawScreen::BlitKeyed);
+}
+
+void DrawWhite(TDrawScreen& screen, const TRect& to) { DrawSheetPiece(screen, screen_images::kWhiteSwatch, to); }
+
+void DrawTitlePageTo(TDrawScreen& screen, const TRect& to) { DrawPicture(screen, kTitleImage, to); }
+
+void DrawRightPageTo(TDrawScreen& screen, const TRect& to) { DrawPicture(screen, kRightImage, to); }
 
 }  // namespace folivo

@@ -31,4 +31,16 @@ void PresentFrame(TDrawScreen& screen);
 // "TITLE2" at the centre of the display.
 void DrawTitlePage(TDrawScreen& screen);
 
+// A piece of the sprite sheet whose white pixels let what is below show.
+void DrawSheetPieceKeyed(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
+
+// The white swatch stretched over a rectangle.
+void DrawWhite(TDrawScreen& screen, const TRect& to);
+
+// "TITLE2" or "RIGHT2" stretched onto a rectangle, as the bookshelf folds
+// and unfolds them; a rectangle whose left edge has passed its right draws
+// nothing.
+void DrawTitlePageTo(TDrawScreen& screen, const TRect& to);
+void DrawRightPageTo(TDrawScreen& screen, const TRect& to);
+
 }  // namespace folivo

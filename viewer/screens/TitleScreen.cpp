@@ -124,7 +124,7 @@ TScreenMode Title::Run() {
 
         PresentFrame(screen);
 
-        if (mouse.MouseButton == TMouseButton::Right) Bookshelf(s_, parts_.shelf);
+        if (mouse.MouseButton == TMouseButton::Right) Bookshelf(s_, parts_.shelf, parts_.loading.book);
         TLibrary& library = parts_.shelf.library;
         if (library.OpenRequest) {
             library.OpenRequest = false;

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BookFixture.h"
+#include "FormRun.h"
+#include "core/book/PageEntry.h"
+#include "viewer/screens/Bookshelf.h"
+#include "viewer/screens/ShelfLayout.h"
+
+namespace folivo {
+namespace {
+
+using testing::BookFixture;
+using Input = HeadlessPlatform::Input;
+namespace layout = shelf_layout;
+
+constexpr int cx = 320, cy = 240;
+
+// Where the pointer goes to act on a piece of the open shelf: the middle
+// of its box.
+struct Point {
+    int x, y;
+};
+Point Middle(const TRect& r) { return {cx + (r.Left + r.Right) / 2, cy + (r.Top + r.Bottom) / 2}; }
+
+// The bookshelf on its own, run on a form whose drive D: is a temporary
+// tree holding the groups and books. Actions are run on the passes of the
+// open lists (counted from 0); input they schedule reaches the next pass.
+class ShelfRun {
+public:
+    ShelfRun() {
+        f.form.Settings.PageSpeed = 1000;
+        f.machine.SetPresentLimit(5000);
+    }
+
+    // A group file at the root of D: listing these books.
+    void Group(const std::string& name, const std::vector<std::string>& books) {
+        std::string text;
+        for (const std::string& book : books) text += book + "\r\n";
+        f.tree.File(name, text);
+    }
+    // A book whose single page is a picture of one colour.
+    std::string Book(const std::string& name, std::uint32_t colour) {
+        const std::string page = f.Picture(name + ".bmp", 40, 60, colour, colour);
+        return f.Book(name + ".folvR", {FormatEntryLine({0, 0, 40, 60, page})});
+    }
+
+    void AtListPass(int pass, std::function<void()> action) { actions_[pass].push_back(std::move(action)); }
+    void Move(int pass, Point p) {
+        AtListPass(pass, [this, p] { Now(Input::Move(p.x, p.y)); });
+    }
+    void Press(int pass, MouseButton button, Point p) {
+        AtListPass(pass, [this, button, p] {
+            Now(Input::Move(p.x, p.y));
+            Now(Input::Down(button, p.x, p.y));
+        });
+    }
+    void Release(int pass, MouseButton button, Point p) {
+        AtListPass(pass, [this, button, p] { Now(Input::Up(button, p.x, p.y)); });
+    }
+    void Click(int pass, MouseButton button, Point p) {
+        Press(pass, button, p);
+        Release(pass + 1, button, p);
+    }
+
+    // Runs the shelf until it returns; frames of the lists are kept.
+    void Run() {
+        f.machine.OnPresent([this](const Surface& frame, int index) {
+            present_ = index;
+            phases.push_back(f.form.Shelf.ShelfPhase);
+            if (everyPresent) everyPresent(f.form.Shelf.ShelfPhase);
+            if (f.form.Shelf.ShelfPhase != kListsOpen) return;
+            listFrames.push_back(frame);
+            const int pass = listPasses++;
+            for (auto& action : actions_[pass]) action();
+        });
+        Bookshelf(f.form.Services(), Parts(), f.form.Book);
+    }
+    TBookshelfParts Parts() {
+        return {f.form.Library, f.form.Settings, f.form.FontDialog1, f.form.Shelf, &programFolder_};
+    }
+    void Now(const Input& input) { f.machine.AtFrame(present_ + 1, input); }
+
+    TBookshelfState& State() { return f.form.Shelf; }
+    bool SawPhase(int phase) const { return std::find(phases.begin(), phases.end(), phase) != phases.end(); }
+
+    BookFixture f;
+    std::vector<Surface> listFrames;
+    std::vector<int> phases;
+    int listPasses = 0;
+    std::function<void(int phase)> everyPresent;
+
+private:
+    std::map<int, std::vector<std::function<void()>>> actions_;
+    std::filesystem::path programFolder_ = f.tree.Folder("program");
+    int present_ = 0;
+};
+
+// How many pixels of a rectangle of the frame are yellow (the colour of
+// the selected and the pointed-at rows) or match a test.
+int Count(const Surface& frame, const TRect& r, const std::function<bool(std::uint32_t)>& test) {
+    int n = 0;
+    for (int y = cy + r.Top; y < cy + r.Bottom; ++y)
+        for (int x = cx + r.Left; x < cx + r.Right; ++x) n += test(frame.At(x, y) & 0xFFFFFF);
+    return n;
+}
+bool Yellow(std::uint32_t p) { return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x60; }
+bool Red(std::uint32_t p) { return (p >> 16) > 0xB0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
+
+std::vector<std::string> Names(const char* stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("d:\\" + std::string(stem) + std::to_string(i) + ".folvR");
+    return names;
+}
+
+TEST(Bookshelf, HoveringABookLoadsItsCoversOnce) {
+    ShelfRun run;
+    const std::string a = run.Book("a", 0xFF0000), b = run.Book("b", 0x00FF00);
+    run.Group("g.gpa", {a, b});
+    const Point rowB = Middle(layout::BookRowBox(1)), rowA = Middle(layout::BookRowBox(0));
+    TCoverMissing afterHover{}, afterRemoval{}, afterReturn{};
+    run.Move(1, rowB);
+    run.AtListPass(3, [&] {
+        afterHover = run.State().CoverMissing;
+        // Were the covers loaded again, they would now be missing.
+        std::filesystem::remove(run.f.tree.Root() / "pages" / "b.bmp");
+    });
+    run.AtListPass(8, [&] { afterRemoval = run.State().CoverMissing; });
+    run.Move(8, rowA);
+    run.Move(10, rowB);
+    run.AtListPass(12, [&] { afterReturn = run.State().CoverMissing; });
+    run.Click(13, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    EXPECT_EQ(afterHover, (TCoverMissing{0, -1}));
+    EXPECT_EQ(afterRemoval, (TCoverMissing{0, -1}));
+    EXPECT_EQ(afterReturn, (TCoverMissing{-1, -1}));
+    EXPECT_EQ(run.f.form.Library.PendingBookPath, b);
+}
+
+TEST(Bookshelf, TheFirstPassShowsWhatIsHeldAndLoadsTheSelectedBooksCoversAtItsEnd) {
+    ShelfRun run;
+    const std::string spread = run.f.Picture("spread.bmp", 200, 100, 0xFF0000, 0x0000FF, 100);
+    run.Group("g.gpa", {run.f.Book("s.folvR", {FormatEntryLine({100, 0, 200, 100, spread})})});
+    run.State().CoverMissing = {-1, -1};
+    run.Click(2, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 2u);
+    auto colourIn = [](const Surface& frame, int k) {
+        const TRect box = layout::kCoverBoxes[k];
+        return frame.At(cx + (box.Left + box.Right) / 2, cy + (box.Top + box.Bottom) / 2) & 0xFFFFFF;
+    };
+    EXPECT_NE(colourIn(run.listFrames[0], 0), 0xFF0000u);
+    EXPECT_EQ(colourIn(run.listFrames[1], 0), 0xFF0000u);
+    EXPECT_EQ(colourIn(run.listFrames[1], 1), 0x0000FFu);
+}
+
+TEST(Bookshelf, TheBookListScrollsOnlyPastTwentyBooksAndTheGroupListPastNine) {
+    struct Case {
+        int books, groups, bookScroll, groupScroll;
+    } cases[] = {{20, 9, 0, 0}, {21, 10, 1, 1}, {23, 12, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.books) + " books, " + std::to_string(c.groups) + " groups");
+        ShelfRun run;
+        for (int g = 0; g < c.groups; ++g) run.Group("g" + std::to_string(g) + ".gpa", Names("b", c.books));
+        // Held down for six passes each.
+        run.Press(1, MouseButton::Left, Middle(layout::kBookDown));
+        run.Release(7, MouseButton::Left, Middle(layout::kBookDown));
+        run.Press(8, MouseButton::Left, Middle(layout::kGroupDown));
+        run.Release(14, MouseButton::Left, Middle(layout::kGroupDown));
+        run.Click(16, MouseButton::Right, {cx + 100, cy + 230});
+        run.Run();
+        EXPECT_EQ(run.State().BookScroll, c.bookScroll);
+        EXPECT_EQ(run.State().GroupScroll, c.groupScroll);
+        EXPECT_EQ(run.State().SelectedBookRow, -c.bookScroll);
+        EXPECT_EQ(run.State().SelectedGroupRow, -c.groupScroll);
+    }
+}
+
+TEST(Bookshelf, ASelectionScrolledOffTheRowsHasNoHighlightAndNoMarker) {
+    ShelfRun run;
+    for (int g = 0; g < 10; ++g) run.Group("g" + std::to_string(g) + ".gpa", Names("b", 21));
+    run.Click(1, MouseButton::Left, Middle(layout::kBookDown));
+    run.Click(3, MouseButton::Left, Middle(layout::kGroupDown));
+    run.Move(5, Middle(layout::kFontButton));
+    run.Click(7, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 7u);
+    const TRect bookList{30, -210, 280, 210}, groupList{-290, -210, -50, -5}, markers{-290, -210, -262, -5};
+    // Before: book 0 and group 0 are lit, the marker stands by group 0.
+    EXPECT_GT(Count(run.listFrames[0], bookList, Yellow), 5);
+    EXPECT_GT(Count(run.listFrames[0], groupList, Yellow), 5);
+    EXPECT_GT(Count(run.listFrames[0], markers, Red), 50);
+    // After one step of each list, nothing is.
+    EXPECT_EQ(Count(run.listFrames[6], bookList, Yellow), 0);
+    EXPECT_EQ(Count(run.listFrames[6], groupList, Yellow), 0);
+    EXPECT_EQ(Count(run.listFrames[6], markers, Red), 0);
+}
+
+TEST(Bookshelf, ARightClickClosesTheListsExceptOverAGroupRowOrTheFontButton) {
+    struct Case {
+        const char* where;
+        Point at;
+        bool closes;
+    } cases[] = {
+        {"first group row", Middle(layout::GroupRowBox(0)), false},
+        {"second group row", Middle(layout::GroupRowBox(1)), false},
+        {"font button", Middle(layout::kFontButtonHit), false},
+        {"book row", Middle(layout::BookRowBox(0)), true},
+        {"covers", Middle(layout::kCoverBoxes[0]), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ShelfRun run;
+        run.Group("a.gpa", {run.Book("x", 0x808080)});
+        run.Group("b.gpa", {run.Book("y", 0x808080)});
+        run.Click(2, MouseButton::Right, c.at);
+        bool stillOpen = false;
+        run.AtListPass(6, [&] { stillOpen = true; });
+        run.Click(6, MouseButton::Right, {cx + 100, cy + 230});
+        run.Run();
+        EXPECT_EQ(stillOpen, !c.closes);
+        EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+        EXPECT_FALSE(run.f.form.Library.OpenRequest);
+    }
+}
+
+TEST(Bookshelf, ARightClickWhileTheCoverSlidesBackOpensTheShelfAgain) {
+    ShelfRun run;
+    run.f.form.Settings.PageSpeed = 20;
+    run.Group("g.gpa", {run.Book("x", 0x808080)});
+    const Point away{cx + 100, cy + 230};
+    bool down = false, pressedInSlideBack = false;
+    int listPass = 0;
+    // Each press lasts one pass: on the second pass of the open lists, and
+    // once on the first pass of the slide back.
+    run.everyPresent = [&](int phase) {
+        listPass = phase == kListsOpen ? listPass + 1 : 0;
+        if (down) {
+            run.Now(Input::Up(MouseButton::Right, away.x, away.y));
+            down = false;
+        } else if (listPass == 2 || (phase == kCoverSlidesBack && !pressedInSlideBack)) {
+            pressedInSlideBack = pressedInSlideBack || phase == kCoverSlidesBack;
+            run.Now(Input::Down(MouseButton::Right, away.x, away.y));
+            down = true;
+        }
+    };
+    run.Run();
+    std::vector<int> changes;
+    for (int phase : run.phases)
+        if (changes.empty() || changes.back() != phase) changes.push_back(phase);
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 1, 2, 3, 4, 5, 6, 8}));
+}
+
+TEST(Bookshelf, AGroupFileThatCannotBeReadEndsTheShelfAtOnceWithAMessage) {
+    ShelfRun run;
+    run.Group("a.gpa", {run.Book("x", 0x808080)});
+    run.Group("b.gpa", {run.Book("y", 0x808080)});
+    run.AtListPass(1, [&] { std::filesystem::remove(run.f.tree.Root() / "b.gpa"); });
+    run.Click(2, MouseButton::Left, Middle(layout::GroupRowBox(1)));
+    run.Run();
+    EXPECT_EQ(run.f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! ファイルが見つかりません"}));
+    EXPECT_FALSE(run.SawPhase(kRightPageFoldsBack));
+    // The next visit opens from the start.
+    EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesLeft);
+
+    // With no group at all, the shelf says the same on opening.
+    ShelfRun empty;
+    empty.Run();
+    EXPECT_EQ(empty.f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! ファイルが見つかりません"}));
+    EXPECT_EQ(empty.listPasses, 0);
+}
+
+TEST(Bookshelf, AClickOnAGroupShowsItsBooksAndTheFirstOnesCovers) {
+    ShelfRun run;
+    run.Group("a.gpa", {run.Book("x", 0x808080)});
+    run.Group("b.gpa", {run.Book("y", 0x0000FF), run.Book("z", 0x00FF00)});
+    run.Click(2, MouseButton::Left, Middle(layout::GroupRowBox(1)));
+    run.Click(5, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    EXPECT_EQ(run.f.form.Library.BookCount, 2);
+    EXPECT_EQ(run.State().SelectedGroupRow, 1);
+    EXPECT_EQ(run.f.form.Library.PendingBookPath, "d:\\y.folvR");
+    const TRect box = layout::kCoverBoxes[0];
+    EXPECT_EQ(run.listFrames[4].At(cx + box.Left + 60, cy + box.Top + 100) & 0xFFFFFF, 0x0000FFu);
+}
+
+// The animation's edges cannot run off the integers, and a step below one
+// pixel still ends every phase.
+TEST(Bookshelf, AnySpeedOpensAndClosesTheShelf) {
+    struct Case {
+        int speed;
+        int maxPresents;
+    } cases[] = {{INT_MAX, 16}, {640, 16}, {50, 50}, {0, 2000}, {-7, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        ShelfRun run;
+        run.f.form.Settings.PageSpeed = c.speed;
+        run.Group("g.gpa", {run.Book("x", 0x808080)});
+        run.Click(0, MouseButton::Right, {cx + 100, cy + 230});
+        run.Run();
+        EXPECT_EQ(run.listPasses, 2);
+        EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+        EXPECT_LE(run.f.machine.Presents(), c.maxPresents);
+        // Back where it started: the title page in the middle.
+        const Surface& last = run.f.machine.LastFrame();
+        EXPECT_EQ(last.At(cx - 161, cy) & 0xFFFFFF, 0u);
+        EXPECT_NE(last.At(cx - 150, cy) & 0xFFFFFF, 0u);
+    }
+}
+
+TEST(Bookshelf, TheListFontDrawsJapaneseTitles) {
+    ShelfRun run;
+    // The group file is code page 932, as written on Windows.
+    run.f.tree.File("g.gpa", testing::Sjis("d:\\本.folvR\r\nd:\\木.folvR\r\n"));
+    run.Click(2, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_FALSE(run.listFrames.empty());
+    const Surface& frame = run.listFrames[1];
+    auto rowPixels = [&](int i) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = cy + layout::RowTop(i); y < cy + layout::RowTop(i) + 18; ++y)
+            for (int x = cx + 40; x < cx + 70; ++x) pixels.push_back(frame.At(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    // Two different characters draw differently: not the same missing-glyph box.
+    const std::vector<std::uint32_t> first = rowPixels(0), second = rowPixels(1);
+    EXPECT_NE(first, second);
+    EXPECT_GT(second.size() - std::count(second.begin(), second.end(), 0u), 20u);
+}
+
+// The whole viewer: drive D: is a temporary tree. onListPass runs on each
+// pass of the open lists, with the present's index and the pass's number.
+class ShelfForm : public ::testing::Test {
+protected:
+    ShelfForm() {
+        DriveMap map;
+        map.Set('D', run.tree.Root());
+        drives.emplace(std::move(map));
+        run.machine.OnPresent([this](const Surface&, int index) {
+            const int phase = run.form.Shelf.ShelfPhase;
+            if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+            if (phase == kListsOpen && onListPass) onListPass(index, listPass++);
+            if (onPresent) onPresent(index);
+        });
+        // A right click on the title screen.
+        run.machine.AtFrame(2, Input::Down(MouseButton::Right, cx, cy));
+        run.machine.AtFrame(3, Input::Up(MouseButton::Right, cx, cy));
+    }
+    void ClickAt(int index, Point p) {
+        run.machine.AtFrame(index + 1, Input::Move(p.x, p.y));
+        run.machine.AtFrame(index + 1, Input::Down(MouseButton::Left, p.x, p.y));
+        run.machine.AtFrame(index + 2, Input::Up(MouseButton::Left, p.x, p.y));
+    }
+
+    testing::FormRun run;
+    std::optional<testing::ScopedDriveMap> drives;
+    std::vector<int> phases;
+    int listPass = 0;
+    std::function<void(int index, int pass)> onListPass;
+    std::function<void(int index)> onPresent;
+};
+
+TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
+    run.tree.File("pages/p.bmp", testing::MakeBmp24(40, 60, [](int, int) { return 0x3366CCu; }));
+    run.tree.File("book.folvR", "0,0,40,60,d:\\pages\\p.bmp\r\n0,0,40,60,d:\\pages\\p.bmp\r\n");
+    run.tree.File("g.gpa", "d:\\book.folvR\r\n");
+    onListPass = [&](int index, int pass) {
+        if (pass == 2) ClickAt(index, Middle(layout::BookRowBox(0)));
+    };
+    bool reading = false;
+    onPresent = [&](int index) {
+        if (run.form.ReadingState.Reading && !reading) {
+            reading = true;
+            run.Escape(index + 1);
+        }
+    };
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(reading);
+    EXPECT_EQ(run.form.Book.LastPage, 1);
+    EXPECT_EQ(phases.back(), kCoverSlidesBack);
+    EXPECT_NE(std::find(phases.begin(), phases.end(), kCoverUnfolds), phases.end());
+    EXPECT_FALSE(run.form.Library.OpenRequest);
+    EXPECT_EQ(run.form.Library.PendingBookPath, "d:\\book.folvR");
+}
+
+TEST_F(ShelfForm, AMissingGroupFileShowsTheMessageAndTheTitleScreenGoesOn) {
+    run.tree.File("a.gpa", "d:\\book.folvR\r\n");
+    run.tree.File("b.gpa", "d:\\book.folvR\r\n");
+    onListPass = [&](int index, int pass) {
+        if (pass != 1) return;
+        std::filesystem::remove(run.tree.Root() / "b.gpa");
+        ClickAt(index, Middle(layout::GroupRowBox(1)));
+        run.Escape(index + 10);
+    };
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.machine.Dialogs().size(), 1u);
+    EXPECT_EQ(run.machine.Dialogs()[0].text, "ロ－ドに失敗! ファイルが見つかりません");
+    EXPECT_EQ(std::find(phases.begin(), phases.end(), kRightPageFoldsBack), phases.end());
+    EXPECT_EQ(run.form.ScreenMode, TScreenMode::Title);
+}
+
+TEST_F(ShelfForm, TheFontDialogChangesTheListFontOnlyWhenConfirmedAndItIsSavedAtTheNextQuit) {
+    run.tree.File("g.gpa", "d:\\book.folvR\r\n");
+    run.machine.AnswerFont(std::nullopt);
+    run.machine.AnswerFont(FontChoice{"한글 글꼴", 20, 700, true});
+    run.machine.AnswerFont(FontChoice{"IPAGothic", 22, 700, true});
+    std::vector<std::string> namesAfter;
+    onListPass = [&](int index, int pass) {
+        if (run.machine.Dialogs().size() > namesAfter.size()) namesAfter.push_back(run.form.Settings.FontName);
+        if (pass == 1 || pass == 4 || pass == 7) ClickAt(index, Middle(layout::kFontButtonHit));
+        if (pass == 10) run.Escape(index + 1);
+    };
+    EXPECT_EQ(run.Run(), 0);
+
+    std::vector<HeadlessPlatform::Dialog::Kind> kinds;
+    for (const auto& d : run.machine.Dialogs()) kinds.push_back(d.kind);
+    using D = HeadlessPlatform::Dialog;
+    EXPECT_EQ(kinds, (std::vector<D::Kind>{D::Font, D::Font, D::Message, D::Font}));
+    ASSERT_GE(namesAfter.size(), 3u);
+    EXPECT_EQ(namesAfter[0], testing::Sjis("MS ゴシック"));  // cancelled
+    EXPECT_EQ(namesAfter[2], testing::Sjis("MS ゴシック"));  // refused
+    EXPECT_EQ(run.form.Settings.FontName, "IPAGothic");
+    EXPECT_EQ(run.form.Settings.FontWeight, kBoldWeight);
+    EXPECT_EQ(run.form.Settings.FontItalic, 1);
+    EXPECT_EQ(run.form.Settings.FontHeight, 22);
+    EXPECT_EQ(run.form.DrawScreen->TextFont, std::nullopt);  // released by the quit
+
+    std::ifstream ini(run.SettingsFile());
+    std::stringstream text;
+    text << ini.rdbuf();
+    for (const char* line : {"fsItalic=1", "fsBold=1000", "font_height=22", "Font name=IPAGothic"})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line << "\n" << text.str();
+}
+
+}  // namespace
+}  // namespace folivo

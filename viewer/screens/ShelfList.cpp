@@ -1,0 +1,363 @@
+#include "viewer/screens/ShelfList.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/fs/ProgramFolder.h"
+#include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
+#include "viewer/library/GroupLists.h"
+#include "viewer/screens/Furniture.h"
+#include "viewer/screens/ShelfLayout.h"
+
+namespace folivo {
+
+namespace layout = shelf_layout;
+
+namespace {
+
+TRect Placed(const TDrawScreen& screen, const TRect& r) {
+    return layout::At(r, screen.Width() / 2, screen.Height() / 2);
+}
+
+const char* const kGroupLoadFailed = "ロ－ドに失敗! ファイルが見つかりません";
+
+// The list font as the settings give it.
+FontChoice ListFont(const TViewerSettings& settings) {
+    return {cp932::ToUtf8ForDisplay(settings.FontName), settings.FontHeight, settings.FontWeight,
+            settings.FontItalic != 0};
+}
+
+// One visit of the open lists.
+class ShelfLists {
+public:
+    ShelfLists(const TScreenServices& services, const TBookshelfParts& parts, TBook& book)
+        : s_(services),
+          library_(parts.library),
+          settings_(parts.settings),
+          fontDialog_(parts.FontDialog),
+          st_(parts.state),
+          programFolder_(parts.programFolder),
+          book_(book) {}
+
+    TShelfListEnd Run();
+
+private:
+    int cx() const { return s_.Width() / 2; }
+    int cy() const { return s_.Height() / 2; }
+    TRect Place(const TRect& r) const { return Placed(s_.screen, r); }
+    bool On(const TRect& r) const {
+        const TRect p = Place(r);
+        const int x = s_.mouse.MouseX, y = s_.mouse.MouseY;
+        return p.Left < x && x < p.Right && p.Top < y && y < p.Bottom;
+    }
+
+    void Tell(const std::string& utf8) { s_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
+    bool Open();
+    bool LoadGroupAt(int position);
+    std::string BookPathAt(int position) const {
+        return position >= 0 && position < library_.BookCount ? library_.BookPaths[static_cast<std::size_t>(position)]
+                                                              : std::string();
+    }
+    void LoadCoversOf(const std::string& path);
+
+    // The steps of one pass.
+    void BookRows();
+    bool GroupRows();
+    void Covers();
+    void Scrolling();
+    void Cursor();
+    void FontButton();
+    void Frames();
+
+    const TScreenServices& s_;
+    TLibrary& library_;
+    TViewerSettings& settings_;
+    FontChoice& fontDialog_;
+    TBookshelfState& st_;
+    const std::filesystem::path* programFolder_;
+    TBook& book_;
+    bool firstPass_ = true;
+    bool coverLoadAllowed_ = false;
+};
+
+// The group at this position of the list into the book list; false, once
+// the user has been told, when its file cannot be read.
+bool ShelfLists::LoadGroupAt(int position) {
+    TGroupLoad load;
+    if (position >= 0 && position < library_.GroupCount) {
+        const auto slot = static_cast<std::size_t>(position);
+        load = LoadGroup(library_, library_.GroupFolders[slot], library_.GroupNames[slot]);
+    } else {
+        library_.BookCount = 0;
+    }
+    if (!load.Opened) {
+        Tell(kGroupLoadFailed);
+        return false;
+    }
+    if (load.Fill.LeftOut > 0) Tell(BooksLeftOutMessage(load.Fill.LeftOut));
+    return true;
+}
+
+// The covers of the selected row, unless they are the ones loaded.
+void ShelfLists::LoadCoversOf(const std::string& path) {
+    if (st_.SelectedBookRow == st_.CoverRow) return;
+    st_.CoverMissing = LoadCovers(s_.screen, book_, path);
+}
+
+// On entry: the groups found now, the remembered group and book, and the
+// list font.
+bool ShelfLists::Open() {
+    Result<std::string> folder = HostToWin(programFolder_ ? *programFolder_ : ProgramHostFolder());
+    const TListFill groups = FindGroups(library_, folder ? *folder : std::string());
+    if (groups.LeftOut > 0) Tell(GroupsLeftOutMessage(groups.LeftOut));
+
+    // A remembered group that is no longer in the list gives way to the
+    // first one, and its book position with it.
+    const int groupPosition = st_.SelectedGroupRow + st_.GroupScroll;
+    if (groupPosition < 0 || groupPosition >= library_.GroupCount) {
+        st_.SelectedGroupRow = st_.GroupScroll = 0;
+        st_.SelectedBookRow = st_.BookScroll = 0;
+    }
+    if (!LoadGroupAt(st_.SelectedGroupRow + st_.GroupScroll)) return false;
+
+    const int bookPosition = st_.SelectedBookRow + st_.BookScroll;
+    if (bookPosition < 0 || bookPosition >= library_.BookCount) st_.SelectedBookRow = st_.BookScroll = 0;
+    library_.PendingBookPath = BookPathAt(st_.SelectedBookRow + st_.BookScroll);
+
+    s_.screen.TextFont = ListFont(settings_);
+    return true;
+}
+
+// Pointing at a book selects it and shows its covers; a press chooses it.
+void ShelfLists::BookRows() {
+    TDrawScreen& screen = s_.screen;
+    const int rows = std::clamp(library_.BookCount - st_.BookScroll, 0, layout::kBookRows);
+    for (int i = 0; i < rows; ++i) {
+        const int book = i + st_.BookScroll;
+        int colour = 255;
+        if (On(layout::BookRowBox(i))) {
+            colour = 0;
+            if (s_.mouse.Pressed()) library_.OpenRequest = true;
+            library_.PendingBookPath = BookPathAt(book);
+            if (coverLoadAllowed_ && !firstPass_) {
+                st_.SelectedBookRow = i;
+                LoadCoversOf(library_.PendingBookPath);
+                coverLoadAllowed_ = false;
+                st_.CoverRow = i;
+            }
+        }
+        if (st_.SelectedBookRow == i) colour = 0;
+        screen.DrawString(library_.BookTitles[static_cast<std::size_t>(book)], cx() + layout::kBookTextX,
+                          cy() + layout::RowTop(i), colour);
+    }
+}
+
+// A press on a group loads its books and selects the first. The pointer
+// over a group row swallows any button, so a right click there does not
+// close the shelf. False when the group's file could not be read.
+bool ShelfLists::GroupRows() {
+    TDrawScreen& screen = s_.screen;
+    const int rows = std::clamp(library_.GroupCount - st_.GroupScroll, 0, layout::kGroupRows);
+    for (int j = 0; j < rows; ++j) {
+        int colour = 255;
+        if (On(layout::GroupRowBox(j))) {
+            if (s_.mouse.Pressed()) {
+                if (!LoadGroupAt(j + st_.GroupScroll)) return false;
+                st_.SelectedGroupRow = j;
+                st_.SelectedBookRow = 0;
+                library_.PendingBookPath = BookPathAt(0);
+                st_.BookScroll = 0;
+                // The covers held are another group's, whatever row they
+                // were loaded for.
+                st_.CoverRow = TBookshelfState::kNoCoverRow;
+                if (coverLoadAllowed_) {
+                    LoadCoversOf(library_.PendingBookPath);
+                    coverLoadAllowed_ = false;
+                }
+            }
+            s_.mouse.MouseButton = TMouseButton::None;
+            st_.CoverRow = TBookshelfState::kNoCoverRow;
+            colour = 0;
+            st_.HoverGroupRow = j;
+        }
+        if (st_.SelectedGroupRow == j) colour = 0;
+        screen.DrawString(library_.GroupNames[static_cast<std::size_t>(j + st_.GroupScroll)],
+                          cx() + layout::kGroupTextX, cy() + layout::RowTop(j), colour);
+    }
+    return true;
+}
+
+void ShelfLists::Covers() {
+    for (int k = 0; k < 2; ++k) {
+        const TRect box = Place(layout::kCoverBoxes[k]);
+        if (st_.CoverMissing[static_cast<std::size_t>(k)] == 0) {
+            const TRect page = book_.Page(k);
+            s_.screen.BlitPage(page.Left, page.Top, page.Right, page.Bottom, box.Left, box.Top, box.Right, box.Bottom,
+                               k);
+        } else {
+            s_.screen.DrawString("not found", cx() + layout::kNotFoundX[k], cy() + layout::kNotFoundY, 1);
+        }
+    }
+}
+
+// A held button on an arrow scrolls one row a pass; the selection moves
+// with its book or group.
+void ShelfLists::Scrolling() {
+    if (!s_.mouse.Pressed()) return;
+    TDrawScreen& screen = s_.screen;
+    using screen_images::kScrollDownPressed, screen_images::kScrollUpPressed;
+    if (On(layout::kBookUp)) {
+        DrawSheetPieceKeyed(screen, kScrollUpPressed, Place(layout::kBookUp));
+        if (st_.BookScroll > 0) {
+            --st_.BookScroll;
+            ++st_.SelectedBookRow;
+            // The rows now stand for other books.
+            st_.CoverRow = TBookshelfState::kNoCoverRow;
+        }
+    }
+    if (On(layout::kBookDown)) {
+        DrawSheetPieceKeyed(screen, kScrollDownPressed, Place(layout::kBookDown));
+        if (library_.BookCount > layout::kBookRows && st_.BookScroll + layout::kBookRows < library_.BookCount) {
+            ++st_.BookScroll;
+            --st_.SelectedBookRow;
+            st_.CoverRow = TBookshelfState::kNoCoverRow;
+        }
+    }
+    if (On(layout::kGroupUp)) {
+        DrawSheetPieceKeyed(screen, kScrollUpPressed, Place(layout::kGroupUp));
+        if (st_.GroupScroll > 0) {
+            --st_.GroupScroll;
+            ++st_.SelectedGroupRow;
+        }
+    }
+    if (On(layout::kGroupDown)) {
+        DrawSheetPieceKeyed(screen, kScrollDownPressed, Place(layout::kGroupDown));
+        if (library_.GroupCount > layout::kGroupRows && st_.GroupScroll + layout::kGroupRows < library_.GroupCount) {
+            ++st_.GroupScroll;
+            --st_.SelectedGroupRow;
+        }
+    }
+}
+
+void ShelfLists::Cursor() {
+    const bool hand = On(layout::kBookUp) || On(layout::kBookDown) || On(layout::kGroupUp) || On(layout::kGroupDown) ||
+                      On(layout::BookRowBox(st_.SelectedBookRow)) || On(layout::GroupRowBox(st_.HoverGroupRow)) ||
+                      On(layout::kFontButtonHit);
+    s_.machine.SetCursor(hand ? CursorShape::HandPoint : CursorShape::Default);
+}
+
+// The font dialog, from the font in use. A face name that cannot be
+// written into the settings file is refused and changes nothing.
+void ShelfLists::FontButton() {
+    if (!On(layout::kFontButtonHit)) return;
+    if (s_.mouse.Pressed()) {
+        FontChoice initial = ListFont(settings_);
+        initial.name = fontDialog_.name;
+        if (std::optional<FontChoice> chosen = s_.machine.FontDialog(initial)) {
+            Result<std::string> face = cp932::FromUtf8(chosen->name);
+            if (!face) {
+                s_.machine.MessageBox("このフォントは使えません。フォント名「" + chosen->name +
+                                          "」にはシフトJISで書けない文字があり、設定に保存できません。",
+                                      "Folivo", MessageIcon::Warning, MessageButtons::Ok);
+            } else {
+                settings_.FontName = *face;
+                settings_.FontHeight = chosen->height;
+                settings_.FontItalic = chosen->italic ? 1 : 0;
+                settings_.FontWeight = IsBoldWeight(chosen->weight) ? kBoldWeight : kNormalWeight;
+                fontDialog_ = *chosen;
+                s_.screen.TextFont = ListFont(settings_);
+            }
+        }
+    }
+    s_.mouse.MouseButton = TMouseButton::None;
+}
+
+// Drawn last, over anything a pressed arrow left.
+void ShelfLists::Frames() {
+    TDrawScreen& screen = s_.screen;
+    DrawLeftShelfFrame(screen);
+    DrawRightShelfFrame(screen);
+    DrawGroupScrollArrows(screen);
+    DrawSheetPieceKeyed(screen, screen_images::kScrollUp, Place(layout::kBookUp));
+    DrawSheetPieceKeyed(screen, screen_images::kScrollDown, Place(layout::kBookDown));
+    DrawSheetPieceKeyed(screen, screen_images::kFontButton, Place(layout::kFontButton));
+}
+
+TShelfListEnd ShelfLists::Run() {
+    TShelfListEnd end = TShelfListEnd::Closed;
+    if (!Open()) return TShelfListEnd::LoadFailed;
+    TDrawScreen& screen = s_.screen;
+    bool running = true;
+    do {
+        DrawWhite(screen, Place(layout::kPageArea));
+        DrawBlack(screen, Place(layout::kLeftField));
+        DrawBlack(screen, Place(layout::kRightField));
+        coverLoadAllowed_ = true;
+        BookRows();
+        if (!GroupRows()) {
+            end = TShelfListEnd::LoadFailed;
+            break;
+        }
+        Covers();
+        if (st_.SelectedGroupRow >= 0 && st_.SelectedGroupRow < layout::kGroupRows)
+            DrawSheetPieceKeyed(screen, screen_images::kGroupMarker, Place(layout::GroupMarker(st_.SelectedGroupRow)));
+        Scrolling();
+        Cursor();
+        DrawSpine(screen);
+        FontButton();
+        Frames();
+        PresentFrame(screen);
+
+        if (firstPass_) {
+            LoadCoversOf(library_.PendingBookPath);
+            firstPass_ = false;
+        }
+        if (s_.mouse.MouseButton == TMouseButton::Right) {
+            running = false;
+            st_.ShelfPhase = kRightPageFoldsBack;
+        }
+        if (library_.OpenRequest) {
+            s_.mouse.MouseButton = TMouseButton::None;
+            running = false;
+        }
+        s_.machine.ProcessMessages();
+    } while (running);
+
+    if (library_.OpenRequest) st_.ShelfPhase = kRightPageFoldsBack;
+    s_.machine.SetCursor(CursorShape::Default);
+    st_.CoverRow = TBookshelfState::kNoCoverRow;
+    return end;
+}
+
+}  // namespace
+
+TShelfListEnd ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
+    return ShelfLists(services, parts, book).Run();
+}
+
+void DrawLeftShelfFrame(TDrawScreen& screen) {
+    for (const TRect& bar : layout::kLeftFrameVertical)
+        DrawSheetPieceKeyed(screen, screen_images::kVerticalBar, Placed(screen, bar));
+    for (const TRect& bar : layout::kLeftFrameHorizontal)
+        DrawSheetPieceKeyed(screen, screen_images::kHorizontalBar, Placed(screen, bar));
+}
+
+void DrawRightShelfFrame(TDrawScreen& screen) {
+    for (const TRect& bar : layout::kRightFrameVertical)
+        DrawSheetPieceKeyed(screen, screen_images::kVerticalBar, Placed(screen, bar));
+    for (const TRect& bar : layout::kRightFrameHorizontal)
+        DrawSheetPieceKeyed(screen, screen_images::kHorizontalBar, Placed(screen, bar));
+}
+
+void DrawGroupScrollArrows(TDrawScreen& screen) {
+    DrawSheetPieceKeyed(screen, screen_images::kScrollUp, Placed(screen, layout::kGroupUp));
+    DrawSheetPieceKeyed(screen, screen_images::kScrollDown, Placed(screen, layout::kGroupDown));
+}
+
+void DrawSpine(TDrawScreen& screen) {
+    DrawBlack(screen, {screen.Width() / 2, 0, screen.Width() / 2 + 1, screen.Height()});
+}
+
+}  // namespace folivo

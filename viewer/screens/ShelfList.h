@@ -1,0 +1,26 @@
+#pragma once
+
+#include "viewer/screens/Bookshelf.h"
+
+namespace folivo {
+
+// How the open lists ended.
+enum class TShelfListEnd {
+    Closed,      // a book was chosen or a right click closed them: the phase is 5
+    LoadFailed,  // a group file could not be read; the user has been told
+};
+
+// The open bookshelf: the group list, the books of the selected group and
+// the covers of the book under the pointer, until a book is chosen or a
+// right click closes it.
+TShelfListEnd ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+
+// The frame bars of one page of the open bookshelf.
+void DrawLeftShelfFrame(TDrawScreen& screen);
+void DrawRightShelfFrame(TDrawScreen& screen);
+// The scroll arrows of the group list in their normal look.
+void DrawGroupScrollArrows(TDrawScreen& screen);
+// The 1-pixel line down the middle of the screen.
+void DrawSpine(TDrawScreen& screen);
+
+}  // namespace folivo
