@@ -95,7 +95,7 @@ TEST_F(Pages, APageThatCannotBeMadeIsReportedToTheCaller) {
     const struct { int right, bottom; } cases[] = {{-5, 3}, {3, -1}, {-1, 3}, {SPI_MAX_SIDE, 3}, {3, SPI_MAX_SIDE}};
     for (const auto& c : cases) {
         screen.PageSurface[0] = std::make_unique<Surface>(1, 1);
-        EXPECT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, c.right, c.bottom), TPageLoad::NoSurface)
+        EXPECT_EQ(screen.LoadPage(0, "d:\\p.bmp", 0, 0, c.right, c.bottom), TPageLoad::Impossible)
             << c.right << "x" << c.bottom;
         EXPECT_FALSE(screen.PageSurface[0]);
     }

@@ -84,7 +84,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
 
     const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
-    if (!PageSizeAllowed(width, height)) return TPageLoad::NoSurface;
+    if (!PageSizeAllowed(width, height)) return TPageLoad::Impossible;
     // Only the part from (x, y) to the edges is ever defined, so only that is
     // stored, at the picture's scale.
     const int originX = static_cast<int>(std::clamp<std::int64_t>(x, 0, width - 1));

@@ -29,7 +29,8 @@ enum class TDisplayKind { NotChosen = 0, Window = 1, FullScreen = 2 };
 enum class TPageLoad {
     Loaded,
     Missing,    // the image file does not exist
-    NoSurface,  // the surface for the rectangle could not be made
+    Impossible,  // no page surface can have this rectangle's size
+    NoSurface,   // the machine had no memory for the surface
 };
 
 // The viewer's only way to put pixels on the display: surfaces for the three

@@ -11,12 +11,6 @@ namespace folivo {
 
 namespace {
 
-// Faces of this system that stand in for the Windows Japanese faces:
-// proportional ones for a "P" face, Mincho for a Mincho face.
-const char* const kGothicFaces[] = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"};
-const char* const kPGothicFaces[] = {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"};
-const char* const kMinchoFaces[] = {"IPAMincho", "Noto Serif CJK JP", "IPAGothic"};
-
 QFont MakeFont(const std::optional<FontChoice>& choice) {
     QFont font;
     if (!choice) {
@@ -38,22 +32,6 @@ QFont MakeFont(const std::optional<FontChoice>& choice) {
 }
 
 }  // namespace
-
-std::vector<std::string> FontFamiliesFor(const std::string& faceName) {
-    std::vector<std::string> families;
-    if (!faceName.empty() && faceName != "System") families.push_back(faceName);
-    const bool mincho = faceName.find("明朝") != std::string::npos || faceName.find("Mincho") != std::string::npos;
-    const bool proportional = faceName.find("Ｐ") != std::string::npos || faceName.find("PGothic") != std::string::npos;
-    if (mincho) {
-        families.insert(families.end(), std::begin(kMinchoFaces), std::end(kMinchoFaces));
-    } else if (proportional) {
-        families.insert(families.end(), std::begin(kPGothicFaces), std::end(kPGothicFaces));
-    } else {
-        families.insert(families.end(), std::begin(kGothicFaces), std::end(kGothicFaces));
-    }
-    families.emplace_back("sans-serif");
-    return families;
-}
 
 void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint32_t rgb,
                const std::optional<FontChoice>& font) {

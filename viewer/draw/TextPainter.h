@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "viewer/graphics/FontFaces.h"
 #include "viewer/graphics/Surface.h"
 #include "viewer/platform/Platform.h"
 
@@ -14,9 +15,5 @@ namespace folivo {
 // UTF-8.
 void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint32_t rgb,
                const std::optional<FontChoice>& font);
-
-// Face names books and settings written on Windows use, with faces of this
-// system that stand in for them, best first.
-std::vector<std::string> FontFamiliesFor(const std::string& faceName);
 
 }  // namespace folivo

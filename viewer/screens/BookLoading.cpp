@@ -10,7 +10,6 @@
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
-#include "folivo_spi.h"
 #include "viewer/load/PagePrefetcher.h"
 #include "viewer/screens/Furniture.h"
 
@@ -25,15 +24,6 @@ struct TBookLine {
     int number;
     Result<TPageEntry> entry;
 };
-
-// Whether a page surface of (right + 1) × (bottom + 1) pixels can be made at
-// all: both sides positive and no larger than any decoder hands over. Any
-// other rectangle is a fault of the book's line, not of the machine.
-bool PageSurfacePossible(int right, int bottom) {
-    const std::int64_t width = std::int64_t{right} + 1, height = std::int64_t{bottom} + 1;
-    return width > 0 && height > 0 && width <= SPI_MAX_SIDE && height <= SPI_MAX_SIDE &&
-           width * height <= SPI_MAX_PIXELS;
-}
 
 // One run of LoadBook: the page counter, the entry held for its partner in
 // a left-reading book, and what is told to the user once the load is done.
@@ -120,12 +110,11 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
                 return true;
             case TPageLoad::Missing:
                 return false;
+            case TPageLoad::Impossible:
+                TellOnce(path, cp932::ToUtf8ForDisplay(path) + ": 右端 " + std::to_string(right) + "・下端 " +
+                                   std::to_string(bottom) + " ではページを作れません スキップします！");
+                return false;
             case TPageLoad::NoSurface:
-                if (!PageSurfacePossible(right, bottom)) {
-                    TellOnce(path, cp932::ToUtf8ForDisplay(path) + ": 右端 " + std::to_string(right) + "・下端 " +
-                                       std::to_string(bottom) + " ではページを作れません スキップします！");
-                    return false;
-                }
                 // A page the machine has no memory for: the book cannot be
                 // shown.
                 Tell("読み込み失敗！");

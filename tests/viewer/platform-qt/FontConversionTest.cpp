@@ -33,8 +33,12 @@ TEST(FromQFont, ASemiBoldFaceIsKeptAsBold) {
 
 TEST(ToQFont, ZeroHeightLeavesTheSizeToQt) { EXPECT_EQ(ToQFont({"Sans", 0, 100, false}).pixelSize(), -1); }
 
-TEST(ToQFont, TakesUtf8Names) {
-    EXPECT_EQ(ToQFont({"ＭＳ ゴシック", 16, 100, false}).family(), QString::fromUtf8("ＭＳ ゴシック"));
+// A Windows face name this system lacks opens the dialog on its stand-in; a
+// face the system has is kept.
+TEST(ToQFont, AWindowsFaceNameFindsItsStandIn) {
+    EXPECT_EQ(ToQFont({"MS ゴシック", 16, 100, false}).family(), QString("IPAGothic"));
+    EXPECT_EQ(ToQFont({"ＭＳ Ｐゴシック", 16, 100, false}).family(), QString("IPAPGothic"));
+    EXPECT_EQ(ToQFont({"IPAMincho", 16, 100, false}).family(), QString("IPAMincho"));
 }
 
 TEST(FromQFont, PixelSizedFontKeepsItsHeight) {
@@ -51,8 +55,9 @@ TEST(FromQFont, PointSizedFontIsConvertedToPixels) {
     EXPECT_EQ(FromQFont(font, 96), (FontChoice{"Serif", 16, 100, true}));
 }
 
+// A face this system has comes back as it went in.
 TEST(FromQFont, RoundTripsAChoice) {
-    const FontChoice choice{"ＭＳ 明朝", 20, 1000, true};
+    const FontChoice choice{"IPAMincho", 20, 1000, true};
     EXPECT_EQ(FromQFont(ToQFont(choice), 96), choice);
 }
 

@@ -2,10 +2,25 @@
 
 #include <cmath>
 
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "viewer/graphics/FontFaces.h"
+
 namespace folivo {
 
 QFont ToQFont(const FontChoice& choice) {
-    QFont font(QString::fromUtf8(choice.name));
+    // The font dialog opens on the first face of the list that this system
+    // has, so a Windows face name such as "MS ゴシック" finds its stand-in.
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const std::string& face : FontFamiliesFor(choice.name)) {
+        const QString name = QString::fromStdString(face);
+        if (installed.contains(name, Qt::CaseInsensitive)) families << name;
+    }
+    if (families.isEmpty()) families << QString::fromStdString(choice.name);
+    QFont font;
+    font.setFamilies(families);
     if (choice.height > 0) font.setPixelSize(choice.height);
     font.setWeight(IsBoldWeight(choice.weight) ? QFont::Bold : QFont::Normal);
     font.setItalic(choice.italic);
