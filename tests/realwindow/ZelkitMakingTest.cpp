@@ -99,14 +99,20 @@ protected:
     // Save As from the File menu, the name typed over the one proposed and
     // confirmed with Enter; waits for the question that follows the save.
     void SaveAsThroughTheDialog(const std::string& name) {
-        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kSaveAsItem));
-        const std::optional<ClientWindow> dialog = WaitForOtherWindow(*zelkit_, {mainWindow_});
-        ASSERT_TRUE(dialog) << "no save dialog after 名前を付けて保存";
-        Hands().Activate(dialog->id);
+        ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
         Hands().Key("ctrl+a");
         Hands().Type(name);
         Hands().Key("Return");
-        ASSERT_TRUE(WaitUntilGone(dialog->id)) << "the save dialog stayed after Enter";
+        ASSERT_TRUE(WaitUntilGone(saveDialog_)) << "the save dialog stayed after Enter";
+    }
+
+    // Save As from the File menu, up to its dialog, which has the focus.
+    void OpenTheSaveDialog() {
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kSaveAsItem));
+        const std::optional<ClientWindow> dialog = WaitForOtherWindow(*zelkit_, {mainWindow_});
+        ASSERT_TRUE(dialog) << "no save dialog after 名前を付けて保存";
+        saveDialog_ = dialog->id;
+        Hands().Activate(saveDialog_);
     }
 
     // Waits until the preview is filled by the colour and shows none of
@@ -136,6 +142,8 @@ protected:
             return {};
         });
     }
+
+    WindowId saveDialog_ = 0;
 };
 
 TEST_F(ZelkitMakingTest, DraggedScansAskOnceForThePageModeAndThePreviewShowsTheLast) {
@@ -203,6 +211,21 @@ TEST_F(ZelkitMakingTest, SaveAsWritesEveryRowAndOffersToRegisterTheBook) {
     EXPECT_EQ(Answer("確認", "n"), "");
     EXPECT_FALSE(WaitForWindow(*zelkit_, "グル－プ登録", Bound(2000))) << "No opened the group registration";
     EXPECT_EQ(User().Read(groupFile), group);
+}
+
+// Confirming the proposed name as it stands names the book after the folder
+// of its first scan, beside that folder.
+// Fails: Zelkit's save dialog proposes the name "vol1" in D:\scans, where
+// "vol1" is the folder itself, so Enter opens that folder instead of saving;
+// nothing is written, and a second Enter would write D:\scans\vol1\vol1.folvL
+// inside the folder rather than D:\scans\vol1.folvL beside it.
+TEST_F(ZelkitMakingTest, DISABLED_SaveAsConfirmedAtOnceWritesTheBookBesideTheFolderOfItsFirstScan) {
+    ASSERT_NO_FATAL_FAILURE(MakeABookOfThreeSpreads());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
+    Hands().Key("Return");
+    const fs::path book = User().Library() / "scans" / "vol1.folvL";
+    EXPECT_TRUE(PollUntil([&] { return User().Read(book) == kThreeSpreads; }, kWindowBound))
+        << "the book holds \"" << User().Read(book) << "\"";
 }
 
 TEST_F(ZelkitMakingTest, RegisteringTheSavedBookAppendsItsPathToTheChosenGroup) {
