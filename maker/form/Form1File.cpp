@@ -111,8 +111,11 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
     const std::string remembered = Entries.FileName();
     // Named after the folder that holds the first image (or the first book
-    // of a group), beside that folder.
-    if (Entries.Count() > 0) Entries.SetFileName(FolderOf(folivo::EntryPath(Entries.Row(0))));
+    // of a group), beside that folder. The extension is shown already: the
+    // bare name is the folder itself, and confirming it would open the folder
+    // instead of saving.
+    if (Entries.Count() > 0)
+        Entries.SetFileName(CompletedSaveName(FolderOf(folivo::EntryPath(Entries.Row(0))), BookKind()));
     const TSaveChoice choice = ChooseSaveName();
     if (choice.Outcome != TSaveChoice::Confirmed) {
         Entries.SetFileName(remembered);

@@ -72,7 +72,9 @@ TEST_F(FileCommands, SaveAsProposesTheFirstImagesFolderAndCompletesTheExtension)
         answers = {QMessageBox::No};  // not registered in a group
         form1.SaveAs1Click();
         ASSERT_EQ(proposals.size(), 1u);
-        EXPECT_EQ(proposals[0], Host("scan/vol1"));
+        // The proposal carries the extension: the bare name is the scan
+        // folder itself, which the dialog would open instead of saving.
+        EXPECT_EQ(proposals[0], Host("scan/vol1.folvL"));
         EXPECT_EQ(Contents(c.written), kBookBytes);
         EXPECT_EQ(form1.Entries.FileName(), Dropped(c.written));
         EXPECT_FALSE(form1.Entries.Modified());
@@ -149,7 +151,7 @@ TEST_F(FileCommands, WhileAGroupIsMadeSaveAsNeverOffersRegistration) {
     form1.SaveAs1Click();
     EXPECT_EQ(Contents("shelf.gpa"), "E:\\books\\a.folvL\r\n");
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(proposals[0], Host("books"));
+    EXPECT_EQ(proposals[0], Host("books.gpa"));
 }
 
 void FileCommands::PrepareLeaving(const LeavingCase& c) {

@@ -196,7 +196,8 @@ TEST_F(GroupRegistration, AFolderOfScansBecomesABookInAGroup) {
     saveAnswers.push_back(Host("Vol 1"));
     answers = {QMessageBox::Yes};
     form1.SaveAs1Click();
-    EXPECT_EQ(proposals.back(), Host("Vol 1"));
+    // The proposal keeps the rows' lower case, as on Windows, with the extension.
+    EXPECT_EQ(proposals.back(), Host("vol 1.folvL"));
     EXPECT_EQ(Contents("prog/shelf/manga.gpa"), "E:\\Vol 1.folvL\r\n");
 
     folivo::Result<std::ifstream> book = folivo::OpenWinFile("e:\\Vol 1.folvL");

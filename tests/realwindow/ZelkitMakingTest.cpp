@@ -214,12 +214,9 @@ TEST_F(ZelkitMakingTest, SaveAsWritesEveryRowAndOffersToRegisterTheBook) {
 }
 
 // Confirming the proposed name as it stands names the book after the folder
-// of its first scan, beside that folder.
-// Fails: Zelkit's save dialog proposes the name "vol1" in D:\scans, where
-// "vol1" is the folder itself, so Enter opens that folder instead of saving;
-// nothing is written, and a second Enter would write D:\scans\vol1\vol1.folvL
-// inside the folder rather than D:\scans\vol1.folvL beside it.
-TEST_F(ZelkitMakingTest, DISABLED_SaveAsConfirmedAtOnceWritesTheBookBesideTheFolderOfItsFirstScan) {
+// of its first scan, beside that folder. (A proposal without the extension
+// would be the folder itself, and Enter would open it instead of saving.)
+TEST_F(ZelkitMakingTest, SaveAsConfirmedAtOnceWritesTheBookBesideTheFolderOfItsFirstScan) {
     ASSERT_NO_FATAL_FAILURE(MakeABookOfThreeSpreads());
     ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
     Hands().Key("Return");

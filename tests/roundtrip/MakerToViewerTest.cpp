@@ -102,7 +102,7 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
     saveAnswers.push_back(Host("d/scans/Vol 1"));
     answers = {QMessageBox::Yes};
     form1.SaveAs1Click();
-    EXPECT_EQ(proposals.back(), Host("d/scans/Vol 1"));
+    EXPECT_EQ(proposals.back(), Host("d/scans/vol 1.folvL"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, QStringLiteral("今作成したファイルをグル－プに登録しますか？"));
 
