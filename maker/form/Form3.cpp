@@ -65,7 +65,13 @@ void TForm3::FormShow() {
 // width follows the user's drag.
 void TForm3::FormResize() {
     if (isVisible()) {
-        const int frameExtra = frameGeometry().height() - height();
+        // Until the window manager has framed the dialog, its frame is taken
+        // to be that of the main window it stands over: the same manager
+        // draws both, and a height set from no frame at all would stay too
+        // tall once the frame arrives.
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QWidget& framed = (!FrameKnown(*this) && owner && FrameKnown(*owner)) ? *owner : *this;
+        const int frameExtra = framed.frameGeometry().height() - framed.height();
         const int clientHeight = kOuterHeight - frameExtra;
         if (height() != clientHeight) resize(width(), clientHeight);
     }

@@ -167,12 +167,9 @@ TEST_F(ZelkitMakingTest, DraggedScansAskOnceForThePageModeAndThePreviewShowsTheL
     EXPECT_EQ(WaitForPreviewOf(kScanColours[2]), "");
 }
 
-// Fails now and then: Zelkit's page-mode dialog sometimes first shows with
-// an outer height of 396 (a client area of 371) and stays so until it is
-// resized. It sets its height from the frame it finds when it is shown, and
-// when openbox has not framed it yet that frame is taken as none; nothing
-// corrects the height once the frame arrives.
-TEST_F(ZelkitMakingTest, DISABLED_PageModeDialogIs371HighWhenFirstShown) {
+// The dialog may be shown before openbox has framed it; it must still come
+// up 371 high with its frame, not 371 high inside it.
+TEST_F(ZelkitMakingTest, PageModeDialogIs371HighWhenFirstShown) {
     ASSERT_NO_FATAL_FAILURE(DragOntoANewLeftReadingBook(WriteScans()));
     const std::optional<ClientWindow> dialog = WaitForWindow(*zelkit_, "取り込み設定");
     ASSERT_TRUE(dialog) << "no page-mode dialog after the drop";
