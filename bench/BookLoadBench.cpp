@@ -28,18 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scanned-page look: paper, lines of text-like strokes, some noise.
-std::string PageJpeg(int width, int height, int seed) {
-    return folivo::testing::MakeJpeg(width, height, [=](int x, int y) -> std::uint32_t {
-        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                          static_cast<unsigned>(seed) * 83492791u) >>
-                         28;
-        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
-        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
-        return v << 16 | v << 8 | (v - 6);
-    });
-}
-
 struct Book {
     fs::path folder;
     std::string windowsPath;  // of the book file, on drive B:
@@ -58,7 +46,8 @@ const Book& MakeBook(int pages, int width, int height) {
     for (int i = 0; i < pages; ++i) {
         const std::string name = "p" + std::to_string(i) + ".jpg";
         const fs::path page = book.folder / name;
-        if (!fs::exists(page)) (void)folivo::ReplaceFileContents(page, PageJpeg(width, height, i));
+        if (!fs::exists(page))
+            (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(width, height, i));
         book.pages.push_back(page);
         rows.push_back(folivo::FormatEntryLine({0, 0, width, height, "b:\\" + name}));
     }

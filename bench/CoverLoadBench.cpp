@@ -26,18 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 2400, kHeight = 3400;
 
-// A scanned-page look: paper, lines of text-like strokes, some noise.
-std::string PageJpeg(int seed) {
-    return folivo::testing::MakeJpeg(kWidth, kHeight, [=](int x, int y) -> std::uint32_t {
-        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                          static_cast<unsigned>(seed) * 83492791u) >>
-                         28;
-        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > kWidth / 12 && x < kWidth * 11 / 12;
-        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
-        return v << 16 | v << 8 | (v - 6);
-    });
-}
-
 // Drive C: is the benchmark's folder, with a two-page book in it.
 struct CoverBook {
     CoverBook() : folder(fs::temp_directory_path() / "folivo-bench-covers") {
@@ -46,7 +34,9 @@ struct CoverBook {
         for (int i = 0; i < 2; ++i) {
             const std::string name = "cover" + std::to_string(i) + ".jpg";
             pages.push_back(folder / name);
-            if (!fs::exists(pages.back())) (void)folivo::ReplaceFileContents(pages.back(), PageJpeg(i));
+            if (!fs::exists(pages.back()))
+                (void)folivo::ReplaceFileContents(pages.back(),
+                                                  folivo::testing::MakeScannedPageJpeg(kWidth, kHeight, i));
             rows.push_back(folivo::FormatEntryLine({0, 0, kWidth, kHeight, "c:\\" + name}));
         }
         folivo::DriveMap map = folivo::DriveMap::Defaults();

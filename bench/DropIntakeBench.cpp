@@ -26,18 +26,6 @@ constexpr int kHeight = 3400;
 // Distinct pictures behind the 500 files; encoding each takes a while.
 constexpr int kDistinctPages = 10;
 
-// A scanned-page look: paper, lines of text-like strokes, some noise.
-std::string PageJpeg(int seed) {
-    return folivo::testing::MakeJpeg(kWidth, kHeight, [=](int x, int y) -> std::uint32_t {
-        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                          static_cast<unsigned>(seed) * 83492791u) >>
-                         28;
-        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > kWidth / 12 && x < kWidth * 11 / 12;
-        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
-        return v << 16 | v << 8 | (v - 6);
-    });
-}
-
 // The folder of scans, on drive B:.
 const std::vector<fs::path>& Scans() {
     static std::vector<fs::path> pages;
@@ -49,7 +37,7 @@ const std::vector<fs::path>& Scans() {
         if (!fs::exists(page)) {
             const fs::path original = folder / ("p" + std::to_string(i % kDistinctPages + 1) + ".jpg");
             if (i < kDistinctPages)
-                (void)folivo::ReplaceFileContents(page, PageJpeg(i));
+                (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(kWidth, kHeight, i));
             else
                 fs::copy_file(original, page);
         }

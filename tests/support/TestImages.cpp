@@ -95,4 +95,15 @@ std::string MakePng(int width, int height, const PixelFunction& pixel) {
     return file;
 }
 
+std::string MakeScannedPageJpeg(int width, int height, int seed) {
+    return MakeJpeg(width, height, [=](int x, int y) -> std::uint32_t {
+        unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                          static_cast<unsigned>(seed) * 83492791u) >>
+                         28;
+        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
+        const unsigned v = ink ? 25 + noise : 232 + noise / 2;
+        return v << 16 | v << 8 | (v - 6);
+    });
+}
+
 }  // namespace folivo::testing

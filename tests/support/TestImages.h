@@ -20,4 +20,8 @@ std::string MakeJpeg(int width, int height, const PixelFunction& pixel);
 // A PNG file (8-bit RGB).
 std::string MakePng(int width, int height, const PixelFunction& pixel);
 
+// A JPEG with the look of a scanned page: paper, lines of text-like strokes
+// and some noise, different for each seed. It compresses as real scans do.
+std::string MakeScannedPageJpeg(int width, int height, int seed);
+
 }  // namespace folivo::testing
