@@ -14,6 +14,7 @@
 #include "maker/form/DropIntake.h"
 #include "maker/form/MakerFonts.h"
 #include "maker/widgets/ScreenPlacement.h"
+#include "maker/widgets/SimpleStatusBar.h"
 
 namespace zelkit {
 
@@ -24,7 +25,6 @@ constexpr int kDesignedHeight = 480;
 constexpr int kHeaderHeight = 17;
 constexpr int kListTop = 16;
 constexpr int kPreviewTop = 17;
-constexpr int kStatusBarHeight = 19;
 constexpr int kWindowsFrameWidth = 8;
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "maker/widgets/HandlerGuard.h"
 #include "maker/widgets/NormalStateOnly.h"
 #include "maker/widgets/ScreenPlacement.h"
+#include "maker/widgets/SimpleStatusBar.h"
 
 namespace zelkit {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kOuterHeight = 371;
 constexpr int kListHeight = 273;
-constexpr int kStatusBarHeight = 19;
 
 }  // namespace
 

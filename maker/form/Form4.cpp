@@ -6,6 +6,7 @@
 #include "maker/form/Form1.h"
 #include "maker/form/MakerFonts.h"
 #include "maker/model/ListFile.h"
+#include "maker/widgets/SimpleStatusBar.h"
 
 namespace zelkit {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr int kDesignedClientWidth = 349;
 constexpr int kDesignedClientHeight = 406;
 constexpr int kButtonWidth = 161;
-constexpr int kStatusBarHeight = 19;
 // The viewer reads a group line in pieces of 999 bytes; a longer path
 // would reach it cut in two.
 constexpr std::size_t kLongestGroupPath = 999;

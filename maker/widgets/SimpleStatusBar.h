@@ -9,6 +9,9 @@
 
 namespace zelkit {
 
+// Every form's status bar is this high, as the forms were designed.
+inline constexpr int kStatusBarHeight = 19;
+
 class TStatusBar : public QStatusBar {
 public:
     explicit TStatusBar(QWidget* parent = nullptr) : QStatusBar(parent), FPanel(new QLabel(this)) {
