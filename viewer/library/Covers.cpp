@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <future>
-#include <memory>
-#include <new>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
-#include "viewer/load/PagePicture.h"
+#include "viewer/load/PagePrefetcher.h"
 
 namespace folivo {
 
@@ -68,9 +65,27 @@ struct Shrink {
     }
 };
 
-// Decodes the picture of a cover and puts it into its slot; 0 when it is
-// there.
-int LoadCover(TDrawScreen& screen, const CoverPage& page, const PagePicture& picture) {
+// The pictures to decode for these covers: a spread's halves come from
+// one picture, decoded once.
+std::vector<PagePrefetcher::Image> PicturesOf(const std::vector<CoverPage>& pages) {
+    std::vector<PagePrefetcher::Image> pictures;
+    for (const CoverPage& page : pages) {
+        if (!Possible(page.row)) continue;
+        auto same = [&page](const PagePrefetcher::Image& image) { return image.path == page.path; };
+        if (auto it = std::find_if(pictures.begin(), pictures.end(), same); it != pictures.end()) {
+            ++it->uses;
+            continue;
+        }
+        Shrink shrink;
+        for (const CoverPage& other : pages)
+            if (other.path == page.path && Possible(other.row)) shrink.Fit(other.row);
+        pictures.push_back({page.path, shrink.x, shrink.y, 1});
+    }
+    return pictures;
+}
+
+// Puts a decoded picture of a cover into its slot; 0 when it is there.
+int PlaceCover(TDrawScreen& screen, const CoverPage& page, const PagePicture& picture) {
     try {
         return screen.LoadPage(page.slot, page.path, page.x, page.y, page.right, page.bottom, picture) ==
                        TPageLoad::Loaded
@@ -83,41 +98,65 @@ int LoadCover(TDrawScreen& screen, const CoverPage& page, const PagePicture& pic
 
 }  // namespace
 
-TCoverMissing LoadCovers(TDrawScreen& screen, TBook& book, std::string_view path) {
-    TCoverMissing missing{-1, -1};
+// The covers of one book on their way: what its lines give, and the
+// workers decoding its pictures (none when there is nothing to decode).
+struct TCoverLoader::Load {
     std::vector<CoverPage> pages;
-    if (Result<std::ifstream> file = OpenWinFile(path)) pages = PlanCovers(file.value());
+    int pictures = 0;
+    std::unique_ptr<PagePrefetcher> decodes;
 
-    for (int slot = 0; slot < 2; ++slot) screen.PageSurface[static_cast<std::size_t>(slot)].reset();
-    for (const CoverPage& page : pages) book.SetPage(page.slot, page.row);
-    std::erase_if(pages, [](const CoverPage& page) { return !Possible(page.row); });
+    bool Decoded(std::chrono::milliseconds wait) const { return !decodes || decodes->WaitForDecodes(pictures, wait); }
+};
 
-    // A spread's halves come from one picture: it is decoded once. Two
-    // pictures are decoded side by side, the second on a thread of its own.
-    std::vector<std::string> pictures;
-    for (const CoverPage& page : pages)
-        if (std::find(pictures.begin(), pictures.end(), page.path) == pictures.end()) pictures.push_back(page.path);
-    TSusiePlugIn& plugIns = screen.PlugIns();
-    auto decode = [&pages, &plugIns](const std::string& picturePath) -> std::optional<PagePicture> {
-        Shrink shrink;
-        for (const CoverPage& page : pages)
-            if (page.path == picturePath) shrink.Fit(page.row);
-        try {
-            return DecodePagePicture(picturePath, plugIns, shrink.x, shrink.y);
-        } catch (const std::bad_alloc&) {
-            return std::nullopt;
-        }
-    };
-    std::future<std::optional<PagePicture>> second;
-    if (pictures.size() > 1) second = std::async(std::launch::async, decode, pictures[1]);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::optional<PagePicture> picture = i == 0 ? decode(pictures[0]) : second.get();
-        if (!picture) continue;
-        for (const CoverPage& page : pages)
-            if (page.path == pictures[i])
-                missing[static_cast<std::size_t>(page.slot)] = LoadCover(screen, page, *picture);
+TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book) : screen_(screen), book_(book) {}
+
+TCoverLoader::~TCoverLoader() = default;
+
+void TCoverLoader::LetGoOfFinished() {
+    std::erase_if(abandoned_, [](const std::unique_ptr<Load>& load) { return load->Decoded({}); });
+}
+
+void TCoverLoader::Start(std::string_view path, std::chrono::milliseconds wait) {
+    LetGoOfFinished();
+    if (current_ && !current_->Decoded(wait)) abandoned_.push_back(std::move(current_));
+
+    auto load = std::make_unique<Load>();
+    if (Result<std::ifstream> file = OpenWinFile(path)) load->pages = PlanCovers(file.value());
+    std::vector<PagePrefetcher::Image> pictures = PicturesOf(load->pages);
+    load->pictures = static_cast<int>(pictures.size());
+    if (!pictures.empty()) {
+        // One worker a picture, and every one of them within reach at once.
+        const int workers = load->pictures;
+        load->decodes =
+            std::make_unique<PagePrefetcher>(std::move(pictures), screen_.PlugIns(), workers, std::size_t{2});
+    }
+    current_ = std::move(load);
+}
+
+std::optional<TCoverMissing> TCoverLoader::Finish(std::chrono::milliseconds wait) {
+    LetGoOfFinished();
+    if (!current_ || !current_->Decoded(wait)) return std::nullopt;
+    const std::unique_ptr<Load> load = std::move(current_);
+
+    TCoverMissing missing{-1, -1};
+    for (std::size_t slot = 0; slot < 2; ++slot) screen_.PageSurface[slot].reset();
+    for (const CoverPage& page : load->pages) book_.SetPage(page.slot, page.row);
+    for (const CoverPage& page : load->pages) {
+        if (!Possible(page.row)) continue;
+        // Decoded already: Take hands the picture over without waiting.
+        const std::shared_ptr<const PagePicture> picture = load->decodes->Take(page.path, [] {});
+        missing[static_cast<std::size_t>(page.slot)] = PlaceCover(screen_, page, *picture);
     }
     return missing;
+}
+
+TCoverMissing LoadCovers(TDrawScreen& screen, TBook& book, std::string_view path) {
+    TCoverLoader loader(screen, book);
+    loader.Start(path);
+    std::optional<TCoverMissing> missing;
+    while (!(missing = loader.Finish(std::chrono::seconds(1)))) {
+    }
+    return *missing;
 }
 
 }  // namespace folivo

@@ -179,4 +179,9 @@ int PagePrefetcher::Decodes() const {
     return decodes_;
 }
 
+bool PagePrefetcher::WaitForDecodes(int count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [this, count] { return decodes_ >= count; });
+}
+
 }  // namespace folivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -63,6 +64,9 @@ public:
 
     // How many decodes have been made so far.
     int Decodes() const;
+    // Waits until at least `count` decodes have been made, but no longer
+    // than `timeout`; whether they have.
+    bool WaitForDecodes(int count, std::chrono::milliseconds timeout);
 
 private:
     enum class Progress { Waiting, Decoding, Decoded };

@@ -1,6 +1,7 @@
 #include "viewer/screens/ShelfList.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -39,7 +40,8 @@ public:
           fontDialog_(parts.FontDialog),
           st_(parts.state),
           programFolder_(parts.programFolder),
-          book_(book) {}
+          book_(book),
+          covers_(services.screen, book) {}
 
     TShelfListEnd Run();
 
@@ -78,9 +80,18 @@ private:
     TBookshelfState& st_;
     const std::filesystem::path* programFolder_;
     TBook& book_;
+    TCoverLoader covers_;
     bool firstPass_ = true;
     bool coverLoadAllowed_ = false;
+    bool coversStartedThisPass_ = false;
+    bool coversWaitedFor_ = false;
 };
+
+// How long a pass waits for covers started in an earlier one. A scan's
+// covers take about a frame to decode, so the pass after the one that
+// asked for them waits for what is left and shows them; a picture that
+// takes far longer leaves its box empty while the shelf goes on.
+constexpr std::chrono::milliseconds kCoverWait{250};
 
 // The group at this position of the list into the book list; false, once
 // the user has been told, when its file cannot be read.
@@ -100,10 +111,15 @@ bool ShelfLists::LoadGroupAt(int position) {
     return true;
 }
 
-// The covers of the selected row, unless they are the ones loaded.
+// The covers of the selected row, unless they are the ones loaded, are
+// decoded on worker threads; a later pass puts them in place. Until then
+// their boxes show nothing, neither the covers held nor "not found".
 void ShelfLists::LoadCoversOf(const std::string& path) {
     if (st_.SelectedBookRow == st_.CoverRow) return;
-    st_.CoverMissing = LoadCovers(s_.screen, book_, path);
+    covers_.Start(path, kCoverWait);
+    st_.CoverMissing = {kCoverComing, kCoverComing};
+    coversStartedThisPass_ = true;
+    coversWaitedFor_ = false;
 }
 
 // On entry: the groups found now, the remembered group and book, and the
@@ -190,13 +206,18 @@ bool ShelfLists::GroupRows() {
 }
 
 void ShelfLists::Covers() {
+    if (covers_.Coming() && !coversStartedThisPass_) {
+        const std::chrono::milliseconds wait = coversWaitedFor_ ? std::chrono::milliseconds(0) : kCoverWait;
+        coversWaitedFor_ = true;
+        if (std::optional<TCoverMissing> arrived = covers_.Finish(wait)) st_.CoverMissing = *arrived;
+    }
     for (int k = 0; k < 2; ++k) {
         const TRect box = Place(layout::kCoverBoxes[k]);
         if (st_.CoverMissing[static_cast<std::size_t>(k)] == 0) {
             const TRect page = book_.Page(k);
             s_.screen.BlitPage(page.Left, page.Top, page.Right, page.Bottom, box.Left, box.Top, box.Right, box.Bottom,
                                k);
-        } else {
+        } else if (st_.CoverMissing[static_cast<std::size_t>(k)] != kCoverComing) {
             s_.screen.DrawString("not found", cx() + layout::kNotFoundX[k], cy() + layout::kNotFoundY, 1);
         }
     }
@@ -295,6 +316,7 @@ TShelfListEnd ShelfLists::Run() {
         DrawBlack(screen, Place(layout::kLeftField));
         DrawBlack(screen, Place(layout::kRightField));
         coverLoadAllowed_ = true;
+        coversStartedThisPass_ = false;
         BookRows();
         if (!GroupRows()) {
             end = TShelfListEnd::LoadFailed;
