@@ -145,6 +145,56 @@ TEST(Bookshelf, HoveringABookLoadsItsCoversOnce) {
     EXPECT_EQ(run.f.form.Library.PendingBookPath, b);
 }
 
+// Covers are decoded while the shelf goes on: a pass that points at a book
+// shows nothing in the cover boxes, the next one its covers. A pointer
+// running down the rows shows no book's covers until it rests, and never
+// those of a book it has left; a cover that fails still says "not found".
+TEST(Bookshelf, CoversFollowAPointerRunningDownTheRowsAndNeverShowABookItLeft) {
+    ShelfRun run;
+    const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    std::vector<std::string> books;
+    for (int i = 0; i < 6; ++i) books.push_back(run.Book("b" + std::to_string(i), colours[i]));
+    run.f.tree.File("pages/broken.bmp", "not a picture at all");
+    books.push_back(run.f.Book("broken.folvR", {FormatEntryLine({0, 0, 40, 60, "d:\\pages\\broken.bmp"})}));
+    run.Group("g.gpa", books);
+    // One row a pass from pass 2 to pass 7, resting on the sixth book; on
+    // pass 10 over the broken one.
+    for (int i = 0; i < 6; ++i) run.Move(1 + i, Middle(layout::BookRowBox(i)));
+    run.Move(9, Middle(layout::BookRowBox(6)));
+    std::vector<TCoverMissing> missing;
+    run.everyPresent = [&](int phase) {
+        if (phase == kListsOpen) missing.push_back(run.State().CoverMissing);
+    };
+    run.Click(12, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 12u);
+
+    constexpr std::uint32_t kNothing = 0x000000;
+    const TRect notFound{-290, 5, -200, 25};
+    const TRect box = layout::kCoverBoxes[0];
+    struct Pass {
+        int pass;
+        std::uint32_t cover;
+        bool saysNotFound;
+    } passes[] = {
+        {1, colours[0], false},  // the first book's covers, loaded at the end of the first pass
+        {2, kNothing, false},   {3, kNothing, false},   {4, kNothing, false},
+        {5, kNothing, false},   {6, kNothing, false},   {7, kNothing, false},  // the pointer moves on every pass
+        {8, colours[5], false}, {9, colours[5], false},                        // it rests on the sixth book
+        {10, kNothing, false},                                                 // the broken book's cover is coming
+        {11, kNothing, true},                                                  // and could not be read
+    };
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(p.pass);
+        const Surface& frame = run.listFrames[static_cast<std::size_t>(p.pass)];
+        EXPECT_EQ(frame.At(cx + (box.Left + box.Right) / 2, cy + (box.Top + box.Bottom) / 2) & 0xFFFFFF, p.cover);
+        EXPECT_EQ(Count(frame, notFound, Yellow) > 0, p.saysNotFound);
+    }
+    EXPECT_EQ(missing[8], (TCoverMissing{0, -1}));
+    EXPECT_EQ(missing[11], (TCoverMissing{-1, -1}));
+    EXPECT_EQ(run.f.form.Library.PendingBookPath, books[6]);
+}
+
 TEST(Bookshelf, TheFirstPassShowsWhatIsHeldAndLoadsTheSelectedBooksCoversAtItsEnd) {
     ShelfRun run;
     const std::string spread = run.f.Picture("spread.bmp", 200, 100, 0xFF0000, 0x0000FF, 100);

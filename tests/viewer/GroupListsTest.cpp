@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,45 @@ TEST_F(CoversTest, ABigPictureIsKeptAtAboutTheSizeItIsShown) {
         EXPECT_GT(f.Colour(k, 100, 1200) & 0xFF, 0xC0u);
         EXPECT_LT(f.Colour(k, 1500, 1200) & 0xFF, 0x40u);
     }
+}
+
+// The loader behind the shelf: a book's covers reach the page table and
+// the surfaces only through Finish, and only those of the book started
+// last; a scan still being decoded when another book is started is given
+// up, and its pictures never show.
+TEST_F(CoversTest, OnlyTheBookStartedLastReachesTheSurfaces) {
+    using namespace std::chrono_literals;
+    f.tree.File("pages/scan.jpg", testing::MakeScannedPageJpeg(2400, 3400, 1));
+    const std::string scan = f.Book("scan.folvR", {Line(0, 0, 2400, 3400, "d:\\pages\\scan.jpg")});
+    const std::string held =
+        f.Book("held.folvR", {Line(0, 0, 60, 80, f.Picture("held.bmp", 60, 80, 0x123456, 0x123456))});
+    const std::string last =
+        f.Book("last.folvR", {Line(0, 0, 50, 70, f.Picture("last.bmp", 50, 70, 0xFF0000, 0xFF0000)),
+                              Line(0, 0, 50, 70, "d:\\pages\\gone.bmp")});
+    std::optional<TCoverLoader> loader;
+    loader.emplace(*f.form.DrawScreen, f.form.Book);
+    EXPECT_FALSE(loader->Coming());
+    EXPECT_EQ(loader->Finish(0ms), std::nullopt);
+    loader->Start(held);
+    ASSERT_EQ(loader->Finish(10s), (TCoverMissing{0, -1}));
+
+    loader->Start(scan);
+    EXPECT_TRUE(loader->Coming());
+    EXPECT_EQ(f.Row(0), (TRect{0, 0, 60, 80}));
+    EXPECT_EQ(f.Colour(0, 30, 40), 0x123456u);
+
+    loader->Start(last, 0ms);
+    EXPECT_EQ(loader->Finish(10s), (TCoverMissing{0, -1}));
+    EXPECT_FALSE(loader->Coming());
+    EXPECT_EQ(f.Row(0), (TRect{0, 0, 50, 70}));
+    EXPECT_EQ(f.Colour(0, 25, 35), 0xFF0000u);
+    EXPECT_FALSE(f.Filled(1));
+    EXPECT_EQ(loader->Finish(0ms), std::nullopt);
+    // Letting go of the loader waits for the scan's decode; what it made
+    // goes nowhere.
+    loader.reset();
+    EXPECT_EQ(f.Row(0), (TRect{0, 0, 50, 70}));
+    EXPECT_EQ(f.Colour(0, 25, 35), 0xFF0000u);
 }
 
 }  // namespace
