@@ -1,11 +1,16 @@
 // The bookshelf's covers: both covers of a book of 2400 × 3400 JPEG scans
-// loaded as the shelf loads them (decoded at about the 130 × 205 size they
-// are shown), against two plain full-size decodes of the same files. The
-// pages are made on the first run and kept in the temporary folder.
+// loaded as the shelf loads them (decoded on worker threads at about the
+// 130 × 205 size they are shown), against two plain full-size decodes of
+// the same files; one such cover decode alone, which bounds how soon both
+// can be there; and what the user-interface thread spends on a hover when
+// the decodes run beside one paced frame of the shelf. The pages are made
+// on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "viewer/form/Form1.h"
 #include "viewer/form/ScreenImages.h"
 #include "viewer/library/Covers.h"
+#include "viewer/load/PagePicture.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -54,21 +60,69 @@ const CoverBook& Book() {
     return book;
 }
 
+// A viewer form with its draw screen, as the shelf has it.
+struct ShelfForm {
+    explicit ShelfForm(const fs::path& folder) : form(machine, folder) {
+        form.ScreenWidth = 640;
+        form.ScreenHeight = 480;
+        form.DrawScreen->DisplayKind = folivo::TDisplayKind::Window;
+        form.DrawScreen->Init();
+        folivo::LoadScreenImages(*form.DrawScreen);
+    }
+    folivo::HeadlessPlatform machine;
+    folivo::TForm1 form;
+};
+
+// From the start of the load until both covers are in their surfaces. The
+// CPU column is the waiting thread's alone.
 void BothCoversAsTheShelfLoadsThem(benchmark::State& state) {
     const CoverBook& book = Book();
-    folivo::HeadlessPlatform machine;
-    folivo::TForm1 form(machine, book.folder);
-    form.ScreenWidth = 640;
-    form.ScreenHeight = 480;
-    form.DrawScreen->DisplayKind = folivo::TDisplayKind::Window;
-    form.DrawScreen->Init();
-    folivo::LoadScreenImages(*form.DrawScreen);
+    ShelfForm shelf(book.folder);
     for (auto _ : state) {
-        const folivo::TCoverMissing missing = folivo::LoadCovers(*form.DrawScreen, form.Book, book.path);
+        const folivo::TCoverMissing missing = folivo::LoadCovers(*shelf.form.DrawScreen, shelf.form.Book, book.path);
         if (missing != folivo::TCoverMissing{0, 0}) state.SkipWithError("a cover did not load");
     }
 }
 BENCHMARK(BothCoversAsTheShelfLoadsThem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OneCoverDecodedAtBoxSize(benchmark::State& state) {
+    const CoverBook& book = Book();
+    ShelfForm shelf(book.folder);
+    const double scaleX = static_cast<double>(folivo::kCoverWidth) / kWidth;
+    const double scaleY = static_cast<double>(folivo::kCoverHeight) / kHeight;
+    for (auto _ : state) {
+        const folivo::PagePicture picture =
+            folivo::DecodePagePicture("c:\\cover0.jpg", shelf.form.DrawScreen->PlugIns(), scaleX, scaleY);
+        if (picture.outcome != folivo::PictureLoad::Decoded) state.SkipWithError("the cover did not decode");
+        benchmark::DoNotOptimize(picture.pixels.Data());
+    }
+}
+BENCHMARK(OneCoverDecodedAtBoxSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pass that points at the book starts its covers; the shelf then draws
+// and presents one paced frame (1/60 s) while they decode; the next pass
+// puts them in place, waiting for whatever is left. Timed: the two calls
+// on the user-interface thread.
+void UiThreadTimePerHover(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const CoverBook& book = Book();
+    ShelfForm shelf(book.folder);
+    folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
+    const auto frame = std::chrono::microseconds(16667);
+    const auto wait = std::chrono::milliseconds(250);  // as long as the shelf waits
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        covers.Start(book.path, wait);
+        const Clock::time_point started = Clock::now();
+        std::this_thread::sleep_until(start + frame);
+        const Clock::time_point finish = Clock::now();
+        const std::optional<folivo::TCoverMissing> missing = covers.Finish(wait);
+        const Clock::time_point finished = Clock::now();
+        if (missing != folivo::TCoverMissing{0, 0}) state.SkipWithError("the covers were not in place");
+        state.SetIterationTime(std::chrono::duration<double>((started - start) + (finished - finish)).count());
+    }
+}
+BENCHMARK(UiThreadTimePerHover)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void TwoFullSizeDecodes(benchmark::State& state) {
     const CoverBook& book = Book();
