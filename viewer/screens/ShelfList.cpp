@@ -205,6 +205,8 @@ bool ShelfLists::GroupRows() {
     return true;
 }
 
+// Covers started in an earlier pass go into place first: the first pass
+// after their start waits for them, the passes after that only look.
 void ShelfLists::Covers() {
     if (covers_.Coming() && !coversStartedThisPass_) {
         const std::chrono::milliseconds wait = coversWaitedFor_ ? std::chrono::milliseconds(0) : kCoverWait;
