@@ -1,5 +1,6 @@
 #include "RealWindowTest.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace realwindow {
@@ -41,6 +42,16 @@ void RealWindowTest::TearDown() {
         ReportOutputs(std::cout);
     }
     Close();
+}
+
+void RealWindowTest::KeepStage(const std::string& stage) {
+    const char* folder = std::getenv("REALWINDOW_SHOTS");
+    if (folder == nullptr || *folder == '\0') return;
+    ++stagesKept_;
+    const std::string number = (stagesKept_ < 10 ? "0" : "") + std::to_string(stagesKept_);
+    const fs::path shot = fs::path(folder) / (CaseName().string() + "-" + number + "-" + stage + ".png");
+    fs::create_directories(shot.parent_path());
+    X().Shot().save(QString::fromStdString(shot.string()));
 }
 
 }  // namespace realwindow

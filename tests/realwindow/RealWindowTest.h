@@ -24,11 +24,17 @@ protected:
     // The desktop, for the helpers that drive one program each.
     Desktop& Desk() { return *this; }
 
+    // Keeps the screen as it is now under the name of the stage, when the
+    // environment variable REALWINDOW_SHOTS names a folder: a reader can
+    // then follow a long case picture by picture.
+    void KeepStage(const std::string& stage);
+
 private:
     static std::filesystem::path CaseName();
 
     static inline std::unique_ptr<XSession> session_;
     static inline std::string whyNoSession_;
+    int stagesKept_ = 0;
 };
 
 }  // namespace realwindow
