@@ -101,6 +101,13 @@ bool Desktop::WaitUntilGone(WindowId window, Bound bound) {
         bound);
 }
 
+std::string Desktop::DescribeWindows(const DesktopProgram& program) {
+    std::string text = "the program is process " + std::to_string(program.Pid()) + "; windows shown:";
+    for (const ClientWindow& client : session_->Clients())
+        if (client.viewable) text += " \"" + client.title + "\" (process " + std::to_string(client.pid) + ")";
+    return text;
+}
+
 std::string Desktop::WaitForScreen(const ScreenCheck& check, Bound bound) {
     std::string problem;
     PollUntil(

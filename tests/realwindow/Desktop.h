@@ -72,6 +72,9 @@ public:
     std::optional<ClientWindow> WaitForOtherWindow(const DesktopProgram& program, const std::vector<WindowId>& known,
                                                    Bound bound = kWindowBound);
     bool WaitUntilGone(WindowId window, Bound bound = kWindowBound);
+    // The program's process and the windows the window manager shows now,
+    // for a failure message.
+    std::string DescribeWindows(const DesktopProgram& program);
 
     // Polls the screen until check finds nothing wrong; returns what it
     // found wrong the last time, empty on success.

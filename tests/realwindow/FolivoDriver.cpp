@@ -20,7 +20,7 @@ void FolivoDriver::StartFolivo() {
     CopyFolivo();
     folivo_ = &desktop_.Start(programFolder_ / "Folivo");
     const std::optional<ClientWindow> window = desktop_.WaitForWindow(*folivo_, kTitle);
-    ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared";
+    ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared; " << desktop_.DescribeWindows(*folivo_);
     window_ = window->id;
 }
 

@@ -3,6 +3,11 @@
 // and registered in a group kept in a folder below the programs, then
 // found on Folivo's bookshelf, its covers shown and the book read.
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "BookFiles.h"
 #include "FolivoDriver.h"
 #include "Poll.h"

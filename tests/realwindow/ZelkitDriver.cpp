@@ -57,10 +57,12 @@ void ZelkitDriver::StartZelkit() {
     CopyZelkit();
     zelkit_ = &desktop_.Start(programFolder_ / "Zelkit");
     const auto menu = desktop_.WaitForWindow(*zelkit_, kStartMenuTitle);
-    ASSERT_TRUE(menu) << "no start menu titled \"" << kStartMenuTitle << "\" appeared";
+    ASSERT_TRUE(menu) << "no start menu titled \"" << kStartMenuTitle << "\" appeared; "
+                      << desktop_.DescribeWindows(*zelkit_);
     startMenu_ = menu->id;
     const auto main = desktop_.WaitForWindow(*zelkit_, kMainTitle);
-    ASSERT_TRUE(main) << "no main window titled \"" << kMainTitle << "\" appeared";
+    ASSERT_TRUE(main) << "no main window titled \"" << kMainTitle << "\" appeared; "
+                      << desktop_.DescribeWindows(*zelkit_);
     mainWindow_ = main->id;
     // Shown is not yet painted: the entry list's white, below the menu.
     const QPoint list = desktop_.X().ClientArea(mainWindow_).topLeft() + QPoint(20, 400);
@@ -94,7 +96,9 @@ void ZelkitDriver::StartDragSource(const std::vector<fs::path>& files) {
             return false;
         },
         kWindowBound, Bound(300)))
-        << "the drag source stays over Zelkit";
+        << "the drag source stays over Zelkit, whose client area is "
+        << Text(desktop_.X().ClientArea(mainWindow_).topLeft()) << " " << desktop_.X().ClientArea(mainWindow_).width()
+        << " x " << desktop_.X().ClientArea(mainWindow_).height();
 }
 
 void ZelkitDriver::StartMakingALeftReadingBookWithTwoPicturesToDrag() {
