@@ -43,9 +43,20 @@ std::string FlatPng(int width, int height, QRgb colour) {
     return folivo::testing::MakePng(width, height, [&](int, int) { return Rgb(colour); });
 }
 
+namespace {
+
+folivo::testing::PixelFunction Halves(int width, QRgb leftHalf, QRgb rightHalf) {
+    return [=](int x, int) { return Rgb(x < width / 2 ? leftHalf : rightHalf); };
+}
+
+}  // namespace
+
+std::string SpreadJpeg(int width, int height, QRgb leftHalf, QRgb rightHalf) {
+    return folivo::testing::MakeJpeg(width, height, Halves(width, leftHalf, rightHalf));
+}
+
 std::string SpreadPng(int width, int height, QRgb leftHalf, QRgb rightHalf) {
-    return folivo::testing::MakePng(width, height,
-                                    [&](int x, int) { return Rgb(x < width / 2 ? leftHalf : rightHalf); });
+    return folivo::testing::MakePng(width, height, Halves(width, leftHalf, rightHalf));
 }
 
 }  // namespace realwindow

@@ -21,6 +21,7 @@ std::string BookFileBytes(const std::vector<std::string>& utf8Lines);
 // Picture files of one flat colour, or of two halves (a spread).
 std::string FlatJpeg(int width, int height, QRgb colour);
 std::string FlatPng(int width, int height, QRgb colour);
+std::string SpreadJpeg(int width, int height, QRgb leftHalf, QRgb rightHalf);
 std::string SpreadPng(int width, int height, QRgb leftHalf, QRgb rightHalf);
 
 }  // namespace realwindow

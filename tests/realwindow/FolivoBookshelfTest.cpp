@@ -8,18 +8,7 @@
 namespace realwindow {
 namespace {
 
-class FolivoBookshelfTest : public FolivoTest {
-protected:
-    // A point of the picture, given from its centre.
-    QPoint At(int dx, int dy) { return Display().ToScreen(Display().Centre() + QPoint(dx, dy)); }
-    QRect Area(int left, int top, int right, int bottom) {
-        const QPoint c = Display().Centre();
-        return Display().ToScreen(
-            QRect(QPoint(c.x() + left, c.y() + top), QPoint(c.x() + right - 1, c.y() + bottom - 1)));
-    }
-    static bool IsLight(QRgb colour) { return !IsDark(colour); }
-    static bool IsYellow(QRgb colour) { return qRed(colour) > 200 && qGreen(colour) > 200 && qBlue(colour) < 100; }
-};
+class FolivoBookshelfTest : public FolivoTest {};
 
 TEST_F(FolivoBookshelfTest, ARightClickOpensTheShelfTheDemoBooksShowTheirCoversAndAClickReadsOne) {
     ASSERT_NO_FATAL_FAILURE(StartFolivo());

@@ -20,6 +20,8 @@ void CopyEntry(const fs::path& from, const fs::path& to) {
             CopyEntry(entry.path(), to / entry.path().filename());
         return;
     }
+    // Removed first: written through, a link would change the build's file.
+    fs::remove(to);
     std::error_code linkError;
     fs::create_hard_link(from, to, linkError);
     if (linkError) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -64,8 +66,9 @@ std::string Sandbox::Read(const fs::path& file) const {
     return bytes.str();
 }
 
-fs::path Sandbox::CopyProgramFolder(const fs::path& buildFolder, const std::vector<std::string>& entries) {
-    const fs::path folder = root_ / buildFolder.filename();
+fs::path Sandbox::CopyProgramFolder(const fs::path& buildFolder, const std::vector<std::string>& entries,
+                                    const std::string& folderName) {
+    const fs::path folder = root_ / (folderName.empty() ? buildFolder.filename() : fs::path(folderName));
     fs::create_directories(folder);
     for (const std::string& entry : entries) {
         if (!fs::exists(buildFolder / entry))

@@ -33,9 +33,12 @@ public:
     std::string Read(const std::filesystem::path& file) const;
 
     // Copies the named entries of a program's build folder (files or whole
-    // folders) into a folder of that name below the root; returns it.
+    // folders) into a folder below the root: one of the build folder's name,
+    // or the one named, which programs installed side by side share. An
+    // entry already there is replaced. Returns the folder.
     std::filesystem::path CopyProgramFolder(const std::filesystem::path& buildFolder,
-                                            const std::vector<std::string>& entries);
+                                            const std::vector<std::string>& entries,
+                                            const std::string& folderName = {});
 
     // The environment a program starts with on the given display: nothing
     // of the test's own but PATH.

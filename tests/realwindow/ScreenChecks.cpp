@@ -39,6 +39,10 @@ int CountPixels(const QImage& shot, const QRect& area, const std::function<bool(
 
 bool IsDark(QRgb colour) { return qRed(colour) < 80 && qGreen(colour) < 80 && qBlue(colour) < 80; }
 
+bool IsLight(QRgb colour) { return !IsDark(colour); }
+
+bool IsYellow(QRgb colour) { return qRed(colour) > 200 && qGreen(colour) > 200 && qBlue(colour) < 100; }
+
 bool IsWhite(QRgb colour) { return qRed(colour) > 230 && qGreen(colour) > 230 && qBlue(colour) > 230; }
 
 bool IsRed(QRgb colour) { return qRed(colour) > 150 && qGreen(colour) < 90 && qBlue(colour) < 90; }

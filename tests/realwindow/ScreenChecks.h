@@ -34,7 +34,10 @@ std::string CheckProbes(const QImage& shot, const std::vector<Probe>& probes, in
 int CountPixels(const QImage& shot, const QRect& area, const std::function<bool(QRgb)>& kind);
 
 bool IsDark(QRgb colour);
+bool IsLight(QRgb colour);
 bool IsWhite(QRgb colour);
+// Strongly yellow: the colour of the bookshelf's lit rows.
+bool IsYellow(QRgb colour);
 // Strongly red: the colour of the viewer's highlighted captions.
 bool IsRed(QRgb colour);
 

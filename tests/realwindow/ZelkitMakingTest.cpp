@@ -10,21 +10,8 @@
 namespace realwindow {
 namespace {
 
-// The menus of the menu bar, and how many presses of the arrow key reach
-// an item of each from its title.
-constexpr int kFileMenu = 0;
-constexpr int kZoomMenu = 1;
-constexpr int kSaveAsItem = 3;
-constexpr int kExitItem = 4;
-constexpr int kTimesTwoItem = 3;
-constexpr int kHalfItem = 6;
-
 constexpr QRgb kScanColours[] = {0xD04040, 0x40A050, 0x4060D0};
 constexpr int kTolerance = 12;
-
-// Where the page-mode dialog's buttons lie in its client area.
-const QPoint kOnePageButton{16 + 64, 288 + 12};
-const QPoint kTwoPagesButton{160 + 68, 288 + 12};
 
 // The rows written for the three scans, each a spread cut at half its
 // width, with its path in lower case.
@@ -71,48 +58,11 @@ protected:
         return scans;
     }
 
-    // Starts making a left-reading book and drags the pictures onto the
-    // entry list.
-    void DragOntoANewLeftReadingBook(const std::vector<fs::path>& pictures) {
-        ASSERT_NO_FATAL_FAILURE(StartZelkit());
-        ASSERT_NO_FATAL_FAILURE(Choose(kLeftReadingBook));
-        ASSERT_NO_FATAL_FAILURE(StartDragSource(pictures));
-        Drag(X().ClientArea(mainWindow_).topLeft() + QPoint(100, 150));
-        ASSERT_EQ(DropAnswer(), "dropped: copy");
-    }
-
-    // Answers the page-mode dialog with the button at that point.
-    void AnswerPageMode(QPoint button) {
-        const std::optional<ClientWindow> dialog = WaitForWindow(*zelkit_, "取り込み設定");
-        ASSERT_TRUE(dialog) << "no page-mode dialog after the drop";
-        Hands().Click(SettledClientArea(dialog->id).topLeft() + button);
-        ASSERT_TRUE(WaitUntilGone(dialog->id)) << "the page-mode dialog stayed after its button";
-    }
-
     // The three scans dragged in and taken as spreads.
     void MakeABookOfThreeSpreads() {
         ASSERT_NO_FATAL_FAILURE(DragOntoANewLeftReadingBook(WriteScans()));
         ASSERT_NO_FATAL_FAILURE(AnswerPageMode(kTwoPagesButton));
         ASSERT_EQ(WaitForPreviewOf(kScanColours[2]), "");
-    }
-
-    // Save As from the File menu, the name typed over the one proposed and
-    // confirmed with Enter; waits for the question that follows the save.
-    void SaveAsThroughTheDialog(const std::string& name) {
-        ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
-        Hands().Key("ctrl+a");
-        Hands().Type(name);
-        Hands().Key("Return");
-        ASSERT_TRUE(WaitUntilGone(saveDialog_)) << "the save dialog stayed after Enter";
-    }
-
-    // Save As from the File menu, up to its dialog, which has the focus.
-    void OpenTheSaveDialog() {
-        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kSaveAsItem));
-        const std::optional<ClientWindow> dialog = WaitForOtherWindow(*zelkit_, {mainWindow_});
-        ASSERT_TRUE(dialog) << "no save dialog after 名前を付けて保存";
-        saveDialog_ = dialog->id;
-        Hands().Activate(saveDialog_);
     }
 
     // Waits until the preview is filled by the colour and shows none of
@@ -142,8 +92,6 @@ protected:
             return {};
         });
     }
-
-    WindowId saveDialog_ = 0;
 };
 
 TEST_F(ZelkitMakingTest, DraggedScansAskOnceForThePageModeAndThePreviewShowsTheLast) {
@@ -228,13 +176,9 @@ TEST_F(ZelkitMakingTest, RegisteringTheSavedBookAppendsItsPathToTheChosenGroup) 
     ASSERT_NO_FATAL_FAILURE(SaveAsThroughTheDialog("mybook"));
     ASSERT_EQ(Answer("確認", "y"), "");
 
-    const std::optional<ClientWindow> dialog = WaitForWindow(*zelkit_, "グル－プ登録");
-    ASSERT_TRUE(dialog) << "no group registration after Yes";
-    const QRect client = SettledClientArea(dialog->id);
-    // The group list's first row, then the button below the lists.
-    Hands().Click(client.topLeft() + QPoint(60, 24 + 8));
-    Hands().Click(client.topLeft() + QPoint(96 + 80, 352 + 12));
-    ASSERT_TRUE(WaitUntilGone(dialog->id)) << "the group registration stayed after its button";
+    ASSERT_NO_FATAL_FAILURE(WaitForGroupRegistration());
+    ASSERT_EQ(ChooseGroup(0), "");
+    ASSERT_NO_FATAL_FAILURE(AddToTheChosenGroup());
 
     EXPECT_EQ(User().Read(groupFile), "e:\\old\\book.folvR\r\nD:\\scans\\mybook.folvL\r\n");
     EXPECT_EQ(User().Read(User().Library() / "scans" / "mybook.folvL"), kThreeSpreads);

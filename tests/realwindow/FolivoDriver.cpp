@@ -1,0 +1,75 @@
+#include "FolivoDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "Poll.h"
+#include "ScreenChecks.h"
+
+namespace realwindow {
+
+namespace fs = std::filesystem;
+
+fs::path FolivoDriver::CopyFolivo(const std::string& folderName) {
+    if (programFolder_.empty())
+        programFolder_ =
+            desktop_.User().CopyProgramFolder(REALWINDOW_VIEWER_DIR, {"Folivo", "Plug-in", "Demo"}, folderName);
+    return programFolder_;
+}
+
+void FolivoDriver::StartFolivo() {
+    CopyFolivo();
+    folivo_ = &desktop_.Start(programFolder_ / "Folivo");
+    const std::optional<ClientWindow> window = desktop_.WaitForWindow(*folivo_, kTitle);
+    ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared; " << desktop_.DescribeWindows(*folivo_);
+    window_ = window->id;
+}
+
+ViewerDisplay FolivoDriver::Display(QSize picture) { return {desktop_.X().ClientArea(window_), picture}; }
+
+QPoint FolivoDriver::At(int dx, int dy) {
+    const ViewerDisplay display = Display();
+    return display.ToScreen(display.Centre() + QPoint(dx, dy));
+}
+
+QRect FolivoDriver::Area(int left, int top, int right, int bottom) {
+    const ViewerDisplay display = Display();
+    const QPoint c = display.Centre();
+    return display.ToScreen(QRect(QPoint(c.x() + left, c.y() + top), QPoint(c.x() + right - 1, c.y() + bottom - 1)));
+}
+
+std::string FolivoDriver::WaitForTitleScreen(const QRect& client, QSize picture) {
+    if (!PollUntil([&] { return desktop_.X().ClientArea(window_) == client; }, kWindowBound)) {
+        const QRect now = desktop_.X().ClientArea(window_);
+        return "the client area is " + std::to_string(now.width()) + " x " + std::to_string(now.height()) + " at " +
+               Text(now.topLeft()) + ", not " + std::to_string(client.width()) + " x " +
+               std::to_string(client.height()) + " at " + Text(client.topLeft());
+    }
+    const ViewerDisplay display{client, picture};
+    return desktop_.WaitForScreen([&](const QImage& shot) { return TitleScreenProblems(shot, display); });
+}
+
+std::string FolivoDriver::OpenThroughDialog(const fs::path& book) {
+    desktop_.Hands().Click(CaptionPoint(Display(), TitleCaption::Load));
+    const std::optional<ClientWindow> dialog = desktop_.WaitForOtherWindow(*folivo_, {window_});
+    if (!dialog) return "LOAD opened no file dialog";
+    desktop_.Hands().Activate(dialog->id);
+    // Qt's own dialog starts with the focus in its file name field.
+    desktop_.Hands().Type(book.string());
+    desktop_.Hands().Key("Return");
+    if (!desktop_.WaitUntilGone(dialog->id)) return "the file dialog stayed open after Enter";
+    return {};
+}
+
+std::string FolivoDriver::WaitForSpread(QRgb left, QRgb right) {
+    const ViewerDisplay display = Display();
+    return desktop_.WaitForScreen([&](const QImage& shot) { return SpreadProblems(shot, display, left, right); });
+}
+
+void FolivoDriver::ExpectEscapeEndsWithStatusZero() {
+    desktop_.Hands().Key("Escape");
+    const std::optional<ExitStatus> status = folivo_->Process().WaitForExit(kWindowBound);
+    ASSERT_TRUE(status) << "Folivo is still running after Escape";
+    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+}
+
+}  // namespace realwindow
