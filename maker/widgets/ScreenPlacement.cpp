@@ -20,6 +20,22 @@ void CentreOnScreen(QWidget& window) {
 TScreenPlacement::TScreenPlacement(QWidget& window, std::function<void()> place)
     : QObject(&window), FWindow(window), FPlace(std::move(place)) {
     FWindow.installEventFilter(this);
+    FFrameWatch.setInterval(25);
+    connect(&FFrameWatch, &QTimer::timeout, this, [this] {
+        if (--FFrameChecksLeft <= 0) FFrameWatch.stop();
+        PlaceOnceFramed();
+    });
+}
+
+// About five seconds: a window manager slower than that leaves the window
+// where it was first placed.
+constexpr int kFrameChecks = 200;
+
+void TScreenPlacement::PlaceOnceFramed() {
+    if (!FAwaitingFrame || !FrameKnown(FWindow)) return;
+    FAwaitingFrame = false;
+    FFrameWatch.stop();
+    Place();
 }
 
 void TScreenPlacement::Place() {
@@ -34,16 +50,17 @@ bool TScreenPlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             Place();
             FAwaitingFrame = !FrameKnown(FWindow);
+            if (FAwaitingFrame) {
+                FFrameChecksLeft = kFrameChecks;
+                FFrameWatch.start();
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::ActivationChange:
         // A window under a modal one is never activated; it is painted.
         case QEvent::Paint:
-            if (FAwaitingFrame && FrameKnown(FWindow)) {
-                FAwaitingFrame = false;
-                Place();
-            }
+            PlaceOnceFramed();
             break;
         default:
             break;

@@ -3,11 +3,14 @@
 // Places a top-level window by its outer rectangle, frame included, as a
 // Windows form is placed. On X11 the window manager's frame is known only
 // once the window is mapped, so the placement runs when the window is
-// shown and once more when its frame first becomes known.
+// shown and once more when its frame first becomes known. The frame can
+// arrive without an event to the window (a busy window manager reparents
+// after the last configure), so until then it is also looked for on a timer.
 
 #include <functional>
 
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
 namespace zelkit {
@@ -29,9 +32,12 @@ protected:
 
 private:
     void Place();
+    void PlaceOnceFramed();
 
     QWidget& FWindow;
     std::function<void()> FPlace;
+    QTimer FFrameWatch;
+    int FFrameChecksLeft = 0;
     bool FAwaitingFrame = false;
     bool FPlacing = false;
 };
