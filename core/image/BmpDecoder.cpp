@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -127,6 +128,12 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
         if (headerSize < 40) return Damaged("ヘッダーが短すぎます");
         std::memcpy(&h, header, sizeof h);
     }
+    // Refused before anything of the declared size is looked at.
+    if (static_cast<std::int64_t>(h.width) > SPI_MAX_SIDE ||
+        std::abs(static_cast<std::int64_t>(h.height)) > SPI_MAX_SIDE ||
+        static_cast<std::uint64_t>(std::max(h.width, 0)) * std::abs(static_cast<std::int64_t>(h.height)) >
+            SPI_MAX_PIXELS)
+        return Error{"BMP ファイルの画像が大きすぎます"};
     const std::uint32_t compression = h.compression;
     const bool alphaFields = compression == kAlphaBitfields;
     const bool fields = compression == SPI_BITFIELDS || alphaFields;

@@ -77,7 +77,7 @@ std::vector<Hostile> Cases() {
         {"claims.jpeg", JpegClaiming(16384, 16384), 0, 0, "ファイルが壊れています"},
         {"interlaced.png", PngHeaderWithTinyData(16384, 16384, true), 0, 0, "ファイルが壊れています"},
         {"plain.png", PngHeaderWithTinyData(16384, 16384, false), 0, 0, "ファイルが壊れています"},
-        {"header30000.bmp", BmpHeaderOnly(30000, 30000), 0, 0, "BMP ファイルが壊れています"},
+        {"header30000.bmp", BmpHeaderOnly(30000, 30000), 0, 0, "BMP ファイルの画像が大きすぎます"},
         {"claims30000.jpg", JpegClaiming(30000, 30000), 0, 0, "大きすぎます"},
         {"header30000.png", PngHeaderWithTinyData(30000, 30000, false), 0, 0, "画像が大きすぎます"},
         // A header that lies within what a small picture may cost decodes,
