@@ -58,6 +58,8 @@ std::vector<Case> Cases() {
         {"claims-30000.jpg", [] { return JpegClaiming(30000, 30000); }},
         {"header-30000.png", [] { return PngHeaderWithTinyData(30000, 30000, false); }},
         {"screen-30000.gif", [] { return GifHugeScreen(30000); }},
+        {"scans-694.jpg", [] { return JpegWithManyScans(); }},
+        {"scans-694.jpeg", [] { return JpegWithManyScans(); }},
     };
 }
 

@@ -32,11 +32,13 @@ void Quiet(j_common_ptr, int) {}
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    SpiJpegScanLimit scans{};
     Decompressor() {
         info.err = jpeg_std_error(&errors.base);
         errors.base.error_exit = OnError;
         errors.base.emit_message = Quiet;
         jpeg_create_decompress(&info);
+        spi_jpeg_limit_scans(&info, &scans);
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
@@ -101,6 +103,7 @@ Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator) 
         if (refusal == Refusal::TooBig) return Error{"JPEG ファイルの画像が大きすぎます"};
         if (refusal == Refusal::TooLittleData)
             return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
+        if (d.scans.exceeded) return Error{"JPEG ファイルのスキャンが多すぎます"};
         return Failed(d.errors);
     }
     bitmap = std::move(decoded);

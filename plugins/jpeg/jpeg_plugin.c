@@ -37,6 +37,7 @@ typedef struct JpegDecode {
     struct jpeg_decompress_struct info;
     JpegErrors errors;
     SpiDib24* dib;
+    SpiJpegScanLimit scans;
     uint8_t* cmyk; /* one CMYK row */
     const SpiProgress* progress;
 } JpegDecode;
@@ -96,6 +97,7 @@ static int32_t decode_jpeg(const uint8_t* data, size_t size, SpiDib24* dib, cons
     d.errors.base.error_exit = jump_on_error;
     d.errors.base.emit_message = ignore_message;
     jpeg_create_decompress(&d.info);
+    spi_jpeg_limit_scans(&d.info, &d.scans);
     int32_t result = decode_guarded(&d, data, size);
     jpeg_destroy_decompress(&d.info);
     free(d.cmyk);

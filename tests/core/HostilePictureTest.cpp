@@ -58,6 +58,7 @@ struct Hostile {
     int width = 0;  // > 0: decodes to width × height
     int height = 0;
     const char* reason = "";  // otherwise: refused, saying this
+    bool headerTells = true;  // whether its header alone gives it away
 };
 
 std::vector<Hostile> Cases() {
@@ -83,6 +84,12 @@ std::vector<Hostile> Cases() {
         // A header that lies within what a small picture may cost decodes,
         // grey where the data ends.
         {"claims64.jpg", JpegClaiming(64, 64), 64, 64},
+        // Hundreds of scans of a few bytes each would take minutes over a
+        // large picture; a dozen are what real files have.
+        {"scans.jpg", JpegWithManyScans(), 0, 0, "スキャンが多すぎます", false},
+        {"scans.jpeg", JpegWithManyScans(), 0, 0, "ファイルが壊れています", false},
+        {"progressive.jpg", JpegWithManyScans(true), 16, 16},
+        {"progressive.jpeg", JpegWithManyScans(true), 16, 16},
     };
 }
 
@@ -121,7 +128,7 @@ TEST_F(HostilePicture, IsRefusedWithAReasonOrDecodedSoundlyWithoutAllocatingWhat
 // decoder would refuse must not give a size.
 TEST_F(HostilePicture, AHeaderItsDataCannotFillGivesNoSize) {
     for (const Hostile& c : Cases()) {
-        if (PictureDecoderFor(c.name) == PictureDecoder::PlugIn) continue;
+        if (PictureDecoderFor(c.name) == PictureDecoder::PlugIn || !c.headerTells) continue;
         SCOPED_TRACE(c.name);
         tree.File(c.name, c.bytes);
         Result<TPictureSize> size = ReadPictureSize(std::string("D:\\") + c.name);

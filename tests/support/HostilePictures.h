@@ -28,6 +28,11 @@ std::string BmpHeaderOnly(int width, int height);
 // width × height; the data is that of the small picture.
 std::string JpegClaiming(int width, int height);
 
+// A progressive grey JPEG of 16 × 16 pixels with 694 scans: the DC, then
+// each AC coefficient in 11 steps of successive approximation. With
+// fewScans, the usual handful of progressive scans instead.
+std::string JpegWithManyScans(bool fewScans = false);
+
 // An 8-bit RGB PNG of IHDR, one IDAT of a few deflated bytes and IEND.
 // With Adam7 interlacing and side 16384 it is the 68-byte file that
 // declares 16384 × 16384.
