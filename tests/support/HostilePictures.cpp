@@ -1,11 +1,9 @@
 #include "HostilePictures.h"
 
-#include <jpeglib.h>
-#include <zlib.h>
-
 #include <cstdio>
-#include <cstdlib>
+#include <jpeglib.h>
 #include <vector>
+#include <zlib.h>
 
 #include "TestImages.h"
 
@@ -114,41 +112,24 @@ std::string JpegClaiming(int width, int height) {
 
 std::string JpegWithManyScans(bool fewScans) {
     constexpr int kSide = 16;
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = info.image_height = kSide;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
     std::vector<jpeg_scan_info> scans;
-    if (fewScans) {
-        jpeg_simple_progression(&info);
-    } else {
+    if (!fewScans) {
         scans.push_back({1, {0}, 0, 0, 0, 0});
         for (int k = 1; k < 64; ++k) {
             scans.push_back({1, {0}, k, k, 0, 10});
             for (int a = 10; a >= 1; --a) scans.push_back({1, {0}, k, k, a, a - 1});
         }
-        info.scan_info = scans.data();
-        info.num_scans = static_cast<int>(scans.size());
     }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> rows(kSide * kSide);
-    for (int i = 0; i < kSide * kSide; ++i) rows[i] = static_cast<unsigned char>(i * 7);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &rows[info.next_scanline * kSide];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string file(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return file;
+    std::vector<unsigned char> samples(kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i) samples[i] = static_cast<unsigned char>(i * 7);
+    return EncodeJpeg(kSide, kSide, 1, samples, [&](jpeg_compress_struct& info) {
+        if (fewScans) {
+            jpeg_simple_progression(&info);
+        } else {
+            info.scan_info = scans.data();
+            info.num_scans = static_cast<int>(scans.size());
+        }
+    });
 }
 
 std::string PngHeaderWithTinyData(std::uint32_t width, std::uint32_t height, bool interlaced) {
