@@ -6,13 +6,8 @@
 // is limited to a little more than it already has.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <functional>
-
+#include "AddressSpaceBound.h"
 #include "HostilePictures.h"
 #include "TempTree.h"
 #include "TestImages.h"
@@ -24,31 +19,6 @@ namespace folivo {
 namespace {
 
 using namespace folivo::testing;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;  // the sanitizer reserves terabytes
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-
-// Runs body in a child process that may map at most `room` bytes more than
-// the test program has mapped now; true when it returned true. A decoder
-// that allocates what a file declares fails there (or is killed).
-bool RunsWithin(std::size_t room, const std::function<bool()>& body) {
-    if (!kAddressSpaceCanBeLimited) return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::size_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
-        const rlimit bound{limit, limit};
-        ::setrlimit(RLIMIT_AS, &bound);
-        std::_Exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 constexpr std::size_t kRoom = 96u << 20;
 

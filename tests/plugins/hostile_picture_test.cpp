@@ -1,9 +1,11 @@
 // Small files that declare huge pictures, straight through each plug-in:
-// refused as broken before the picture is allocated, or, for a GIF whose
-// screen dwarfs its one frame, the frame alone.
+// refused as broken before the picture is allocated (each decode runs with
+// little room to allocate in), or, for a GIF whose screen dwarfs its one
+// frame, the frame alone.
 
 #include <gtest/gtest.h>
 
+#include "AddressSpaceBound.h"
 #include "HostilePictures.h"
 #include "encoders.h"
 #include "plugin_paths.h"
@@ -28,18 +30,21 @@ TEST(HostilePicture, FilesTooShortForThePictureTheyDeclareAreBroken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Picture picture = c.plugin.decode(bytesOf(c.file));
-        EXPECT_EQ(picture.code, SPI_BROKEN_DATA);
-        EXPECT_TRUE(picture.outputsUntouched);
+        EXPECT_TRUE(folivo::testing::RunsWithin(64u << 20, [&] {
+            Picture picture = c.plugin.decode(bytesOf(c.file));
+            return picture.code == SPI_BROKEN_DATA && picture.outputsUntouched;
+        }));
     }
 }
 
 TEST(HostilePicture, AGifScreenFarLargerThanItsFrameGivesTheFrame) {
     for (int side : {16384, 30000, 65535}) {
         SCOPED_TRACE(side);
+        EXPECT_TRUE(folivo::testing::RunsWithin(64u << 20, [&] {
+            Picture picture = gifPlugin().decode(bytesOf(folivo::testing::GifHugeScreen(side)));
+            return picture.code == SPI_OK && picture.header().width == 1 && picture.header().height == -1;
+        }));
         RgbImage image = toRgbImage(gifPlugin().decode(bytesOf(folivo::testing::GifHugeScreen(side))));
-        EXPECT_EQ(image.width, 1);
-        EXPECT_EQ(image.height, 1);
         EXPECT_EQ(image.at(0, 0), (Rgb{0, 0, 0}));
     }
 }
