@@ -16,6 +16,13 @@
 namespace folivo::testing {
 
 #if defined(__SANITIZE_ADDRESS__)
+#define FOLIVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FOLIVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(FOLIVO_ADDRESS_SANITIZER)
 inline constexpr bool kAddressSpaceCanBeBounded = false;  // the sanitizer reserves terabytes
 #else
 inline constexpr bool kAddressSpaceCanBeBounded = true;
