@@ -134,6 +134,13 @@ int main(int argc, char** argv) {
     DriveMap::SetCurrent(map);
     const std::vector<Case> cases = Cases();
     if (argc == 3 && std::string(argv[1]) == "--case") {
+        // Qt asks for a runtime folder and complains into the table without one.
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            const fs::path runtime = fs::temp_directory_path() / ("folivo-runtime-" + std::to_string(::getuid()));
+            fs::create_directories(runtime);
+            fs::permissions(runtime, fs::perms::owner_all);
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+        }
         QGuiApplication app(argc, argv);
         const auto start = std::chrono::steady_clock::now();
         const std::string outcome = cases.at(static_cast<std::size_t>(std::stoi(argv[2]))).run();
