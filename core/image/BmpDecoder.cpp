@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/image/PictureLimits.h"
 #include "core/plugin/DibBits.h"
 #include "folivo_spi.h"
+#include "spi_picture_limits.h"
 
 namespace folivo {
 
@@ -24,14 +27,16 @@ std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0
 
 Error Damaged(const char* why) { return Error{std::string("BMP ファイルが壊れています: ") + why}; }
 
-// Expands run-length encoded rows into one palette index a byte, top row
-// first. Runs that reach past the picture are cut; a file that ends early
-// leaves the rest at index 0, as Windows shows such files.
-std::vector<std::uint8_t> ExpandRle(const std::uint8_t* p, std::size_t size, int width, int height, bool four) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height, 0);
+// Expands run-length encoded rows into one palette index a byte, laid out
+// as top-down rows of `stride` bytes. Runs that reach past the picture are
+// cut; a file that ends early leaves the rest at index 0, as Windows shows
+// such files.
+std::vector<std::uint8_t> ExpandRle(const std::uint8_t* p, std::size_t size, int width, int height, std::size_t stride,
+                                    bool four) {
+    std::vector<std::uint8_t> out(stride * height, 0);
     int x = 0, y = height - 1;  // top-down row number; the file starts at the bottom
     auto put = [&](std::uint8_t index) {
-        if (x < width && y >= 0) out[static_cast<std::size_t>(y) * width + x] = index;
+        if (x < width && y >= 0) out[static_cast<std::size_t>(y) * stride + x] = index;
         if (x <= width) ++x;
     };
     std::size_t i = 0;
@@ -95,6 +100,10 @@ void CompositeOnWhite(const DibLayout& layout, const std::uint8_t* bits, std::ui
 
 }  // namespace
 
+bool RleDataCanFill(std::int64_t width, std::int64_t height, std::uint64_t dataBytes) {
+    return spi_data_can_fill(static_cast<std::uint64_t>(width * height), dataBytes * SPI_RLE_PIXELS_PER_BYTE);
+}
+
 Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
     const auto* file = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
     const std::size_t size = fileBytes.size();
@@ -119,6 +128,12 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
         if (headerSize < 40) return Damaged("ヘッダーが短すぎます");
         std::memcpy(&h, header, sizeof h);
     }
+    // Refused before anything of the declared size is looked at.
+    if (static_cast<std::int64_t>(h.width) > SPI_MAX_SIDE ||
+        std::abs(static_cast<std::int64_t>(h.height)) > SPI_MAX_SIDE ||
+        static_cast<std::uint64_t>(std::max(h.width, 0)) * std::abs(static_cast<std::int64_t>(h.height)) >
+            SPI_MAX_PIXELS)
+        return Error{"BMP ファイルの画像が大きすぎます"};
     const std::uint32_t compression = h.compression;
     const bool alphaFields = compression == kAlphaBitfields;
     const bool fields = compression == SPI_BITFIELDS || alphaFields;
@@ -173,12 +188,10 @@ Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
         if (h.width <= 0 || h.height <= 0 || h.width > SPI_MAX_SIDE || h.height > SPI_MAX_SIDE ||
             static_cast<std::uint64_t>(h.width) * h.height > SPI_MAX_PIXELS)
             return Damaged("画像の大きさが不正です");
-        std::vector<std::uint8_t> indexes = ExpandRle(bits, bitsSize, h.width, h.height, compression == kRle4);
-        // Lay the indexes out as top-down 8-bit rows padded to 4 bytes.
-        std::size_t stride = (static_cast<std::size_t>(h.width) + 3) & ~std::size_t{3};
-        expanded.assign(stride * h.height, 0);
-        for (int y = 0; y < h.height; ++y)
-            std::memcpy(expanded.data() + stride * y, indexes.data() + static_cast<std::size_t>(y) * h.width, h.width);
+        if (!RleDataCanFill(h.width, h.height, bitsSize)) return Damaged(kTooLittleData);
+        // Expanded straight into top-down 8-bit rows padded to 4 bytes.
+        const std::size_t stride = (static_cast<std::size_t>(h.width) + 3) & ~std::size_t{3};
+        expanded = ExpandRle(bits, bitsSize, h.width, h.height, stride, compression == kRle4);
         reinterpret_cast<SpiBitmapInfoHeader*>(info.data())->height = -h.height;
         bits = expanded.data();
         bitsSize = expanded.size();

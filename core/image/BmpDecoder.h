@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/image/Bitmap.h"
@@ -12,5 +13,9 @@ namespace folivo {
 // rows bottom-up or top-down. A damaged file fails, saying why; the bitmap
 // is only changed on success.
 Status DecodeBmp(std::string_view file, TBitmap& bitmap);
+
+// Whether run-length encoded data of this many bytes can paint a picture of
+// width × height; a larger picture is refused before it is allocated.
+bool RleDataCanFill(std::int64_t width, std::int64_t height, std::uint64_t dataBytes);
 
 }  // namespace folivo

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
+#include "spi_jpeg_limits.h"
 
 namespace folivo {
 
@@ -30,11 +32,13 @@ void Quiet(j_common_ptr, int) {}
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    SpiJpegScanLimit scans{};
     Decompressor() {
         info.err = jpeg_std_error(&errors.base);
         errors.base.error_exit = OnError;
         errors.base.emit_message = Quiet;
         jpeg_create_decompress(&info);
+        spi_jpeg_limit_scans(&info, &scans);
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
@@ -44,13 +48,19 @@ Error Failed(const ErrorManager& errors) { return Error{std::string("JPEG ファ
 // Runs every libjpeg call that can longjmp. Only the decompressor and the
 // bitmap, both owned by the caller, change between setjmp and longjmp, so
 // their state is well defined when an error jumps back.
-bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int scaleDenominator, bool& tooBig) {
+enum class Refusal { None, TooBig, TooLittleData };
+
+bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int scaleDenominator, Refusal& refusal) {
     if (setjmp(d.errors.jump)) return false;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&d.info, TRUE);
     if (d.info.image_width > SPI_MAX_SIDE || d.info.image_height > SPI_MAX_SIDE ||
         static_cast<std::uint64_t>(d.info.image_width) * d.info.image_height > SPI_MAX_PIXELS) {
-        tooBig = true;
+        refusal = Refusal::TooBig;
+        return false;
+    }
+    if (!spi_jpeg_header_can_fill(&d.info, d.info.src->bytes_in_buffer)) {
+        refusal = Refusal::TooLittleData;
         return false;
     }
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
@@ -88,9 +98,14 @@ Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator) 
     if (scaleDenominator != 2 && scaleDenominator != 4 && scaleDenominator != 8) scaleDenominator = 1;
     Decompressor d;
     TBitmap decoded;
-    bool tooBig = false;
-    if (!DecodeInto(d, file, decoded, scaleDenominator, tooBig))
-        return tooBig ? Error{"JPEG ファイルの画像が大きすぎます"} : Failed(d.errors);
+    Refusal refusal = Refusal::None;
+    if (!DecodeInto(d, file, decoded, scaleDenominator, refusal)) {
+        if (refusal == Refusal::TooBig) return Error{"JPEG ファイルの画像が大きすぎます"};
+        if (refusal == Refusal::TooLittleData)
+            return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
+        if (d.scans.exceeded) return Error{"JPEG ファイルのスキャンが多すぎます"};
+        return Failed(d.errors);
+    }
     bitmap = std::move(decoded);
     return {};
 }
@@ -109,6 +124,15 @@ bool ReadSize(Decompressor& d, std::string_view file) {
 Result<std::pair<int, int>> JpegSize(std::string_view file) {
     Decompressor d;
     if (!ReadSize(d, file)) return Failed(d.errors);
+    return std::pair<int, int>(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
+}
+
+Result<std::pair<int, int>> JpegHeadSize(std::string_view head, std::uint64_t fileSize) {
+    Decompressor d;
+    if (!ReadSize(d, head)) return Failed(d.errors);
+    const std::uint64_t headers = head.size() - d.info.src->bytes_in_buffer;
+    if (!spi_jpeg_header_can_fill(&d.info, fileSize > headers ? fileSize - headers : 0))
+        return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
     return std::pair<int, int>(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "core/image/Bitmap.h"
 #include "core/text/Result.h"
@@ -16,5 +18,9 @@ Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator =
 
 // The size of a JPEG picture, read from its header alone.
 Result<std::pair<int, int>> JpegSize(std::string_view file);
+
+// The same from the first bytes of a file of fileSize bytes, failing as the
+// decoder would for a file far too short for the picture it declares.
+Result<std::pair<int, int>> JpegHeadSize(std::string_view head, std::uint64_t fileSize);
 
 }  // namespace folivo

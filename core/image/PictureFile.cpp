@@ -20,7 +20,9 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
                             int jpegScaleDenominator) {
     if (!WinFileExists(windowsPath)) return {PictureLoad::Missing, {}};
     Result<std::string> bytes = ReadWinFile(windowsPath);
-    if (!bytes) return {PictureLoad::Undecoded, bytes.error().message};
+    // A file taken away after it was found is as missing as one never there.
+    if (!bytes)
+        return {WinFileExists(windowsPath) ? PictureLoad::Undecoded : PictureLoad::Missing, bytes.error().message};
 
     const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     Status decoded;
@@ -39,11 +41,12 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
     // cannot read it either, our own decoder's reason is the one to give.
     bool byPlugIn = false;
     if (decoder == PictureDecoder::PlugIn || !decoded) {
-        byPlugIn = plugIns.DecodeMemory(bytes->data(), bytes->size(), &bitmap);
+        const TPlugInDecode outcome = plugIns.Decode(bytes->data(), bytes->size(), &bitmap);
+        byPlugIn = outcome == TPlugInDecode::Decoded;
         if (byPlugIn)
             decoded = {};
         else if (decoder == PictureDecoder::PlugIn)
-            decoded = Error{"この形式を読めるプラグインがありません"};
+            decoded = Error{PlugInDecodeReason(outcome)};
     }
     if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
     PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height()};

@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "core/fs/WinFiles.h"
+#include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
+#include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
 
 namespace folivo {
@@ -31,8 +33,10 @@ Error TooBig() { return Error{"画像の大きさが不正です"}; }
 
 }  // namespace
 
-Result<TPictureSize> JpegHeaderSize(std::string_view head) {
-    Result<std::pair<int, int>> size = JpegSize(head);
+Result<TPictureSize> JpegHeaderSize(std::string_view head) { return JpegHeaderSize(head, head.size()); }
+
+Result<TPictureSize> JpegHeaderSize(std::string_view head, std::uint64_t fileSize) {
+    Result<std::pair<int, int>> size = JpegHeadSize(head, fileSize);
     if (!size) return size.error();
     if (!WithinLimits(size->first, size->second)) return TooBig();
     return TPictureSize{size->first, size->second};
@@ -77,6 +81,7 @@ Result<TPictureSize> BmpHeaderSize(std::string_view headBytes, std::uint64_t fil
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
     if (!rle && fileSize - bitsOffset < stride * static_cast<std::uint64_t>(height))
         return Error{"画素データが足りません"};
+    if (rle && !RleDataCanFill(width, height, fileSize - bitsOffset)) return Error{kTooLittleData};
     return TPictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
@@ -96,7 +101,7 @@ Result<TPictureSize> ReadPictureSize(std::string_view windowsPath) {
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, static_cast<std::uint64_t>(fileSize));
 
-    Result<TPictureSize> size = JpegHeaderSize(head);
+    Result<TPictureSize> size = JpegHeaderSize(head, static_cast<std::uint64_t>(fileSize));
     if (size || head.size() == static_cast<std::size_t>(fileSize)) return size;
     Result<std::string> whole = ReadWinFile(windowsPath);
     if (!whole) return whole.error();

@@ -23,6 +23,8 @@ Result<TPictureSize> ReadPictureSize(std::string_view windowsPath);
 
 // The same for the bytes of a file's beginning; fileSize is the whole
 // file's size.
+Result<TPictureSize> JpegHeaderSize(std::string_view head, std::uint64_t fileSize);
+// A whole file's bytes.
 Result<TPictureSize> JpegHeaderSize(std::string_view head);
 Result<TPictureSize> BmpHeaderSize(std::string_view head, std::uint64_t fileSize);
 

@@ -133,8 +133,30 @@ bool TSusiePlugIn::DecodeStream(const std::string& stream, std::size_t size, TBi
     return DecodeMemory(stream.data(), std::min(size, stream.size()), bitmap);
 }
 
+std::string PlugInDecodeReason(TPlugInDecode outcome) {
+    switch (outcome) {
+        case TPlugInDecode::Decoded:
+            return {};
+        case TPlugInDecode::NoPlugIn:
+            return "この形式を読めるプラグインがありません";
+        case TPlugInDecode::TooLarge:
+            return "画像が大きすぎます";
+        case TPlugInDecode::Damaged:
+            return "ファイルが壊れています";
+        case TPlugInDecode::Failed:
+            return "プラグインが画像を読めませんでした";
+        case TPlugInDecode::BadPicture:
+            return "プラグインの返した画像が不正です";
+    }
+    return {};
+}
+
 bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* bitmap) {
-    if (!buffer || !bitmap) return false;
+    return Decode(buffer, size, bitmap) == TPlugInDecode::Decoded;
+}
+
+TPlugInDecode TSusiePlugIn::Decode(const void* buffer, std::size_t size, TBitmap* bitmap) {
+    if (!buffer || !bitmap) return TPlugInDecode::NoPlugIn;
     // Plug-ins may read a whole header's worth from the start of the image;
     // a short image is handed over padded with zeros.
     std::vector<char> padded;
@@ -145,6 +167,10 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         head = padded.data();
     }
     std::lock_guard lock(FDecodeLock);
+    TPlugInDecode failure = TPlugInDecode::NoPlugIn;
+    auto failed = [&](TPlugInDecode why) {
+        if (failure == TPlugInDecode::NoPlugIn) failure = why;
+    };
     for (const std::unique_ptr<TPlug>& plug : FPlugIns) {
         // A plug-in without these entry points cannot decode; it is passed over.
         if (!plug->IsSupported || !plug->GetPicture) continue;
@@ -156,19 +182,26 @@ bool TSusiePlugIn::DecodeMemory(const void* buffer, std::size_t size, TBitmap* b
         if (result != SPI_OK) {
             // The blocks are only ours once the plug-in says it succeeded.
             blocks.info = blocks.bits = nullptr;
+            failed(result == SPI_NO_MEMORY     ? TPlugInDecode::TooLarge
+                   : result == SPI_BROKEN_DATA ? TPlugInDecode::Damaged
+                                               : TPlugInDecode::Failed);
             continue;
         }
         const void* info = spi_lock(blocks.info);
         const void* bits = spi_lock(blocks.bits);
-        if (!info || !bits || blocks.info == blocks.bits) continue;
-        std::optional<DibLayout> layout = CheckDib(info, spi_size(blocks.info), spi_size(blocks.bits));
-        if (!layout) continue;
+        std::optional<DibLayout> layout;
+        if (info && bits && blocks.info != blocks.bits)
+            layout = CheckDib(info, spi_size(blocks.info), spi_size(blocks.bits));
+        if (!layout) {
+            failed(TPlugInDecode::BadPicture);
+            continue;
+        }
         bitmap->SetWidth(layout->width);
         bitmap->SetHeight(layout->height);
         SetDIBits(*layout, bits, *bitmap);
-        return true;
+        return TPlugInDecode::Decoded;
     }
-    return false;
+    return failure;
 }
 
 }  // namespace folivo

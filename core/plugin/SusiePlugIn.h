@@ -37,6 +37,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What came of asking the plug-ins for a picture. When every plug-in that
+// claimed the data failed, the first one's failure tells why.
+enum class TPlugInDecode {
+    Decoded,
+    NoPlugIn,    // no plug-in claimed the data
+    TooLarge,    // the picture is over the size limits, or memory ran out
+    Damaged,     // the data is broken or holds less than it declares
+    Failed,      // some other error of the plug-in
+    BadPicture,  // the plug-in answered with a picture the host cannot use
+};
+
+// Why a plug-in decode failed, for the user (UTF-8).
+std::string PlugInDecodeReason(TPlugInDecode outcome);
+
 // The decoder plug-in host both programs place on their main form. It loads
 // every "*.spi" matching a mask and asks them in turn to decode pictures
 // into a bitmap the caller owns.
@@ -63,6 +77,8 @@ public:
     // be read.
     virtual bool DecodeFile(std::string_view fileName, TBitmap* bitmap);
     virtual bool DecodeMemory(const void* buffer, std::size_t size, TBitmap* bitmap);
+    // DecodeMemory, telling why it failed.
+    TPlugInDecode Decode(const void* buffer, std::size_t size, TBitmap* bitmap);
     virtual bool DecodeStream(const std::string& stream, std::size_t size, TBitmap* bitmap);
 
     bool IsNewPlugIn(std::string_view fileName) const;

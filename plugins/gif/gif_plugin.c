@@ -3,9 +3,13 @@
  * canvas the size of the logical screen. Transparent pixels, and indexes
  * beyond the colour table, stay white. Only the first frame is read, so a
  * damaged later frame does not stop the picture from showing; a frame cut
- * short is refused rather than shown half-drawn.
+ * short is refused rather than shown half-drawn. A frame larger than the
+ * rest of the file could fill is refused before it is allocated, and a
+ * screen far larger than its frame is not allocated: the frame is the
+ * picture then.
  */
 #include "spi_decoder.h"
+#include "spi_picture_limits.h"
 
 #include <gif_lib.h>
 #include <stdlib.h>
@@ -52,18 +56,32 @@ static void paint_row(uint8_t* bgr, const GifPixelType* indexes, uint32_t count,
 
 static uint32_t max_u32(uint32_t a, uint32_t b) { return a > b ? a : b; }
 
-static int32_t decode_first_frame(GifFileType* gif, int transparent, SpiDib24* dib, const SpiProgress* progress) {
+/* How much larger than its first frame a screen may be and still be the
+   canvas, when it is not small anyway: an animation may well start with a
+   frame that covers a part of the screen. */
+enum { GIF_SCREEN_PER_FRAME = 4 };
+
+static int32_t decode_first_frame(GifFileType* gif, const SpiMemorySource* source, int transparent, SpiDib24* dib,
+                                  const SpiProgress* progress) {
     if (DGifGetImageDesc(gif) == GIF_ERROR) return SPI_BROKEN_DATA;
     const GifImageDesc* frame = &gif->Image;
     const ColorMapObject* map = frame->ColorMap ? frame->ColorMap : gif->SColorMap;
     if (!map || frame->Width <= 0 || frame->Height <= 0 || frame->Left < 0 || frame->Top < 0) return SPI_BROKEN_DATA;
     uint32_t left = (uint32_t)frame->Left, top = (uint32_t)frame->Top;
     uint32_t width = (uint32_t)frame->Width, height = (uint32_t)frame->Height;
+    uint64_t frame_pixels = (uint64_t)width * height;
+    if (!spi_data_can_fill(frame_pixels, (uint64_t)(source->size - source->pos) * SPI_GIF_PIXELS_PER_BYTE))
+        return SPI_BROKEN_DATA;
 
     /* A frame reaching past the logical screen (or a screen of 0 x 0, which
        some writers emit) widens the canvas instead of being cut off. */
     uint32_t canvas_w = max_u32(gif->SWidth > 0 ? (uint32_t)gif->SWidth : 0, left + width);
     uint32_t canvas_h = max_u32(gif->SHeight > 0 ? (uint32_t)gif->SHeight : 0, top + height);
+    if (!spi_data_can_fill((uint64_t)canvas_w * canvas_h, frame_pixels * GIF_SCREEN_PER_FRAME)) {
+        canvas_w = width;
+        canvas_h = height;
+        left = top = 0;
+    }
     int32_t result = spi_dib24_create(dib, canvas_w, canvas_h);
     if (result != SPI_OK) return result;
     spi_dib24_fill_white(dib);
@@ -104,7 +122,8 @@ static int32_t decode_records(GifFileType* gif, SpiDib24* dib, const SpiProgress
     for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) return SPI_BROKEN_DATA;
-        if (type == IMAGE_DESC_RECORD_TYPE) return decode_first_frame(gif, transparent, dib, progress);
+        if (type == IMAGE_DESC_RECORD_TYPE)
+            return decode_first_frame(gif, (const SpiMemorySource*)gif->UserData, transparent, dib, progress);
         if (type != EXTENSION_RECORD_TYPE) return SPI_BROKEN_DATA; /* the trailer or junk before any frame */
         int32_t result = read_extension(gif, &transparent);
         if (result != SPI_OK) return result;

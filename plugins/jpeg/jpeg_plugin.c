@@ -4,9 +4,11 @@
  * come out of the library as B, G, R straight into the 24-bit top-down DIB;
  * CMYK and YCCK pictures (Adobe writes them inverted) are converted from
  * CMYK rows. A file that ends early decodes as far as it goes, the rest
- * staying grey as libjpeg fills it.
+ * staying grey as libjpeg fills it; a file far too short for the picture
+ * it declares is refused before the picture is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_jpeg_limits.h"
 
 #include <setjmp.h>
 #include <stdio.h> /* jpeglib.h needs FILE */
@@ -35,6 +37,7 @@ typedef struct JpegDecode {
     struct jpeg_decompress_struct info;
     JpegErrors errors;
     SpiDib24* dib;
+    SpiJpegScanLimit scans;
     uint8_t* cmyk; /* one CMYK row */
     const SpiProgress* progress;
 } JpegDecode;
@@ -53,6 +56,7 @@ static int32_t decode_rows(JpegDecode* d, const uint8_t* data, size_t size) {
     jpeg_mem_src(info, data, (unsigned long)size);
     jpeg_read_header(info, TRUE);
     if (!spi_size_allowed(info->image_width, info->image_height)) return SPI_TOO_LARGE;
+    if (!spi_jpeg_header_can_fill(info, info->src->bytes_in_buffer)) return SPI_BROKEN_DATA;
     int cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(info);
@@ -93,6 +97,7 @@ static int32_t decode_jpeg(const uint8_t* data, size_t size, SpiDib24* dib, cons
     d.errors.base.error_exit = jump_on_error;
     d.errors.base.emit_message = ignore_message;
     jpeg_create_decompress(&d.info);
+    spi_jpeg_limit_scans(&d.info, &d.scans);
     int32_t result = decode_guarded(&d, data, size);
     jpeg_destroy_decompress(&d.info);
     free(d.cmyk);

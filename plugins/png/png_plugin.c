@@ -3,9 +3,12 @@
  * 8-bit samples (16-bit samples keep their high byte). An opaque picture is
  * read straight into the 24-bit top-down DIB as B, G, R; one with alpha or
  * a transparent colour goes through RGBA rows flattened onto white. No
- * gamma correction: the host shows the samples stored in the file.
+ * gamma correction: the host shows the samples stored in the file. A
+ * picture larger than its compressed data could fill is refused before it
+ * is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_picture_limits.h"
 
 #include <png.h>
 #include <setjmp.h>
@@ -39,12 +42,43 @@ static void ignore_warning(png_structp png, png_const_charp message) {
     (void)message;
 }
 
+static uint32_t big_endian_32(const uint8_t* p) {
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+/* The bytes of compressed rows in the file: the IDAT chunks up to IEND, as
+   far as they are there. */
+static uint64_t image_data_bytes(const SpiMemorySource* source) {
+    uint64_t total = 0;
+    size_t at = PNG_SIGNATURE_SIZE;
+    while (source->size - at >= 8) {
+        const uint8_t* chunk = source->data + at;
+        uint64_t length = big_endian_32(chunk);
+        uint64_t present = source->size - at - 8;
+        if (memcmp(chunk + 4, "IDAT", 4) == 0) total += length < present ? length : present;
+        if (memcmp(chunk + 4, "IEND", 4) == 0 || length + 4 >= present) break;
+        at += 12 + (size_t)length;
+    }
+    return total;
+}
+
+/* Whether the compressed rows can hold a picture of this size: every row
+   holds width samples of the file's bit depth. */
+static int rows_can_fit(PngDecode* d, png_uint_32 width, png_uint_32 height) {
+    uint64_t bits = (uint64_t)width * height * png_get_channels(d->png, d->info) * png_get_bit_depth(d->png, d->info);
+    uint64_t fillable_bits = image_data_bytes(&d->source) * SPI_DEFLATE_BYTES_PER_BYTE * 8;
+    uint64_t pixels = (uint64_t)width * height;
+    /* In pixels, as the limit takes them: those the data's bits can give. */
+    return spi_data_can_fill(pixels, bits <= fillable_bits ? pixels : fillable_bits * pixels / bits);
+}
+
 static int32_t decode_rows(PngDecode* d) {
     png_structp png = d->png;
     png_read_info(png, d->info);
     png_uint_32 width = png_get_image_width(png, d->info);
     png_uint_32 height = png_get_image_height(png, d->info);
     if (!spi_size_allowed(width, height)) return SPI_TOO_LARGE;
+    if (!rows_can_fit(d, width, height)) return SPI_BROKEN_DATA;
 
     png_byte colour_type = png_get_color_type(png, d->info);
     int transparent = (colour_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, d->info, PNG_INFO_tRNS);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "TempTree.h"
+#include "core/book/FileKind.h"
+#include "core/book/LineText.h"
 #include "core/fs/WinFiles.h"
 #include "core/search/GroupSearch.h"
+#include "core/text/Cp932.h"
 
 namespace folivo {
 namespace {
@@ -89,6 +94,70 @@ TEST_F(GroupSearch, AMissingDriveDOrProgramFolderContributesNothing) {
     EXPECT_EQ(FindGroupFiles("C:\\apps"), (std::vector<TGroupFileFound>{{"C:\\apps\\x", "g.gpa"}}));
     EXPECT_TRUE(FindGroupFiles("C:\\nowhere").empty());
     EXPECT_TRUE(FindGroupFiles("").empty());
+}
+
+// A deep tree whose every level holds links back to the program folder and
+// to its parent, with 2,000 group files spread over it: the search ends,
+// finds every plain group file once and never goes through a link.
+TEST_F(GroupSearch, ADeepTreeWithLinksLoopingBackEndsAndFindsEveryGroupOnce) {
+    constexpr int kDepth = 40, kGroups = 2000;
+    std::string level = "c/apps";
+    std::vector<std::string> levels;
+    for (int d = 0; d < kDepth; ++d) {
+        level += "/d" + std::to_string(d);
+        levels.push_back(level);
+        tree.Folder(level);
+        fs::create_directory_symlink(tree.Root() / "c/apps", tree.Root() / level / "toProgram");
+        fs::create_directory_symlink(tree.Root() / level / "..", tree.Root() / level / "toParent");
+        fs::create_directory_symlink(tree.Root() / level, tree.Root() / level / "toSelf");
+    }
+    std::vector<TGroupFileFound> expected;
+    for (int d = 0; d < kDepth; ++d) {
+        std::string folder = "C:\\apps";
+        for (int k = 0; k <= d; ++k) folder += "\\d" + std::to_string(k);
+        for (int g = d; g < kGroups; g += kDepth) {
+            // Names of equal length keep the expected order that of NTFS.
+            char name[16];
+            std::snprintf(name, sizeof name, "g%04d.gpa", g);
+            tree.File(levels[static_cast<std::size_t>(d)] + "/" + name);
+            expected.push_back({folder, name});
+        }
+    }
+
+    std::vector<std::string> folders;
+    AddSubfolders(folders, "C:\\apps");
+    EXPECT_EQ(folders.size(), static_cast<std::size_t>(kDepth));
+    for (const std::string& folder : folders) EXPECT_EQ(folder.find("to"), std::string::npos) << folder;
+    EXPECT_EQ(FindGroupFiles("C:\\apps"), expected);
+}
+
+// Folder names that end in every double-byte character whose second byte is
+// 0x5C, one for each lead byte: each folder is searched, as itself, and its
+// groups' book titles keep the character whole.
+TEST_F(GroupSearch, NamesEndingInASecondByte0x5CForEveryLeadByteAreSearchedWhole) {
+    std::vector<TGroupFileFound> expected;
+    int made = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        const std::string character{static_cast<char>(lead), '\\'};
+        // Lead bytes with no character on 0x5C cannot name a file; a
+        // character duplicated elsewhere in the code page (the NEC-selected
+        // IBM extensions) is listed by the file system as its other bytes.
+        Result<std::string> utf8 = cp932::ToUtf8(character);
+        if (!utf8) continue;
+        Result<std::string> back = cp932::FromUtf8(*utf8);
+        if (!back || *back != character) continue;
+        ++made;
+        tree.File("c/apps/" + *utf8 + "/" + *utf8 + ".gpa");
+        expected.push_back({"C:\\apps\\" + character, character + ".gpa"});
+        EXPECT_EQ(GroupBookTitle("d:\\shelf\\" + character + "\\" + character + ".folvR "), character);
+        EXPECT_EQ(FileKindOf("d:\\" + character + ".folvL"), TFileKind::fkBookLeft);
+        EXPECT_EQ(FileExtOf("d:\\" + character), "");
+    }
+    EXPECT_GT(made, 40);
+    std::vector<TGroupFileFound> found = FindGroupFiles("C:\\apps");
+    // NTFS order is by upper-cased bytes; the characters are in lead-byte order.
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ std::string MakeBmp24(int width, int height, const PixelFunction& pixel) {
     return file;
 }
 
-std::string MakeJpeg(int width, int height, const PixelFunction& pixel) {
+std::string EncodeJpeg(int width, int height, int components, const std::vector<unsigned char>& samples,
+                       const std::function<void(jpeg_compress_struct&)>& configure) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -63,14 +64,14 @@ std::string MakeJpeg(int width, int height, const PixelFunction& pixel) {
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> rgb = RgbRows(width, height, pixel);
+    const std::size_t rowSize = static_cast<std::size_t>(width) * components;
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * width * 3];
+        auto row = const_cast<JSAMPROW>(&samples[info.next_scanline * rowSize]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -78,6 +79,11 @@ std::string MakeJpeg(int width, int height, const PixelFunction& pixel) {
     jpeg_destroy_compress(&info);
     std::free(out);
     return file;
+}
+
+std::string MakeJpeg(int width, int height, const PixelFunction& pixel) {
+    return EncodeJpeg(width, height, 3, RgbRows(width, height, pixel),
+                      [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 95, TRUE); });
 }
 
 std::string MakePng(int width, int height, const PixelFunction& pixel) {

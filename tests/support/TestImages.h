@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+struct jpeg_compress_struct;
 
 namespace folivo::testing {
 
@@ -16,6 +19,11 @@ std::string MakeBmp24(int width, int height, const PixelFunction& pixel);
 
 // A baseline JPEG (quality 95).
 std::string MakeJpeg(int width, int height, const PixelFunction& pixel);
+
+// A JPEG of 8-bit samples, `components` a pixel (1 grey, 3 RGB), rows top
+// down; `configure` adjusts the encoder after its defaults.
+std::string EncodeJpeg(int width, int height, int components, const std::vector<unsigned char>& samples,
+                       const std::function<void(jpeg_compress_struct&)>& configure);
 
 // A PNG file (8-bit RGB).
 std::string MakePng(int width, int height, const PixelFunction& pixel);
