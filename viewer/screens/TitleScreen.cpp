@@ -110,6 +110,8 @@ TScreenMode Title::Run() {
             }
             DrawHighlight(kLoad);
         }
+        // A book named on the command line is opened on the first pass, at
+        // LOAD's step, as if it had been chosen there.
         if (!parts_.commandLineBook.empty())
             After(OpenChosenBook(parts_.loading, parts_.open, std::exchange(parts_.commandLineBook, {})));
 
