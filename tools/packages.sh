@@ -7,6 +7,8 @@ FOLIVO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb openbox xdotool libx11-dev
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev file
 )
 
 folivo_install_missing() {

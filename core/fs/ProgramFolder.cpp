@@ -2,6 +2,11 @@
 
 #include "core/fs/WinFiles.h"
 
+// The build gives the install layout: the name of the programs' folder
+// (FOLIVO_INSTALLED_BIN_NAME, "bin") and the plug-in and data folders
+// relative to it (FOLIVO_INSTALLED_PLUGINS_FROM_BIN, "../lib/folivo/Plug-in";
+// FOLIVO_INSTALLED_DATA_FROM_BIN, "../share/folivo").
+
 namespace folivo {
 
 namespace fs = std::filesystem;
@@ -16,6 +21,51 @@ fs::path ProgramHostFolder() {
 std::string ProgramFolder() {
     Result<std::string> folder = HostToWin(ProgramHostFolder());
     return folder ? *folder : std::string();
+}
+
+const TInstallLayout& InstallLayout() {
+    static const TInstallLayout layout{FOLIVO_INSTALLED_BIN_NAME, FOLIVO_INSTALLED_PLUGINS_FROM_BIN,
+                                       FOLIVO_INSTALLED_DATA_FROM_BIN};
+    return layout;
+}
+
+std::optional<TInstalledFolders> InstalledFolders(const fs::path& programFolder) {
+    const TInstallLayout& layout = InstallLayout();
+    const fs::path folder = programFolder.lexically_normal();
+    // "/usr/bin/" names the same folder as "/usr/bin".
+    const fs::path name = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+    if (name != layout.BinName) return std::nullopt;
+    TInstalledFolders installed{(folder / layout.PlugInsFromBin).lexically_normal(),
+                                (folder / layout.DataFromBin).lexically_normal()};
+    std::error_code ec;
+    if (!fs::is_directory(installed.Data, ec)) return std::nullopt;
+    return installed;
+}
+
+std::vector<std::string> PlugInMasks(const fs::path& programFolder) {
+    std::vector<fs::path> folders{programFolder / "Plug-in"};
+    if (std::optional<TInstalledFolders> installed = InstalledFolders(programFolder))
+        folders.push_back(installed->PlugIns);
+    std::vector<std::string> masks;
+    for (const fs::path& folder : folders) {
+        if (Result<std::string> windows = HostToWin(folder)) masks.push_back(*windows + "\\*.spi");
+    }
+    return masks;
+}
+
+fs::path DemoLibraryFolder(const fs::path& programFolder) {
+    std::optional<TInstalledFolders> installed = InstalledFolders(programFolder);
+    return (installed ? installed->Data : programFolder) / "Demo";
+}
+
+std::vector<fs::path> CommandLineFiles(int argc, const char* const* argv) {
+    std::vector<fs::path> files;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code ec;
+        fs::path file = fs::absolute(fs::path(argv[i]), ec);
+        files.push_back(ec ? fs::path(argv[i]) : file.lexically_normal());
+    }
+    return files;
 }
 
 }  // namespace folivo

@@ -18,8 +18,14 @@ void AddSubfolders(std::vector<std::string>& list, std::string_view folder) {
 }
 
 std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder) {
+    return FindGroupFiles(programFolder, {});
+}
+
+std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder,
+                                            const std::vector<std::string>& moreFolders) {
     std::vector<std::string> folders{"D:"};
     if (!programFolder.empty()) AddSubfolders(folders, programFolder);
+    for (const std::string& folder : moreFolders) AddSubfolders(folders, folder);
     std::vector<TGroupFileFound> found;
     for (const std::string& folder : folders) {
         for (const WinDirEntry& entry : ListWinDirectory(folder + "\\*.gpa")) {

@@ -23,5 +23,10 @@ void AddSubfolders(std::vector<std::string>& list, std::string_view folder);
 // Only plain files count (no link, not hidden, not read-only).
 std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder);
 std::vector<TGroupFileFound> FindGroupFiles();
+// The same search, then every folder below each of moreFolders (Windows
+// paths), as below the program folder: an installed viewer's data folder,
+// where its demo library lies.
+std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder,
+                                            const std::vector<std::string>& moreFolders);
 
 }  // namespace folivo

@@ -1,11 +1,17 @@
 // Zelkit, the book maker: the program entry. Makes the forms, shows the
 // main window and the start menu over it, then runs the event loop.
+//
+//   Zelkit [FILE...]
+//
+// Files named on the command line (as a file manager opens them) are taken
+// as one drop once the start menu has been answered.
 
 #include <exception>
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/fs/ProgramFolder.h"
 #include "maker/form/Form1.h"
 #include "maker/form/Form2.h"
 #include "maker/form/Form3.h"
@@ -25,6 +31,8 @@ int main(int argc, char** argv) {
 
         form1.show();
         form2.exec();
+        // Qt has taken its own options out of argv by now.
+        form1.DropLater(folivo::CommandLineFiles(argc, argv));
         return application.exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Zelkit"), QString::fromUtf8(error.what()));

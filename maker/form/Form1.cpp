@@ -128,7 +128,10 @@ void TForm1::BuildMenus() {
     N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, Guarded([this] { N5Click(); }));
 }
 
-void TForm1::FormCreate() { SusiePlugIn1.LoadPlugIns(folivo::ProgramFolder() + "\\Plug-in\\*.spi"); }
+void TForm1::FormCreate() {
+    // The plug-ins beside the program, then those of an install.
+    for (const std::string& mask : folivo::PlugInMasks(folivo::ProgramHostFolder())) SusiePlugIn1.LoadPlugIns(mask);
+}
 
 // The header and the status bar hold to the top and bottom edges; the
 // list and the preview then follow the header's sections.
@@ -177,6 +180,10 @@ void TForm1::DataDropped(const QMimeData& data) {
     std::vector<std::filesystem::path> paths;
     for (const QUrl& url : data.urls())
         if (url.isLocalFile()) paths.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    DropLater(paths);
+}
+
+void TForm1::DropLater(const std::vector<std::filesystem::path>& paths) {
     if (paths.empty()) return;
     QMetaObject::invokeMethod(
         this, [this, paths] { RunHandler(this, MessageBox, [&] { FilesDropped(paths); }); }, Qt::QueuedConnection);

@@ -85,9 +85,11 @@ public:
     void RegisterInGroup();
 
     // What the desktop dropped on the window: its local files, in drop
-    // order, go on to FilesDropped once the drop event has returned, so
-    // the file manager's drag ends at once.
+    // order, go on to DropLater, so the file manager's drag ends at once.
     void DataDropped(const QMimeData& data);
+    // Files taken as one drop (FilesDropped) once the event being handled
+    // has returned: a drop's files, or those named on the command line.
+    void DropLater(const std::vector<std::filesystem::path>& paths);
     // The drop intake (TDropIntake) of host paths.
     void FilesDropped(const std::vector<std::filesystem::path>& paths);
     // Lets the list scroll across its widest row.

@@ -1,6 +1,11 @@
 // Folivo: the program entry. Makes the Qt application and the window's
 // machine, then runs the main form, which only comes back when the program
 // ends.
+//
+//   Folivo [BOOK]
+//
+// A book named on the command line (as a file manager opens one) is opened
+// from the title screen at once, as if it had been chosen with LOAD.
 
 #include <QApplication>
 
@@ -19,6 +24,9 @@ int main(int argc, char** argv) {
     folivo::QtPlatform machine(settings.ReadInteger("DISPLAY", "PresentsPerSecond", 60));
 
     folivo::TForm1 form(machine, programFolder);
+    // Qt has taken its own options out of argv by now.
+    const std::vector<std::filesystem::path> files = folivo::CommandLineFiles(argc, argv);
+    if (!files.empty()) form.CommandLineBook = files.front().string();
     try {
         form.FormCreate();
     } catch (const folivo::ProcessEnded& end) {

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
 #include "viewer/form/ScreenImages.h"
 
@@ -35,10 +34,9 @@ TForm1::TForm1(Platform& machine, std::filesystem::path programFolder)
 TForm1::~TForm1() { machine.SetInputHandler(nullptr); }
 
 void TForm1::FormCreate() {
-    // The plug-ins beside the program, found through the drive map like
-    // every other path.
-    Result<std::string> folder = HostToWin(ProgramHostFolder);
-    if (folder) SusiePlugIn1.LoadPlugIns(*folder + "\\Plug-in\\*.spi");
+    // The plug-ins beside the program, then those of an install, found
+    // through the drive map like every other path.
+    for (const std::string& mask : PlugInMasks(ProgramHostFolder)) SusiePlugIn1.LoadPlugIns(mask);
 
     ShowDisplay(TDisplayKind::Window, TResolution::R640x480);
     ScreenMode = TScreenMode::Title;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/fs/ProgramFolder.h"
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
@@ -43,10 +44,19 @@ public:
     // What the screens are given.
     TScreenServices Services() { return {machine, *DrawScreen, Mouse}; }
     TBookLoading BookLoadingParts() { return {machine, *DrawScreen, Book, TextFile}; }
-    TTitleScreenParts TitleParts() { return {*this, BookLoadingParts(), {Library, Settings, FontDialog1, Shelf}}; }
+    TTitleScreenParts TitleParts() {
+        return {*this,
+                BookLoadingParts(),
+                {Library, Settings, FontDialog1, Shelf},
+                {Settings, DemoLibraryFolder(ProgramHostFolder)},
+                CommandLineBook};
+    }
 
     Platform& machine;
     const std::filesystem::path ProgramHostFolder;
+    // A book named on the command line (a host path), which the title
+    // screen opens as if it had been chosen with LOAD.
+    std::string CommandLineBook;
 
     // --- components ---------------------------------------------------------
     std::unique_ptr<TDrawScreen> DrawScreen;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/fs/DriveMap.h"
+#include "core/fs/ProgramFolder.h"
 #include "core/ini/IniFile.h"
 #include "core/text/Cp932.h"
 #include "viewer/platform/Platform.h"
@@ -15,6 +16,9 @@ namespace folivo {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kLastBookSection = "LOAD";
+constexpr const char* kLastBookFolderKey = "LastBookFolder";
 
 // Whether a file can be made in the folder: tried, not guessed from
 // permission bits (which say nothing on read-only media or for root).
@@ -45,7 +49,7 @@ int* TViewerSettings::SpeedFor(TResolution resolution) {
 }
 
 fs::path SettingsFilePath(const fs::path& programFolder) {
-    if (FolderIsWritable(programFolder)) return programFolder / "Folivo.ini";
+    if (!InstalledFolders(programFolder) && FolderIsWritable(programFolder)) return programFolder / "Folivo.ini";
     fs::path config = ConfigFolder();
     std::error_code ec;
     fs::create_directories(config, ec);
@@ -61,6 +65,7 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
     settings.FontWeight = ini.ReadInteger("FONT", "fsBold", 100);
     settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
     settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
+    settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
 }
@@ -77,6 +82,10 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         ini.WriteInteger("FONT", "fsBold", settings.FontWeight),
         ini.WriteInteger("FONT", "font_height", settings.FontHeight),
         ini.WriteString("FONT", "Font name", settings.FontName),
+        // Nothing of ours is added to a file until a book has been opened.
+        settings.LastBookFolder.empty()
+            ? Status{}
+            : ini.WriteString(kLastBookSection, kLastBookFolderKey, settings.LastBookFolder),
     };
     for (const Status& result : results) {
         if (result || settings.WriteReported) continue;

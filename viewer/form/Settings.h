@@ -32,13 +32,19 @@ struct TViewerSettings {
     int FontWeight = 100;
     int FontHeight = 0;
     std::string FontName;  // code page 932
+    // The folder of the last book opened, where LOAD's dialog starts: a
+    // Windows path in code page 932; empty until a book has been opened.
+    // Kept under a section of its own, which older versions pass over.
+    std::string LastBookFolder;
     // Whether a failed write has been reported already: it is said once,
     // and the quit or restart goes on.
     bool WriteReported = false;
 };
 
 // "Folivo.ini" beside the program when that folder can be written (a
-// portable install), else in the user's config folder.
+// portable install), else in the user's config folder. An installed
+// program always keeps it in the config folder: its folder is shared by
+// every user, even where one of them may write there.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
 
 // Reads the page speed of each resolution and the list font, then takes the

@@ -5,15 +5,33 @@
 #include <string>
 
 #include "core/book/LineText.h"
+#include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
 #include "core/search/GroupSearch.h"
 
 namespace folivo {
 
+namespace {
+
+// An installed viewer also looks below its data folder, where the demo
+// library was installed; a portable one has only its own folder.
+std::vector<std::string> InstalledDataFolders(std::string_view programFolder) {
+    if (programFolder.empty()) return {};
+    Result<std::filesystem::path> host = WinToHost(programFolder);
+    if (!host) return {};
+    std::optional<TInstalledFolders> installed = InstalledFolders(*host);
+    if (!installed) return {};
+    Result<std::string> data = HostToWin(installed->Data);
+    if (!data) return {};
+    return {*data};
+}
+
+}  // namespace
+
 TListFill FindGroups(TLibrary& library, std::string_view programFolder) {
     library.GroupCount = 0;
     TListFill fill;
-    for (TGroupFileFound& found : FindGroupFiles(programFolder)) {
+    for (TGroupFileFound& found : FindGroupFiles(programFolder, InstalledDataFolders(programFolder))) {
         if (library.GroupCount == TLibrary::kRows) {
             ++fill.LeftOut;
             continue;

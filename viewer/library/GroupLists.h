@@ -14,7 +14,8 @@ struct TListFill {
 
 // Rebuilds the group list from the group search: the root of drive D and
 // every folder below the program folder (a Windows path; empty searches
-// drive D alone). Each group keeps the folder it was found in, unchanged.
+// drive D alone), and for an installed viewer every folder below its data
+// folder. Each group keeps the folder it was found in, unchanged.
 TListFill FindGroups(TLibrary& library, std::string_view programFolder);
 
 // How a group file was read.

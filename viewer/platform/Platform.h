@@ -82,8 +82,10 @@ public:
     // Modal dialogs over the display; texts are UTF-8.
     virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) = 0;
-    // filter: "description|*.a; *.b|..." pairs; returns the chosen host path.
-    virtual std::optional<std::string> OpenFileDialog(const std::string& filter) = 0;
+    // filter: "description|*.a; *.b|..." pairs; startFolder: the host folder
+    // the dialog shows first, empty for the platform's choice. Returns the
+    // chosen host path.
+    virtual std::optional<std::string> OpenFileDialog(const std::string& filter, const std::string& startFolder) = 0;
     virtual std::optional<FontChoice> FontDialog(const FontChoice& initial) = 0;
 
     // Ends the program with this status: never returns.

@@ -332,18 +332,6 @@ TBookLoad BookLoader::Run(std::string_view path) {
 
 }  // namespace
 
-TBookLoad OpenBookDialog(const TBookLoading& parts) {
-    std::optional<std::string> chosen =
-        parts.machine.OpenFileDialog("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
-    if (!chosen) return {};
-    Result<std::string> path = HostToWin(*chosen);
-    if (!path) {
-        parts.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
-        return {};
-    }
-    return LoadBook(parts, *path);
-}
-
 TBookLoad LoadBook(const TBookLoading& parts, std::string_view path) {
     // Previews come as fast as pages arrive; nothing animates here.
     struct Unpaced {

@@ -32,9 +32,6 @@ struct TBookLoad {
     TScreenMode Next() const { return Loaded ? TScreenMode::Reading : TScreenMode::Title; }
 };
 
-// The open-file dialog for book files; a chosen file is loaded.
-TBookLoad OpenBookDialog(const TBookLoading& parts);
-
 // Reads a book file (Windows path) into the page table and page surfaces.
 TBookLoad LoadBook(const TBookLoading& parts, std::string_view path);
 

@@ -1,6 +1,7 @@
 #include "viewer/screens/TitleScreen.h"
 
 #include <string_view>
+#include <utility>
 
 #include "viewer/images/TitleLayout.h"
 #include "viewer/screens/Furniture.h"
@@ -103,12 +104,16 @@ TScreenMode Title::Run() {
 
         if (On(kLoad)) {
             if (mouse.Pressed() || enterLatch) {
-                After(OpenBookDialog(parts_.loading));
+                After(OpenBookDialog(parts_.loading, parts_.open));
                 mouse.MouseButton = TMouseButton::None;
                 enterLatch = false;
             }
             DrawHighlight(kLoad);
         }
+        // A book named on the command line is opened on the first pass, at
+        // LOAD's step, as if it had been chosen there.
+        if (!parts_.commandLineBook.empty())
+            After(OpenChosenBook(parts_.loading, parts_.open, std::exchange(parts_.commandLineBook, {})));
 
         if (On(kExit)) {
             if (mouse.Pressed()) {
@@ -128,7 +133,7 @@ TScreenMode Title::Run() {
         TLibrary& library = parts_.shelf.library;
         if (library.OpenRequest) {
             library.OpenRequest = false;
-            After(LoadBook(parts_.loading, library.PendingBookPath));
+            After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath));
         }
         machine.ProcessMessages();
     } while (running_);

@@ -4,6 +4,7 @@
 #include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/Bookshelf.h"
+#include "viewer/screens/OpenBook.h"
 #include "viewer/screens/Screen.h"
 
 namespace folivo {
@@ -17,11 +18,15 @@ public:
 };
 
 // What the title screen works with besides the services: the display it
-// may re-create, book loading, and the bookshelf it opens.
+// may re-create, book loading, the bookshelf it opens, and LOAD's dialog.
 struct TTitleScreenParts {
     TDisplaySwitch& display;
     TBookLoading loading;
     TBookshelfParts shelf;
+    TOpenBookParts open;
+    // A book named on the command line (a host path): opened on the first
+    // pass as if it had been chosen with LOAD, and emptied once taken.
+    std::string& commandLineBook;
 };
 
 // Screen mode 1: the title page with its five captions. Returns when a book

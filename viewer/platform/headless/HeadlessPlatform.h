@@ -42,8 +42,8 @@ public:
 
     struct Dialog {
         enum Kind { Message, OpenFile, Font } kind = Message;
-        std::string text;  // message text, or the open dialog's filter
-        std::string caption;
+        std::string text;     // message text, or the open dialog's filter
+        std::string caption;  // message caption, or the open dialog's start folder
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;
     };
@@ -91,7 +91,7 @@ public:
     void SetCursor(CursorShape shape) override { cursor_ = shape; }
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) override;
-    std::optional<std::string> OpenFileDialog(const std::string& filter) override;
+    std::optional<std::string> OpenFileDialog(const std::string& filter, const std::string& startFolder) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
     [[noreturn]] void EndProcess(int status) override;
 

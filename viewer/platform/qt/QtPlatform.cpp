@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -76,12 +77,12 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
     return answer;
 }
 
-std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter) {
+std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter, const std::string& startFolder) {
     // The Windows descriptions already list their patterns; Qt's would
     // repeat them as the bracketed globs.
-    const QString chosen =
-        QFileDialog::getOpenFileName(window_.get(), QString(), QString(), QString::fromUtf8(QtNameFilters(filter)),
-                                     nullptr, QFileDialog::HideNameFilterDetails);
+    const QString chosen = QFileDialog::getOpenFileName(
+        window_.get(), QString(), QFile::decodeName(startFolder.c_str()), QString::fromUtf8(QtNameFilters(filter)),
+        nullptr, QFileDialog::HideNameFilterDetails);
     window_->TakeFocusBack();
     if (chosen.isEmpty()) return std::nullopt;
     return QFileInfo(chosen).absoluteFilePath().toStdString();

@@ -30,7 +30,7 @@ public:
     void SetCursor(CursorShape shape) override;
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) override;
-    std::optional<std::string> OpenFileDialog(const std::string& filter) override;
+    std::optional<std::string> OpenFileDialog(const std::string& filter, const std::string& startFolder) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
     [[noreturn]] void EndProcess(int status) override;
 

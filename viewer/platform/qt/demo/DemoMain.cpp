@@ -38,7 +38,7 @@ public:
                 break;
             case folivo::Key::Up: {
                 const auto file = platform_.OpenFileDialog(
-                    "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR|すべて(*.*)|*.*|");
+                    "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR|すべて(*.*)|*.*|", "");
                 std::printf("file %s\n", file ? file->c_str() : "(cancelled)");
                 std::fflush(stdout);
                 break;

@@ -1,0 +1,63 @@
+#include "viewer/screens/OpenBook.h"
+
+#include "core/fs/WinFiles.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder of a Windows path: everything before its last "\", found by
+// whole characters; none for a bare name.
+std::string WindowsFolderOf(std::string_view path) {
+    const std::size_t slash = cp932::LastDelimiter(path, "\\");
+    if (slash == std::string_view::npos) return {};
+    // A book at a drive's root keeps the "\": "D:" alone would name the
+    // drive's current folder on Windows.
+    const bool driveRoot = slash == 2 && path[1] == ':';
+    return std::string(path.substr(0, driveRoot ? slash + 1 : slash));
+}
+
+bool IsFolder(const fs::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(folder, ec);
+}
+
+}  // namespace
+
+std::string DialogStartFolder(const TOpenBookParts& parts) {
+    if (!parts.settings.LastBookFolder.empty()) {
+        Result<fs::path> last = WinToHost(parts.settings.LastBookFolder);
+        if (last && IsFolder(*last)) return last->string();
+    }
+    if (IsFolder(parts.demoFolder)) return parts.demoFolder.string();
+    return {};
+}
+
+TBookLoad OpenBookDialog(const TBookLoading& loading, const TOpenBookParts& parts) {
+    std::optional<std::string> chosen = loading.machine.OpenFileDialog(
+        "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR", DialogStartFolder(parts));
+    if (!chosen) return {};
+    return OpenChosenBook(loading, parts, *chosen);
+}
+
+TBookLoad OpenChosenBook(const TBookLoading& loading, const TOpenBookParts& parts, const std::string& hostPath) {
+    Result<std::string> path = HostToWin(hostPath);
+    if (!path) {
+        loading.machine.MessageBox(path.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
+        return {};
+    }
+    return LoadAndRemember(loading, parts.settings, *path);
+}
+
+TBookLoad LoadAndRemember(const TBookLoading& loading, TViewerSettings& settings, std::string_view path) {
+    const TBookLoad load = LoadBook(loading, path);
+    if (load.Loaded) {
+        if (std::string folder = WindowsFolderOf(path); !folder.empty()) settings.LastBookFolder = std::move(folder);
+    }
+    return load;
+}
+
+}  // namespace folivo
