@@ -1,0 +1,118 @@
+// Replacing a file while the file system refuses, fails or the process is
+// killed: the old file stays byte for byte, or the new one is there whole,
+// and the error says so.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <string>
+
+#include "FaultInjection.h"
+#include "TempTree.h"
+#include "core/fs/AtomicFile.h"
+
+namespace folivo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOld = "old line 1\r\nold line 2\r\n";
+
+std::string NewBytes() { return std::string(20000, 'n') + "\r\n"; }
+
+std::string Contents(const fs::path& file) {
+    Result<std::string> bytes = ReadFileContents(file);
+    return bytes ? *bytes : "(unreadable)";
+}
+
+// The error names the file.
+void ExpectReported(const Status& status, const fs::path& target) {
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find(target.string()), std::string::npos) << status.error().message;
+}
+
+// Whether the fault comes once the new file has taken the old one's place.
+bool AfterRename(const Fault& fault) { return std::string(fault.function) == "fsync" && fault.nth == 2; }
+
+TEST(AtomicFileFaults, ARefusedSaveKeepsTheOldFileAndLeavesNothing) {
+    for (const Fault& fault : RefusingFaults()) {
+        SCOPED_TRACE(fault.what);
+        TempTree tree;
+        const fs::path target = tree.File("book.folvL", kOld);
+        {
+            ArmedFaults armed(tree.Root(), fault, "atomic file");
+            ExpectReported(ReplaceFileContents(target, NewBytes()), target);
+            EXPECT_GT(armed.Injected(), 0);
+        }
+        EXPECT_EQ(Contents(target), AfterRename(fault) ? NewBytes() : kOld);
+        EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
+        // The same save succeeds once the disk is well again.
+        EXPECT_TRUE(ReplaceFileContents(target, "again\r\n"));
+        EXPECT_EQ(Contents(target), "again\r\n");
+    }
+}
+
+TEST(AtomicFileFaults, ANewFileIsNotLeftHalfMadeByARefusedSave) {
+    for (const Fault& fault : RefusingFaults()) {
+        if (AfterRename(fault)) continue;
+        SCOPED_TRACE(fault.what);
+        TempTree tree;
+        ArmedFaults armed(tree.Root(), fault, "atomic file, new");
+        EXPECT_FALSE(ReplaceFileContents(tree.Root() / "new.folvL", NewBytes()));
+        EXPECT_TRUE(fs::is_empty(tree.Root()));
+    }
+}
+
+TEST(AtomicFileFaults, ANameThatIsAFolderIsRefusedAndTheFolderKept) {
+    TempTree tree;
+    const fs::path folder = tree.Folder("vol1.folvL");
+    tree.File("vol1.folvL/p001.jpg", "jpeg");
+    const Status status = ReplaceFileContents(folder, NewBytes());
+    ExpectReported(status, folder);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(Contents(folder / "p001.jpg"), "jpeg");
+    EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
+}
+
+// Killed at each step of a save, the file is either as it was or wholly
+// new.
+TEST(AtomicFileFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
+    const Fault kills[] = {
+        {"killed while writing", "write", 1, FAULTINJECT_KILL},
+        {"killed at the sync", "fsync", 1, FAULTINJECT_KILL},
+        {"killed at the close", "close", 1, FAULTINJECT_KILL},
+        {"killed at the rename", "rename", 1, FAULTINJECT_KILL},
+        {"killed at the folder's sync", "fsync", 2, FAULTINJECT_KILL},
+    };
+    for (const Fault& kill : kills) {
+        SCOPED_TRACE(kill.what);
+        TempTree tree;
+        const fs::path target = tree.File("group.gpa", kOld);
+        const std::optional<int> signal = KilledInChild(
+            tree.Root(), kill, [&] { (void)ReplaceFileContents(target, NewBytes()); }, "atomic file");
+        ASSERT_EQ(signal, SIGKILL);
+        EXPECT_EQ(Contents(target), AfterRename(kill) ? NewBytes() : kOld);
+    }
+}
+
+// A real file system that fills up, and one mounted read-only, where the
+// machine lets the test mount one.
+TEST(AtomicFileFaults, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
+    TempTree tree;
+    SmallFileSystem small(tree.Root() / "small", 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << small.Why();
+    const fs::path target = tree.Root() / "small/book.folvL";
+    ASSERT_TRUE(ReplaceFileContents(target, kOld));
+    ASSERT_TRUE(small.Fill());
+    ExpectReported(ReplaceFileContents(target, NewBytes()), target);
+    EXPECT_EQ(Contents(target), kOld);
+    EXPECT_EQ(UnfinishedSaves(tree.Root() / "small"), std::vector<std::string>{});
+
+    ASSERT_TRUE(small.MakeReadOnly());
+    ExpectReported(ReplaceFileContents(target, "x\r\n"), target);
+    EXPECT_EQ(Contents(target), kOld);
+}
+
+}  // namespace
+}  // namespace folivo::testing
