@@ -1,11 +1,12 @@
 // Replacing a file while the file system refuses, fails or the process is
 // killed: the old file stays byte for byte, or the new one is there whole,
-// and the error says so.
+// and the error says why in Japanese.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 
+#include <regex>
 #include <string>
 
 #include "FaultInjection.h"
@@ -26,10 +27,15 @@ std::string Contents(const fs::path& file) {
     return bytes ? *bytes : "(unreadable)";
 }
 
-// The error names the file.
-void ExpectReported(const Status& status, const fs::path& target) {
+// The error names the file, and once the path in it is taken out, has no
+// word in a Latin script: the reason is given in Japanese too.
+void ExpectJapanese(const Status& status, const fs::path& target) {
     ASSERT_FALSE(status);
-    EXPECT_NE(status.error().message.find(target.string()), std::string::npos) << status.error().message;
+    std::string message = status.error().message;
+    const std::size_t path = message.find(target.string());
+    ASSERT_NE(path, std::string::npos) << message;
+    message.erase(path, target.string().size());
+    EXPECT_FALSE(std::regex_search(message, std::regex("[A-Za-z]"))) << status.error().message;
 }
 
 // Whether the fault comes once the new file has taken the old one's place.
@@ -42,7 +48,7 @@ TEST(AtomicFileFaults, ARefusedSaveKeepsTheOldFileAndLeavesNothing) {
         const fs::path target = tree.File("book.folvL", kOld);
         {
             ArmedFaults armed(tree.Root(), fault, "atomic file");
-            ExpectReported(ReplaceFileContents(target, NewBytes()), target);
+            ExpectJapanese(ReplaceFileContents(target, NewBytes()), target);
             EXPECT_GT(armed.Injected(), 0);
         }
         EXPECT_EQ(Contents(target), AfterRename(fault) ? NewBytes() : kOld);
@@ -69,7 +75,8 @@ TEST(AtomicFileFaults, ANameThatIsAFolderIsRefusedAndTheFolderKept) {
     const fs::path folder = tree.Folder("vol1.folvL");
     tree.File("vol1.folvL/p001.jpg", "jpeg");
     const Status status = ReplaceFileContents(folder, NewBytes());
-    ExpectReported(status, folder);
+    ExpectJapanese(status, folder);
+    EXPECT_NE(status.error().message.find("同じ名前のフォルダがあります"), std::string::npos) << status.error().message;
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(Contents(folder / "p001.jpg"), "jpeg");
     EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
@@ -105,12 +112,12 @@ TEST(AtomicFileFaults, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
     const fs::path target = tree.Root() / "small/book.folvL";
     ASSERT_TRUE(ReplaceFileContents(target, kOld));
     ASSERT_TRUE(small.Fill());
-    ExpectReported(ReplaceFileContents(target, NewBytes()), target);
+    ExpectJapanese(ReplaceFileContents(target, NewBytes()), target);
     EXPECT_EQ(Contents(target), kOld);
     EXPECT_EQ(UnfinishedSaves(tree.Root() / "small"), std::vector<std::string>{});
 
     ASSERT_TRUE(small.MakeReadOnly());
-    ExpectReported(ReplaceFileContents(target, "x\r\n"), target);
+    ExpectJapanese(ReplaceFileContents(target, "x\r\n"), target);
     EXPECT_EQ(Contents(target), kOld);
 }
 
