@@ -103,11 +103,16 @@ Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
         ::unlink(temp.c_str());
         return IoError("ファイルを置き換えられません", target, err);
     }
-    // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    // Make the rename itself durable. Until the folder is on disk a power
+    // cut can still take the new file away, so a failure here is a failed
+    // save; a file system that cannot sync folders (EINVAL) has nothing to
+    // wait for.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        const int synced = ::fsync(dir);
+        const int err = errno;
         ::close(dir);
+        if (synced != 0 && err != EINVAL) return IoError("ファイルをディスクに書き出せません", target, err);
     }
     return {};
 }

@@ -23,6 +23,7 @@ const std::vector<Fault>& RefusingFaults() {
         {"write error", "write", 1, EIO},
         {"sync error", "fsync", 1, EIO},
         {"disk full at sync", "fsync", 1, ENOSPC},
+        {"folder sync error", "fsync", 2, EIO},
         {"close error", "close", 1, EIO},
         {"rename error", "rename", 1, EIO},
         {"read-only media", "mkstemp", 1, EROFS, true},

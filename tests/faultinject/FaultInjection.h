@@ -29,8 +29,8 @@ struct Fault {
 
 // The faults every write path is put through: a full disk (the write that
 // finds it full, one that fills it halfway, the quota), a failing disk
-// (write, sync, close, rename), read-only media and a folder that refuses
-// new files.
+// (write, sync of the file, sync of its folder once it is renamed, close,
+// rename), read-only media and a folder that refuses new files.
 const std::vector<Fault>& RefusingFaults();
 
 // Arms faults on every path below a folder until destroyed; the label names
