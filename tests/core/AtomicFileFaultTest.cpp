@@ -1,10 +1,14 @@
 // Replacing a file while the file system refuses, fails or the process is
-// killed: the old file stays byte for byte, or the new one is there whole,
-// and the error says why in Japanese.
+// killed: the old file stays byte for byte, or the new one is there whole;
+// the error says why in Japanese; and nothing of an unfinished save stays
+// behind past the next save.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -27,8 +31,8 @@ std::string Contents(const fs::path& file) {
     return bytes ? *bytes : "(unreadable)";
 }
 
-// The error names the file, and once the path in it is taken out, has no
-// word in a Latin script: the reason is given in Japanese too.
+// The message, once the path in it is taken out, has no word in a Latin
+// script: the reason is given in Japanese too.
 void ExpectJapanese(const Status& status, const fs::path& target) {
     ASSERT_FALSE(status);
     std::string message = status.error().message;
@@ -83,7 +87,7 @@ TEST(AtomicFileFaults, ANameThatIsAFolderIsRefusedAndTheFolderKept) {
 }
 
 // Killed at each step of a save, the file is either as it was or wholly
-// new.
+// new; the next save in the folder clears what the killed one left.
 TEST(AtomicFileFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
     const Fault kills[] = {
         {"killed while writing", "write", 1, FAULTINJECT_KILL},
@@ -100,7 +104,29 @@ TEST(AtomicFileFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
             tree.Root(), kill, [&] { (void)ReplaceFileContents(target, NewBytes()); }, "atomic file");
         ASSERT_EQ(signal, SIGKILL);
         EXPECT_EQ(Contents(target), AfterRename(kill) ? NewBytes() : kOld);
+
+        ASSERT_TRUE(ReplaceFileContents(tree.Root() / "other.gpa", "other\r\n"));
+        EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
+        EXPECT_EQ(Contents(target), AfterRename(kill) ? NewBytes() : kOld);
     }
+}
+
+// A save that is still being written, in this process or another, holds
+// its temporary file locked; the clearing leaves it alone.
+TEST(AtomicFileFaults, TheTemporaryFileOfASaveStillRunningIsLeftAlone) {
+    TempTree tree;
+    const fs::path running = tree.File(".folivo-RUNNIN", "partial");
+    const fs::path abandoned = tree.File(".folivo-ABANDO", "partial");
+    const fs::path notOurs = tree.File(".folivo-notes.txt", "mine");
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(ReplaceFileContents(tree.Root() / "book.folvR", "x\r\n"));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_EQ(Contents(notOurs), "mine");
+    ::close(held);
 }
 
 // A real file system that fills up, and one mounted read-only, where the
