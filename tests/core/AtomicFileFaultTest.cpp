@@ -10,7 +10,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 
 #include "FaultInjection.h"
@@ -31,19 +30,10 @@ std::string Contents(const fs::path& file) {
     return bytes ? *bytes : "(unreadable)";
 }
 
-// The message, once the path in it is taken out, has no word in a Latin
-// script: the reason is given in Japanese too.
 void ExpectJapanese(const Status& status, const fs::path& target) {
     ASSERT_FALSE(status);
-    std::string message = status.error().message;
-    const std::size_t path = message.find(target.string());
-    ASSERT_NE(path, std::string::npos) << message;
-    message.erase(path, target.string().size());
-    EXPECT_FALSE(std::regex_search(message, std::regex("[A-Za-z]"))) << status.error().message;
+    EXPECT_TRUE(JapaneseApartFrom(status.error().message, target.string()));
 }
-
-// Whether the fault comes once the new file has taken the old one's place.
-bool AfterRename(const Fault& fault) { return std::string(fault.function) == "fsync" && fault.nth == 2; }
 
 TEST(AtomicFileFaults, ARefusedSaveKeepsTheOldFileAndLeavesNothing) {
     for (const Fault& fault : RefusingFaults()) {
@@ -55,7 +45,7 @@ TEST(AtomicFileFaults, ARefusedSaveKeepsTheOldFileAndLeavesNothing) {
             ExpectJapanese(ReplaceFileContents(target, NewBytes()), target);
             EXPECT_GT(armed.Injected(), 0);
         }
-        EXPECT_EQ(Contents(target), AfterRename(fault) ? NewBytes() : kOld);
+        EXPECT_EQ(Contents(target), fault.AfterRename() ? NewBytes() : kOld);
         EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
         // The same save succeeds once the disk is well again.
         EXPECT_TRUE(ReplaceFileContents(target, "again\r\n"));
@@ -65,7 +55,7 @@ TEST(AtomicFileFaults, ARefusedSaveKeepsTheOldFileAndLeavesNothing) {
 
 TEST(AtomicFileFaults, ANewFileIsNotLeftHalfMadeByARefusedSave) {
     for (const Fault& fault : RefusingFaults()) {
-        if (AfterRename(fault)) continue;
+        if (fault.AfterRename()) continue;
         SCOPED_TRACE(fault.what);
         TempTree tree;
         ArmedFaults armed(tree.Root(), fault, "atomic file, new");
@@ -89,25 +79,18 @@ TEST(AtomicFileFaults, ANameThatIsAFolderIsRefusedAndTheFolderKept) {
 // Killed at each step of a save, the file is either as it was or wholly
 // new; the next save in the folder clears what the killed one left.
 TEST(AtomicFileFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
-    const Fault kills[] = {
-        {"killed while writing", "write", 1, FAULTINJECT_KILL},
-        {"killed at the sync", "fsync", 1, FAULTINJECT_KILL},
-        {"killed at the close", "close", 1, FAULTINJECT_KILL},
-        {"killed at the rename", "rename", 1, FAULTINJECT_KILL},
-        {"killed at the folder's sync", "fsync", 2, FAULTINJECT_KILL},
-    };
-    for (const Fault& kill : kills) {
+    for (const Fault& kill : folivo::testing::KillingFaults()) {
         SCOPED_TRACE(kill.what);
         TempTree tree;
         const fs::path target = tree.File("group.gpa", kOld);
         const std::optional<int> signal = KilledInChild(
             tree.Root(), kill, [&] { (void)ReplaceFileContents(target, NewBytes()); }, "atomic file");
         ASSERT_EQ(signal, SIGKILL);
-        EXPECT_EQ(Contents(target), AfterRename(kill) ? NewBytes() : kOld);
+        EXPECT_EQ(Contents(target), kill.AfterRename() ? NewBytes() : kOld);
 
         ASSERT_TRUE(ReplaceFileContents(tree.Root() / "other.gpa", "other\r\n"));
         EXPECT_EQ(UnfinishedSaves(tree.Root()), std::vector<std::string>{});
-        EXPECT_EQ(Contents(target), AfterRename(kill) ? NewBytes() : kOld);
+        EXPECT_EQ(Contents(target), kill.AfterRename() ? NewBytes() : kOld);
     }
 }
 

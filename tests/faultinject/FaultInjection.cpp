@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace folivo::testing {
 
@@ -28,6 +29,27 @@ const std::vector<Fault>& RefusingFaults() {
         {"rename error", "rename", 1, EIO},
         {"read-only media", "mkstemp", 1, EROFS, true},
         {"folder refuses new files", "mkstemp", 1, EACCES, true},
+    };
+    return faults;
+}
+
+::testing::AssertionResult JapaneseApartFrom(const std::string& message, const std::string& path) {
+    std::string rest = message;
+    const std::size_t at = rest.find(path);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no path " << path << " in: " << message;
+    rest.erase(at, path.size());
+    if (std::regex_search(rest, std::regex("[A-Za-z]")))
+        return ::testing::AssertionFailure() << "not Japanese: " << message;
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<Fault>& KillingFaults() {
+    static const std::vector<Fault> faults = {
+        {"killed while writing", "write", 1, FAULTINJECT_KILL},
+        {"killed at the sync", "fsync", 1, FAULTINJECT_KILL},
+        {"killed at the close", "close", 1, FAULTINJECT_KILL},
+        {"killed at the rename", "rename", 1, FAULTINJECT_KILL},
+        {"killed at the folder's sync", "fsync", 2, FAULTINJECT_KILL},
     };
     return faults;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "faultinject.h"
 
 namespace folivo::testing {
@@ -25,6 +27,10 @@ struct Fault {
     int nth;
     int fault;  // an error number, FAULTINJECT_KILL or FAULTINJECT_SHORT
     bool every = false;
+
+    // Whether it comes once the new file has taken the old one's place
+    // (the sync of the folder).
+    bool AfterRename() const { return std::string(function) == "fsync" && nth == 2; }
 };
 
 // The faults every write path is put through: a full disk (the write that
@@ -32,6 +38,15 @@ struct Fault {
 // (write, sync of the file, sync of its folder once it is renamed, close,
 // rename), read-only media and a folder that refuses new files.
 const std::vector<Fault>& RefusingFaults();
+
+// The process killed at each step of a save: while writing, at the sync, at
+// the close, at the rename, and at the sync of the folder once renamed.
+const std::vector<Fault>& KillingFaults();
+
+// Whether a message, once the path in it is taken out, has no word in a
+// Latin script, which says the reason is given in Japanese too; the path
+// must be there.
+::testing::AssertionResult JapaneseApartFrom(const std::string& message, const std::string& path);
 
 // Arms faults on every path below a folder until destroyed; the label names
 // the write path in the injection log (FAULTINJECT_LOG).

@@ -293,10 +293,12 @@ int fdatasync(int fd) {
     return fault ? Fail(fault) : real_fdatasync(fd);
 }
 
-/* Linux releases the descriptor even when close reports an error. */
+/* Only a descriptor open for writing has anything to lose at its close.
+   Linux releases the descriptor even when close reports an error. */
 int close(int fd) {
     REAL(close);
-    int fault = FdFault(kClose, fd);
+    const int mode = Armed() ? fcntl(fd, F_GETFL) : -1;
+    int fault = mode >= 0 && (mode & O_ACCMODE) != O_RDONLY ? FdFault(kClose, fd) : 0;
     int closed = real_close(fd);
     return fault ? Fail(fault) : closed;
 }

@@ -46,9 +46,10 @@ extern "C" {
 /* Adds a rule: the nth call (counting from 1) of function on a path below
    folder gets fault instead of running; with every non-zero, so does each
    later call (a disk that stays full). function is one of "mkstemp" (also
-   mkostemp), "write", "fsync" (also fdatasync), "close", "rename" (either
-   path). FAULTINJECT_SHORT is for "write" only. Up to 8 rules; returns 0,
-   or -1 when the rule is not understood. */
+   mkostemp), "write", "fsync" (also fdatasync), "close" (of a descriptor
+   open for writing), "rename" (either path). FAULTINJECT_SHORT is for
+   "write" only. Up to 8 rules; returns 0, or -1 when the rule is not
+   understood. */
 int faultinject_arm(const char* function, int nth, int fault, int every, const char* folder);
 
 /* Removes every rule and sets the counts to zero. */
