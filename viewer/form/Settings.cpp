@@ -69,6 +69,8 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
     if (int* speed = settings.SpeedFor(resolution)) *speed = settings.PageSpeed;
 
     IniFile ini(SettingsFilePath(programFolder));
+    // Every key reaches the file in one replace, or none does.
+    ini.HoldWrites();
     Status results[] = {
         ini.WriteInteger("PAGE_SPEED", "640*480", settings.Speed640),
         ini.WriteInteger("PAGE_SPEED", "800*600", settings.Speed800),
@@ -77,6 +79,7 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         ini.WriteInteger("FONT", "fsBold", settings.FontWeight),
         ini.WriteInteger("FONT", "font_height", settings.FontHeight),
         ini.WriteString("FONT", "Font name", settings.FontName),
+        ini.UpdateFile(),
     };
     for (const Status& result : results) {
         if (result || settings.WriteReported) continue;
