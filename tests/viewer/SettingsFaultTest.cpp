@@ -29,6 +29,10 @@ struct Stored {
     int speed640, speed800, speed1024, italic, weight, height;
     std::string name;
     bool operator==(const Stored&) const = default;
+    friend void PrintTo(const Stored& s, std::ostream* out) {
+        *out << s.speed640 << "/" << s.speed800 << "/" << s.speed1024 << " italic " << s.italic << " weight "
+             << s.weight << " height " << s.height << " " << cp932::ToUtf8ForDisplay(s.name);
+    }
 };
 // The settings once every one is changed (SettingsRun::ChangeEverything).
 const Stored kNew = {90, 30, 40, 1, 1000, -20, cp932::Literal("ＭＳ 明朝")};
@@ -190,6 +194,22 @@ TEST(SettingsFaults, TheFileIsTheOldOneOrTheNewOneNeverAMix) {
             }
         }
     }
+}
+
+// The save before a restart of the screen fails; the settings in memory
+// are not read back over from the old file, and the quit's save, once the
+// disk is well, stores them all.
+TEST(SettingsFaults, AfterAFailedSaveAtARestartTheNextSaveStoresWhatWasChanged) {
+    SettingsRun s;
+    s.ChangeEverything({{"rename error", "rename", 1, EIO, true}}, "settings at restart");
+    s.run.Click(300, 182, 2);  // "800 : 600"
+    s.run.Escape(8);
+    EXPECT_EQ(s.run.Run(), 0);
+    EXPECT_GT(s.Injected(), 0);
+    s.ExpectToldOnce();
+    EXPECT_EQ(s.run.form.Resolution, TResolution::R800x600);
+    s.ExpectKeptInMemory();
+    EXPECT_EQ(Read(s.run.SettingsFile()), kNew);
 }
 
 // A real disk that is full, then read-only, where the machine lets the test
