@@ -27,6 +27,7 @@ const std::vector<Fault>& RefusingFaults() {
         {"folder sync error", "fsync", 2, EIO},
         {"close error", "close", 1, EIO},
         {"rename error", "rename", 1, EIO},
+        {"no room for a new file", "mkstemp", 1, ENOSPC, true},
         {"read-only media", "mkstemp", 1, EROFS, true},
         {"folder refuses new files", "mkstemp", 1, EACCES, true},
     };

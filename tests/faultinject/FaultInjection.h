@@ -36,7 +36,8 @@ struct Fault {
 // The faults every write path is put through: a full disk (the write that
 // finds it full, one that fills it halfway, the quota), a failing disk
 // (write, sync of the file, sync of its folder once it is renamed, close,
-// rename), read-only media and a folder that refuses new files.
+// rename), a folder with no room for a new file, read-only media and a
+// folder that refuses new files.
 const std::vector<Fault>& RefusingFaults();
 
 // The process killed at each step of a save: while writing, at the sync, at
