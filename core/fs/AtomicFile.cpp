@@ -1,8 +1,11 @@
 #include "core/fs/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Why the file system refused, as the user reads it; the rarer reasons
+// keep the system's own words.
+std::string Reason(int err) {
+    switch (err) {
+        case ENOSPC:
+            return "ディスクの空き容量が足りません";
+        case EDQUOT:
+            return "ディスクの使用量が上限に達しています";
+        case EROFS:
+            return "読み取り専用のドライブです";
+        case EACCES:
+        case EPERM:
+            return "アクセスが拒否されました";
+        case EIO:
+            return "ディスクの読み書きに失敗しました";
+        case EISDIR:
+            return "同じ名前のフォルダがあります";
+        case ENOENT:
+            return "ファイルまたはフォルダが見つかりません";
+        case ENOTDIR:
+            return "フォルダでないものがパスの途中にあります";
+        case ENAMETOOLONG:
+            return "名前が長すぎます";
+        default:
+            return std::strerror(err);
+    }
+}
+
 Error IoError(const char* what, const fs::path& path, int err) {
-    return Error{std::string(what) + ": " + DisplayPath(path) + " (" + std::strerror(err) + ")"};
+    return Error{std::string(what) + ": " + DisplayPath(path) + " (" + Reason(err) + ")"};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -40,6 +71,49 @@ mode_t ModeFor(const fs::path& target) {
     return 0666 & ~mask;
 }
 
+// A save's temporary file is named with this and six characters of
+// mkstemp's; short and fixed in length, so a target name of the longest
+// length the folder allows can still be written.
+constexpr std::string_view kTempPrefix = ".folivo-";
+
+bool IsTempName(const std::string& name) {
+    return name.size() == kTempPrefix.size() + 6 && name.starts_with(kTempPrefix) &&
+           std::all_of(name.begin() + kTempPrefix.size(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A save holds its temporary file locked from its creation until it has
+// the target's name. One that no save holds was left by a save that was
+// killed or lost its power, and goes now. On a file system without locks
+// they all stay.
+void RemoveAbandonedTemps(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTempName(it->path().filename().string())) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// Makes and locks a temporary file in the folder. Another save's clearing
+// can take the file between the two steps; then it is made again.
+int MakeTemp(const fs::path& folder, std::string& path) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        path = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0)) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 }  // namespace
 
 Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
@@ -49,12 +123,11 @@ Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
     if (ec) target = requested;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
 
-    // The temporary name is short and fixed in length, so a target name of
-    // the longest length the folder allows can still be written.
-    std::string pattern = (folder / ".folivo-XXXXXX").string();
-    int fd = ::mkstemp(pattern.data());
+    RemoveAbandonedTemps(folder);
+    std::string tempName;
+    int fd = MakeTemp(folder, tempName);
     if (fd < 0) return IoError("ファイルを作成できません", target, errno);
-    const fs::path temp = pattern;
+    const fs::path temp = tempName;
 
     auto fail = [&](const char* what) {
         int err = errno;
@@ -65,21 +138,34 @@ Status ReplaceFileContents(const fs::path& requested, std::string_view bytes) {
     if (::fchmod(fd, ModeFor(target)) != 0) return fail("ファイルを作成できません");
     if (!WriteAll(fd, bytes)) return fail("ファイルに書き込めません");
     if (::fsync(fd) != 0) return fail("ファイルをディスクに書き出せません");
+    // The lock stays with this copy of the descriptor until the rename.
+    const int keeper = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    auto release = [keeper] {
+        if (keeper >= 0) ::close(keeper);
+    };
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
+        release();
         return IoError("ファイルに書き込めません", target, err);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
+        release();
         return IoError("ファイルを置き換えられません", target, err);
     }
-    // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    release();
+    // Make the rename itself durable. Until the folder is on disk a power
+    // cut can still take the new file away, so a failure here is a failed
+    // save; a file system that cannot sync folders (EINVAL) has nothing to
+    // wait for.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        const int synced = ::fsync(dir);
+        const int err = errno;
         ::close(dir);
+        if (synced != 0 && err != EINVAL) return IoError("ファイルをディスクに書き出せません", target, err);
     }
     return {};
 }

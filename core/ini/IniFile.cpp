@@ -141,11 +141,30 @@ Status IniFile::WriteString(std::string_view section, std::string_view key, std:
         }
     }
 
-    std::string bytes;
-    for (const Line& line : lines_) bytes += line.text + line.end;
-    Status written = ReplaceFileContents(path_, bytes);
+    if (held_) return {};
+    Status written = Store();
     if (!written) lines_ = std::move(before);
     return written;
+}
+
+void IniFile::HoldWrites() {
+    if (!held_) heldFrom_ = lines_;
+    held_ = true;
+}
+
+Status IniFile::UpdateFile() {
+    if (!held_) return {};
+    held_ = false;
+    Status written = Store();
+    if (!written) lines_ = std::move(heldFrom_);
+    heldFrom_.clear();
+    return written;
+}
+
+Status IniFile::Store() const {
+    std::string bytes;
+    for (const Line& line : lines_) bytes += line.text + line.end;
+    return ReplaceFileContents(path_, bytes);
 }
 
 }  // namespace folivo

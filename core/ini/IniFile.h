@@ -31,6 +31,11 @@ public:
     Status WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     Status WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+    // Holds the writes that follow in memory until UpdateFile, which puts
+    // them all in the file with one replace, or none of them.
+    void HoldWrites();
+    Status UpdateFile();
+
 private:
     struct Line {
         std::string text;  // without its line end
@@ -41,9 +46,12 @@ private:
     // section's last key line (npos when the section is missing).
     std::size_t FindKey(std::string_view section, std::string_view key, std::size_t* sectionEnd) const;
     std::string NewLineEnd() const;
+    Status Store() const;
 
     std::filesystem::path path_;
     std::vector<Line> lines_;
+    bool held_ = false;
+    std::vector<Line> heldFrom_;  // the lines as the file has them while writes are held
 };
 
 }  // namespace folivo

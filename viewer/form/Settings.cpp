@@ -57,15 +57,17 @@ fs::path SettingsFilePath(const fs::path& programFolder) {
 }
 
 void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TResolution resolution) {
-    IniFile ini(SettingsFilePath(programFolder));
-    settings.Speed640 = ini.ReadInteger("PAGE_SPEED", "640*480", 50);
-    settings.Speed800 = ini.ReadInteger("PAGE_SPEED", "800*600", 50);
-    settings.Speed1024 = ini.ReadInteger("PAGE_SPEED", "1024*768", 50);
-    settings.FontItalic = ini.ReadInteger("FONT", "fsItalic", 0) != 0;
-    settings.FontWeight = ini.ReadInteger("FONT", "fsBold", 100);
-    settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
-    settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
-    settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
+    if (!settings.Unsaved) {
+        IniFile ini(SettingsFilePath(programFolder));
+        settings.Speed640 = ini.ReadInteger("PAGE_SPEED", "640*480", 50);
+        settings.Speed800 = ini.ReadInteger("PAGE_SPEED", "800*600", 50);
+        settings.Speed1024 = ini.ReadInteger("PAGE_SPEED", "1024*768", 50);
+        settings.FontItalic = ini.ReadInteger("FONT", "fsItalic", 0) != 0;
+        settings.FontWeight = ini.ReadInteger("FONT", "fsBold", 100);
+        settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
+        settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
+        settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
+    }
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
 }
@@ -74,6 +76,8 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
     if (int* speed = settings.SpeedFor(resolution)) *speed = settings.PageSpeed;
 
     IniFile ini(SettingsFilePath(programFolder));
+    // Every key reaches the file in one replace, or none does.
+    ini.HoldWrites();
     Status results[] = {
         ini.WriteInteger("PAGE_SPEED", "640*480", settings.Speed640),
         ini.WriteInteger("PAGE_SPEED", "800*600", settings.Speed800),
@@ -86,9 +90,13 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         settings.LastBookFolder.empty()
             ? Status{}
             : ini.WriteString(kLastBookSection, kLastBookFolderKey, settings.LastBookFolder),
+        ini.UpdateFile(),
     };
+    settings.Unsaved = false;
     for (const Status& result : results) {
-        if (result || settings.WriteReported) continue;
+        if (result) continue;
+        settings.Unsaved = true;
+        if (settings.WriteReported) continue;
         settings.WriteReported = true;
         machine.MessageBox("設定を保存できませんでした。\n" + result.error().message, "Folivo", MessageIcon::Warning,
                            MessageButtons::Ok);

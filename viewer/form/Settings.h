@@ -39,6 +39,9 @@ struct TViewerSettings {
     // Whether a failed write has been reported already: it is said once,
     // and the quit or restart goes on.
     bool WriteReported = false;
+    // Set by a save that failed, cleared by one that succeeded: the values
+    // here are newer than the file's, and a reload keeps them.
+    bool Unsaved = false;
 };
 
 // "Folivo.ini" beside the program when that folder can be written (a
@@ -47,8 +50,9 @@ struct TViewerSettings {
 // every user, even where one of them may write there.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
 
-// Reads the page speed of each resolution and the list font, then takes the
-// speed of the current resolution into use.
+// Reads the page speed of each resolution and the list font (unless the
+// last save failed), then takes the speed of the current resolution into
+// use.
 void LoadSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution);
 
 // Stores the speed in use under the current resolution, then writes every
