@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"gif_plugin", GifPlugIn},   {"webp_plugin", WebpPlugIn},  {"jpeg_plugin", JpegPlugIn},
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 std::vector<fs::path> SavedInputs(const fs::path& folder) {
     std::vector<fs::path> files;
     if (!fs::is_directory(folder)) return files;
