@@ -114,5 +114,33 @@ TEST(IniFile, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_FALSE(ini.WriteString("FONT", "Font name", "two\r\nlines"));
 }
 
+TEST(IniFile, NamesThatWouldNotReadBackAreRefusedAndTheFileKept) {
+    TempTree tree;
+    const std::string before = "[FONT]\r\nfsBold=700\r\n";
+    fs::path path = tree.File("Folivo.ini", before);
+    IniFile ini(path);
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    const Case refused[] = {
+        {" FONT", "fsBold"}, {"FONT\x01", "fsBold"}, {"FONT", "fsBold "}, {"FONT", "\tfsBold"},
+        {"FONT", ";fsBold"}, {"FONT", "#fsBold"},    {"FONT", "[x]"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        Status status = ini.WriteInteger(c.section, c.key, 1);
+        ASSERT_FALSE(status);
+        EXPECT_FALSE(status.error().message.empty());
+        EXPECT_EQ(ReadFileContents(path).value(), before);
+    }
+    // Names inside which such bytes stand are fine, and read back.
+    ASSERT_TRUE(ini.WriteInteger("A B", "[x", 1));
+    ASSERT_TRUE(ini.WriteInteger("A B", "k;#", 2));
+    IniFile reread(path);
+    EXPECT_EQ(reread.ReadInteger("a b", "[X", 0), 1);
+    EXPECT_EQ(reread.ReadInteger("a b", "K;#", 0), 2);
+}
+
 }  // namespace
 }  // namespace folivo
