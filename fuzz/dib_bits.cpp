@@ -1,16 +1,18 @@
 // The host's checks of what a plug-in hands back: a picture header with its
 // colour table or bit fields, and a block of pixel rows. Whatever the two
 // blocks hold, a header the checks pass copies without reading outside
-// either block.
+// either block. The blocks are checked as they are, and handed to the host
+// by a plug-in that returns them as its result.
 //
-// Input: one byte giving the header block's size, the header block, then
-// the pixel block. Each block is copied into memory of exactly its size so
-// that a read past its end is caught.
+// Input: one byte giving the header block's size in units of 4 bytes, the
+// header block, then the pixel block. Each block lies in memory of exactly
+// its size, so that a read past its end is caught.
 
 #include <vector>
 
 #include "core/plugin/DibBits.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlugInHost.h"
 
 namespace folivo::fuzz {
 
@@ -20,19 +22,26 @@ void DibBits(std::string_view data) {
     const std::vector<std::uint8_t> info(data.begin() + 1, data.begin() + 1 + static_cast<std::ptrdiff_t>(infoSize));
     const std::vector<std::uint8_t> bits(data.begin() + 1 + static_cast<std::ptrdiff_t>(infoSize), data.end());
 
+    // What the echo plug-in hands the host as the same two blocks.
+    std::string echoed = "ECHO";
+    echoed += {static_cast<char>(infoSize & 0xFF), static_cast<char>(infoSize >> 8)};
+    echoed += data.substr(1);
+    const std::optional<TBitmap> decoded = DecodeThroughHost(HostOf("Q:\\folivo_fuzz_echo.spi"), echoed);
+
     std::optional<DibLayout> layout = CheckDib(info.data(), info.size(), bits.size());
+    FUZZ_CHECK(decoded.has_value() == layout.has_value());
     if (!layout) return;
     FUZZ_CHECK(layout->width > 0 && layout->height > 0);
+    FUZZ_CHECK(decoded->Width() == layout->width && decoded->Height() == layout->height);
     FUZZ_CHECK(layout->stride * static_cast<std::size_t>(layout->height) <= bits.size());
     if (layout->colourCount) {
         const auto* end = layout->colours + layout->colourCount * 4;
         FUZZ_CHECK(layout->colours >= info.data() && end <= info.data() + info.size());
     }
-    // A picture that fits the pixel block is small enough to copy here.
     TBitmap bitmap(layout->width, layout->height);
     SetDIBits(*layout, bits.data(), bitmap);
     for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) FUZZ_CHECK(bitmap.Pixel(x, y) >> 24 == 0xFF);
+        for (int x = 0; x < bitmap.Width(); ++x) FUZZ_CHECK(bitmap.Pixel(x, y) == decoded->Pixel(x, y));
 }
 
 }  // namespace folivo::fuzz

@@ -40,7 +40,7 @@ std::uint64_t CanvasPixels(std::string_view data) {
 
 void GifPlugIn(std::string_view data) {
     if (CanvasPixels(data) > kMaxFuzzPixels) return;
-    DecodeThroughHost(HostOf("folivo_gif.spi"), data);
+    DecodeThroughHost(HostOf("P:\\folivo_gif.spi"), data);
 }
 
 }  // namespace folivo::fuzz

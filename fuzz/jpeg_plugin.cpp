@@ -11,7 +11,7 @@ void JpegPlugIn(std::string_view data) {
     Result<std::pair<int, int>> size = JpegSize(data);
     if (size && static_cast<std::uint64_t>(size->first) * static_cast<std::uint64_t>(size->second) > kMaxFuzzPixels)
         return;
-    DecodeThroughHost(HostOf("folivo_jpeg.spi"), data);
+    DecodeThroughHost(HostOf("P:\\folivo_jpeg.spi"), data);
 }
 
 }  // namespace folivo::fuzz

@@ -20,7 +20,7 @@ void PngPlugIn(std::string_view data) {
     if (data.size() >= 24 &&
         std::uint64_t{BigEndian32(data.data() + 16)} * BigEndian32(data.data() + 20) > kMaxFuzzPixels)
         return;
-    DecodeThroughHost(HostOf("folivo_png.spi"), data);
+    DecodeThroughHost(HostOf("P:\\folivo_png.spi"), data);
 }
 
 }  // namespace folivo::fuzz

@@ -12,7 +12,7 @@ void WebpPlugIn(std::string_view data) {
     if (WebPGetFeatures(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), &features) == VP8_STATUS_OK &&
         static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height) > kMaxFuzzPixels)
         return;
-    DecodeThroughHost(HostOf("folivo_webp.spi"), data);
+    DecodeThroughHost(HostOf("P:\\folivo_webp.spi"), data);
 }
 
 }  // namespace folivo::fuzz

@@ -46,6 +46,8 @@ class FuzzRegression : public ::testing::TestWithParam<Target> {};
 // its way out; a property that fails is reported here with the file.
 TEST_P(FuzzRegression, EverySavedInputPasses) {
     const Target& target = GetParam();
+    // The empty input first: every target must take it.
+    EXPECT_NO_THROW(target.run({}));
     for (const fs::path& folder :
          {fs::path(FOLIVO_FUZZ_REGRESSIONS_DIR) / target.name, fs::path(FOLIVO_FUZZ_SEEDS_DIR) / target.name}) {
         for (const fs::path& file : SavedInputs(folder)) {
