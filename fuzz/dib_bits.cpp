@@ -8,6 +8,7 @@
 // header block, then the pixel block. Each block lies in memory of exactly
 // its size, so that a read past its end is caught.
 
+#include <bit>
 #include <vector>
 
 #include "core/plugin/DibBits.h"
@@ -37,6 +38,19 @@ void DibBits(std::string_view data) {
     if (layout->colourCount) {
         const auto* end = layout->colours + layout->colourCount * 4;
         FUZZ_CHECK(layout->colours >= info.data() && end <= info.data() + info.size());
+    }
+    // Bit fields of any width scale to 0-255, the full field to 255.
+    if (layout->bitCount == 16 || layout->bitCount == 32) {
+        const std::uint8_t* first = bits.data() + (layout->topDown ? 0 : layout->height - 1) * layout->stride;
+        std::uint32_t pixel = first[0] | first[1] << 8;
+        if (layout->bitCount == 32) pixel |= std::uint32_t{first[2]} << 16 | std::uint32_t{first[3]} << 24;
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t mask = layout->masks[c];
+            const int shift = std::countr_zero(mask);
+            const std::uint64_t most = mask >> shift, value = (pixel & mask) >> shift;
+            const std::uint64_t expected = (value * 255 + most / 2) / most;
+            FUZZ_CHECK((decoded->Pixel(0, 0) >> (16 - 8 * c) & 0xFF) == expected);
+        }
     }
     TBitmap bitmap(layout->width, layout->height);
     SetDIBits(*layout, bits.data(), bitmap);
