@@ -2,6 +2,8 @@
 // page planner reads from their header alone.
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/image/BmpDecoder.h"
 #include "core/image/PictureSize.h"
@@ -25,6 +27,26 @@ std::uint64_t DeclaredPixels(std::string_view data) {
     return static_cast<std::uint64_t>(std::llabs(width)) * static_cast<std::uint64_t>(std::llabs(height));
 }
 
+// The file with the alpha mask of a 16- or 32-bit picture cleared: in a
+// header of 56 bytes or more, or after the colour masks of a 40-byte header
+// with alpha bit fields. Nothing when it has no such mask.
+std::optional<std::string> WithoutAlphaMask(std::string_view data) {
+    if (data.size() < 14 + 40) return std::nullopt;
+    const auto* header = reinterpret_cast<const unsigned char*>(data.data()) + 14;
+    const std::uint32_t headerSize = U32(header);
+    const unsigned bitCount = U16(header + 14);
+    if (bitCount != 16 && bitCount != 32) return std::nullopt;
+    std::size_t at = 0;
+    if (headerSize >= 56)
+        at = 14 + 52;
+    else if (headerSize == 40 && U32(header + 16) == 6)
+        at = 14 + 40 + 12;
+    if (at == 0 || at + 4 > data.size()) return std::nullopt;
+    std::string opaque(data);
+    opaque.replace(at, 4, 4, '\0');
+    return opaque;
+}
+
 }  // namespace
 
 void BmpDecoder(std::string_view data) {
@@ -45,6 +67,18 @@ void BmpDecoder(std::string_view data) {
     // Where the header alone gives a size, the decoded picture has it: the
     // viewer plans its pages by that size.
     if (header) FUZZ_CHECK(header->Width == bitmap.Width() && header->Height == bitmap.Height());
+
+    // Alpha lays a picture over white, which can only lighten it: the same
+    // file with its alpha mask cleared is nowhere lighter.
+    if (std::optional<std::string> opaque = WithoutAlphaMask(data)) {
+        TBitmap plain;
+        FUZZ_CHECK(DecodeBmp(*opaque, plain).ok());
+        FUZZ_CHECK(plain.Width() == bitmap.Width() && plain.Height() == bitmap.Height());
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                for (int shift : {0, 8, 16})
+                    FUZZ_CHECK((plain.Pixel(x, y) >> shift & 0xFF) <= (bitmap.Pixel(x, y) >> shift & 0xFF));
+    }
 }
 
 }  // namespace folivo::fuzz
