@@ -1,8 +1,9 @@
 // Writes the first inputs of the picture targets into <folder>/<target>/:
 // small bitmaps of every layout our decoder reads, pictures the tests make,
-// and plug-in results for the host's checks. The shared test corpora, where
-// present, are added beside them by tools/run-fuzz.
+// plug-in results for the host's checks, and the small pictures of the
+// shared test corpora where they are present.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,23 @@ void DibSeeds(const fs::path& folder) {
     dib("fields32", 3, 2, 32, SPI_BITFIELDS, Masks(0x3FF00000, 0x000FFC00, 0x000003FF), 0);
 }
 
+// The pictures of a folder of the shared corpora whose name ends in one of
+// the extensions, up to 64 KB (larger ones only slow each run), each with
+// prefix before it.
+void CopyTestdata(const fs::path& from, std::initializer_list<const char*> extensions, const fs::path& to,
+                  const std::string& prefix = "") {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!it->is_regular_file() || it->file_size() > 64 * 1024) continue;
+        if (std::none_of(extensions.begin(), extensions.end(), [&](const char* e) { return path.extension() == e; }))
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        Write(to, "testdata-" + path.filename().string(), prefix + std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,5 +191,16 @@ int main(int argc, char** argv) {
                   std::string(reinterpret_cast<char*>(out), size));
         WebPFree(out);
     }
+
+    const fs::path testdata = FOLIVO_TESTDATA_DIR;
+    if (!fs::is_directory(testdata)) {
+        std::cout << "Test corpora absent (" << testdata.string() << "): only pictures made here\n";
+        return 0;
+    }
+    CopyTestdata(testdata / "pngsuite", {".png"}, root / "png_plugin");
+    CopyTestdata(testdata / "gif", {".gif"}, root / "gif_plugin");
+    CopyTestdata(testdata / "webp", {".webp"}, root / "webp_plugin");
+    CopyTestdata(testdata / "jpeg", {".jpg", ".jpeg"}, root / "jpeg_plugin");
+    CopyTestdata(testdata / "jpeg", {".jpg", ".jpeg"}, root / "jpeg_scaled", std::string("\x03\x60\xa0", 3));
     return 0;
 }
