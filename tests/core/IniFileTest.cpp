@@ -122,14 +122,22 @@ TEST(IniFile, NamesThatWouldNotReadBackAreRefusedAndTheFileKept) {
     struct Case {
         const char* section;
         const char* key;
+        const char* value;
     };
     const Case refused[] = {
-        {" FONT", "fsBold"}, {"FONT\x01", "fsBold"}, {"FONT", "fsBold "}, {"FONT", "\tfsBold"},
-        {"FONT", ";fsBold"}, {"FONT", "#fsBold"},    {"FONT", "[x]"},
+        {" FONT", "fsBold", "1"},
+        {"FONT\x01", "fsBold", "1"},
+        {"FONT", "fsBold ", "1"},
+        {"FONT", "\tfsBold", "1"},
+        {"FONT", ";fsBold", "1"},
+        {"FONT", "#fsBold", "1"},
+        {"FONT", "[x]", "1"},
+        // The line "[x=a]b" would read as the section "x=a".
+        {"FONT", "[x", "a]b"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        Status status = ini.WriteInteger(c.section, c.key, 1);
+        Status status = ini.WriteString(c.section, c.key, c.value);
         ASSERT_FALSE(status);
         EXPECT_FALSE(status.error().message.empty());
         EXPECT_EQ(ReadFileContents(path).value(), before);
