@@ -23,3 +23,7 @@ folivo_install_missing() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The fuzz build (tools/run-fuzz): clang with libFuzzer and the sanitizer
+# runtimes, and llvm-symbolizer for readable reports.
+FOLIVO_PACKAGES+=(clang libclang-rt-14-dev llvm)

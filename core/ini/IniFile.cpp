@@ -120,6 +120,12 @@ Status IniFile::WriteString(std::string_view section, std::string_view key, std:
     if (value.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n=") != std::string_view::npos ||
         section.find_first_of("\r\n]") != std::string_view::npos)
         return Error{"設定に書けない文字 (改行など) があります"};
+    // A name the reader takes otherwise (spaces or control bytes at its
+    // ends, a key line read as a comment or a section) would not be found
+    // again, and every later write would add another line.
+    const std::string keyLine = std::string(key) + "=" + std::string(value);
+    if (SectionName("[" + std::string(section) + "]") != section || KeyOf(keyLine) != key)
+        return Error{"設定の名前に使えない文字 (前後の空白、先頭の ; # [ など) があります"};
 
     std::vector<Line> before = lines_;
     const std::string end = NewLineEnd();

@@ -22,7 +22,8 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
         mask >>= 1;
         ++shift;
     }
-    std::uint32_t value = (pixel >> shift) & mask;
+    // In 64 bits: a field can be as wide as the pixel.
+    const std::uint64_t value = (pixel >> shift) & mask;
     return static_cast<std::uint8_t>((value * 255u + mask / 2) / mask);
 }
 

@@ -79,5 +79,31 @@ TEST(SetDIBits, ReadsBitFieldsAndOutOfTableIndexesAsBlack) {
     EXPECT_EQ(bitmap.Pixel(1, 0), Rgb(0, 0, 0));
 }
 
+TEST(SetDIBits, ScalesWideBitFieldsWithoutOverflow) {
+    // A channel as wide as the pixel: its full value is 255, half of it 128.
+    struct Case {
+        uint32_t red, green, blue;
+        uint32_t pixel;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, 0x1, 0x1, 0xFFFFFFFF, Rgb(255, 255, 255)},
+        {0xFFFFFFFF, 0x1, 0x1, 0x80000000, Rgb(128, 0, 0)},
+        {0xFFFFFF00, 0xFF, 0x1, 0xFFFFFF00, Rgb(255, 0, 0)},
+        {0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF, Rgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixel);
+        std::vector<uint8_t> info = Info(1, 1, 32, 0, 12, SPI_BITFIELDS);
+        const uint32_t masks[3] = {c.red, c.green, c.blue};
+        std::memcpy(info.data() + 40, masks, 12);
+        std::optional<DibLayout> layout = CheckDib(info.data(), info.size(), 4);
+        ASSERT_TRUE(layout);
+        TBitmap bitmap(1, 1);
+        SetDIBits(*layout, &c.pixel, bitmap);
+        EXPECT_EQ(bitmap.Pixel(0, 0), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace folivo

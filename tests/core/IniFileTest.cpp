@@ -114,5 +114,41 @@ TEST(IniFile, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_FALSE(ini.WriteString("FONT", "Font name", "two\r\nlines"));
 }
 
+TEST(IniFile, NamesThatWouldNotReadBackAreRefusedAndTheFileKept) {
+    TempTree tree;
+    const std::string before = "[FONT]\r\nfsBold=700\r\n";
+    fs::path path = tree.File("Folivo.ini", before);
+    IniFile ini(path);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        {" FONT", "fsBold", "1"},
+        {"FONT\x01", "fsBold", "1"},
+        {"FONT", "fsBold ", "1"},
+        {"FONT", "\tfsBold", "1"},
+        {"FONT", ";fsBold", "1"},
+        {"FONT", "#fsBold", "1"},
+        {"FONT", "[x]", "1"},
+        // The line "[x=a]b" would read as the section "x=a".
+        {"FONT", "[x", "a]b"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        Status status = ini.WriteString(c.section, c.key, c.value);
+        ASSERT_FALSE(status);
+        EXPECT_FALSE(status.error().message.empty());
+        EXPECT_EQ(ReadFileContents(path).value(), before);
+    }
+    // Names inside which such bytes stand are fine, and read back.
+    ASSERT_TRUE(ini.WriteInteger("A B", "[x", 1));
+    ASSERT_TRUE(ini.WriteInteger("A B", "k;#", 2));
+    IniFile reread(path);
+    EXPECT_EQ(reread.ReadInteger("a b", "[X", 0), 1);
+    EXPECT_EQ(reread.ReadInteger("a b", "K;#", 0), 2);
+}
+
 }  // namespace
 }  // namespace folivo
