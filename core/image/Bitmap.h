@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace folivo {
@@ -28,6 +29,13 @@ public:
 
     std::uint32_t* Data() { return pixels_.data(); }
     const std::uint32_t* Data() const { return pixels_.data(); }
+
+    // Hands the pixels (rows top-down, Width() apart) to a new owner without
+    // a copy; the bitmap is left empty.
+    std::vector<std::uint32_t> ReleasePixels() {
+        width_ = height_ = 0;
+        return std::move(pixels_);
+    }
 
 private:
     int width_ = 0;
