@@ -20,7 +20,7 @@ Surface::Surface(int width, int height, int originX, int originY, int storedWidt
       pixels_(static_cast<std::size_t>(storedWidth_) * storedHeight_, 0xFF000000u) {}
 
 Surface::Surface(int width, int height, int spanWidth, int spanHeight, int storedWidth, int storedHeight,
-                 std::vector<std::uint32_t> pixels)
+                 PixelBuffer pixels)
     : Surface(width, height, 0, 0, 0, 0) {
     if (storedWidth <= 0 || storedHeight <= 0 ||
         pixels.size() != static_cast<std::size_t>(storedWidth) * static_cast<std::size_t>(storedHeight))

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/image/Bitmap.h"
+
 namespace folivo {
 
 // Pixels as the draw screen keeps them: 0xFFRRGGBB, rows top-down, no
@@ -26,7 +28,7 @@ public:
     // spanWidth × spanHeight logical pixels from its top-left corner; the
     // logical pixels past them repeat the stored edge.
     Surface(int width, int height, int spanWidth, int spanHeight, int storedWidth, int storedHeight,
-            std::vector<std::uint32_t> pixels);
+            PixelBuffer pixels);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -60,7 +62,7 @@ private:
     int originY_ = 0;
     int spanWidth_ = 0;   // 0: to the right edge
     int spanHeight_ = 0;  // 0: to the bottom edge
-    std::vector<std::uint32_t> pixels_;
+    PixelBuffer pixels_;
 };
 
 }  // namespace folivo
