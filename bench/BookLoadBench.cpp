@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
@@ -43,7 +44,8 @@ struct Book {
 // Drive B: is the benchmark's folder.
 const Book& MakeBook(int pages, int width, int height) {
     static std::map<int, Book> books;
-    auto found = books.find(width);
+    const int key = pages * 10000 + width;
+    auto found = books.find(key);
     if (found != books.end()) return found->second;
     Book book;
     book.folder = fs::temp_directory_path() / ("folivo-bench-" + std::to_string(width) + "x" + std::to_string(height));
@@ -60,9 +62,9 @@ const Book& MakeBook(int pages, int width, int height) {
     folivo::DriveMap map = folivo::DriveMap::Defaults();
     map.Set('B', book.folder);
     folivo::DriveMap::SetCurrent(map);
-    book.windowsPath = "b:\\book.folvR";
+    book.windowsPath = "b:\\book" + std::to_string(pages) + ".folvR";
     (void)folivo::WriteRows(book.windowsPath, rows);
-    return books.emplace(width, std::move(book)).first->second;
+    return books.emplace(key, std::move(book)).first->second;
 }
 
 void UseBook(const Book& book) {
@@ -173,6 +175,40 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
 
+// Resident memory of the whole process now, in MB.
+double ResidentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// One viewer at 1024 × 768 loading the same big book ten times over, as a
+// reader opening it again and again would: what stays resident after the
+// first load and after the tenth.
+void ResidentAfterLoads(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    for (auto _ : state) {
+        Viewer viewer(1024, 768);
+        double first = 0, last = 0, peak = 0;
+        for (int load = 0; load < 10; ++load) {
+            folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+            if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+            last = ResidentMegabytes();
+            if (load == 0) first = last;
+            peak = std::max(peak, last);
+        }
+        state.counters["MB_resident_first"] = first;
+        state.counters["MB_resident_tenth"] = last;
+        state.counters["MB_resident_peak"] = peak;
+        state.counters["MB_pages"] = static_cast<double>(viewer.PageBytes()) / 1e6;
+    }
+}
+
 void ReadingFrame1024(benchmark::State& state) {
     const Book& book = MakeBook(200, 1200, 1800);
     UseBook(book);
@@ -223,6 +259,11 @@ BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
