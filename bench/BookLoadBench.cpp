@@ -6,10 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csetjmp>
 #include <cstdio>
-#include <map>
 #include <filesystem>
+#include <map>
+#include <thread>
 #include <vector>
+
+#include <jpeglib.h>
+#include <unistd.h>
 
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
@@ -37,7 +44,8 @@ struct Book {
 // Drive B: is the benchmark's folder.
 const Book& MakeBook(int pages, int width, int height) {
     static std::map<int, Book> books;
-    auto found = books.find(width);
+    const int key = pages * 10000 + width;
+    auto found = books.find(key);
     if (found != books.end()) return found->second;
     Book book;
     book.folder = fs::temp_directory_path() / ("folivo-bench-" + std::to_string(width) + "x" + std::to_string(height));
@@ -54,9 +62,9 @@ const Book& MakeBook(int pages, int width, int height) {
     folivo::DriveMap map = folivo::DriveMap::Defaults();
     map.Set('B', book.folder);
     folivo::DriveMap::SetCurrent(map);
-    book.windowsPath = "b:\\book.folvR";
+    book.windowsPath = "b:\\book" + std::to_string(pages) + ".folvR";
     (void)folivo::WriteRows(book.windowsPath, rows);
-    return books.emplace(width, std::move(book)).first->second;
+    return books.emplace(key, std::move(book)).first->second;
 }
 
 void UseBook(const Book& book) {
@@ -74,6 +82,63 @@ void PlainDecode(benchmark::State& state, int pages, int width, int height) {
             benchmark::DoNotOptimize(bitmap.Data());
         }
     }
+}
+
+// The scale the load decodes a page at on a screen of this width (4:3):
+// libjpeg-turbo's DCT scaling to the smallest size that still holds a half
+// of the screen wide and the screen high.
+int LoadDivisor(int screenWidth, int width, int height) {
+    const double halfWidth = screenWidth / 2, screenHeight = screenWidth * 3 / 4;
+    const double scale = std::max(std::min(1.0, halfWidth / width), std::min(1.0, screenHeight / height));
+    for (int divisor : {8, 4, 2})
+        if (1.0 / divisor >= scale) return divisor;
+    return 1;
+}
+
+// One JPEG decoded by libjpeg-turbo as the load decodes it (same scale,
+// inverse DCT and upsampling), into a buffer kept from page to page.
+void DecodeOnly(const std::string& file, int divisor, std::vector<unsigned char>& buffer) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(divisor);
+    info.dct_method = divisor > 1 ? JDCT_IFAST : JDCT_ISLOW;
+    info.do_fancy_upsampling = divisor > 1 ? FALSE : TRUE;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t{info.output_width} * 4;
+    if (buffer.size() < stride * info.output_height) buffer.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = buffer.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+}
+
+// The decode limit of a load: every page read and decoded at the load's
+// scale and nothing else, the pages shared out over as many threads as the
+// machine has cores. A load cannot be faster than this.
+void DecodeLimit(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    const int divisor = LoadDivisor(static_cast<int>(state.range(0)), width, height);
+    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (auto _ : state) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                std::vector<unsigned char> buffer;
+                for (std::size_t i = next++; i < book.pages.size(); i = next++)
+                    DecodeOnly(*folivo::ReadFileContents(book.pages[i]), divisor, buffer);
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
+    state.counters["divisor"] = divisor;
 }
 
 // A viewer at the given size with no window and no pacing.
@@ -110,6 +175,40 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
 
+// Resident memory of the whole process now, in MB.
+double ResidentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// One viewer at 1024 × 768 loading the same big book ten times over, as a
+// reader opening it again and again would: what stays resident after the
+// first load and after the tenth.
+void ResidentAfterLoads(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    for (auto _ : state) {
+        Viewer viewer(1024, 768);
+        double first = 0, last = 0, peak = 0;
+        for (int load = 0; load < 10; ++load) {
+            folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+            if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+            last = ResidentMegabytes();
+            if (load == 0) first = last;
+            peak = std::max(peak, last);
+        }
+        state.counters["MB_resident_first"] = first;
+        state.counters["MB_resident_tenth"] = last;
+        state.counters["MB_resident_peak"] = peak;
+        state.counters["MB_pages"] = static_cast<double>(viewer.PageBytes()) / 1e6;
+    }
+}
+
 void ReadingFrame1024(benchmark::State& state) {
     const Book& book = MakeBook(200, 1200, 1800);
     UseBook(book);
@@ -129,20 +228,42 @@ void ReadingFrame1024(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Each load next to its decode limit, so that one run gives the ratio.
+BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)
+    ->Arg(640)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)
     ->Arg(640)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)
+    ->Arg(640)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)
     ->Arg(640)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

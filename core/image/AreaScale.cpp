@@ -61,7 +61,9 @@ TBitmap AreaDownscale(const TBitmap& source, int width, int height) {
     const Taps rows = MakeTaps(source.Height(), height, 256);
     const Taps columns = MakeTaps(sourceWidth, width, 256);
 
-    TBitmap out(width, height);
+    // Every pixel is written below.
+    TBitmap out;
+    out.Reshape(width, height);
     // Each pixel's four bytes are summed as they lie in memory (B, G, R and
     // the unused byte), which the compiler turns into wide vector code.
     const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * 4;

@@ -72,7 +72,8 @@ bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int sc
     d.info.dct_method = scaleDenominator > 1 ? JDCT_IFAST : JDCT_ISLOW;
     d.info.do_fancy_upsampling = scaleDenominator > 1 ? FALSE : TRUE;
     jpeg_start_decompress(&d.info);
-    decoded.SetSize(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
+    // Every row is written below, even from a file that ends early.
+    decoded.Reshape(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
     while (d.info.output_scanline < d.info.output_height) {
         auto* row = reinterpret_cast<JSAMPROW>(decoded.Row(static_cast<int>(d.info.output_scanline)));
         jpeg_read_scanlines(&d.info, &row, 1);

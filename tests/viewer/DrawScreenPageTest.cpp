@@ -70,6 +70,53 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
     EXPECT_NEAR(static_cast<int>(screen.PageSurface[3]->AtLogical(8, 8) & 0xFF), 0xE0, 4);
 }
 
+// A whole page from a shrunk picture takes the picture's pixels over rather
+// than copying them, and each pixel drawn from it is the picture's pixel
+// under that point of the page (nearest neighbour), at any size: no black
+// edge, no shift.
+TEST_F(Pages, AShrunkWholePictureBecomesItsPageWithoutACopy) {
+    tree.File("big.bmp", testing::MakeBmp24(300, 420, Pattern));
+    for (const auto& [scaleX, scaleY] : {std::pair{0.5, 0.5}, std::pair{0.43, 0.61}, std::pair{0.213, 0.226}}) {
+        PagePicture picture = DecodePagePicture("d:\\big.bmp", host.plugIns, scaleX, scaleY);
+        const TBitmap shrunk = picture.pixels;
+        const std::uint32_t* pixels = picture.pixels.Data();
+        ASSERT_EQ(screen.LoadPage(1, "d:\\big.bmp", 0, 0, 300, 420, std::move(picture)), TPageLoad::Loaded);
+        const Surface& page = *screen.PageSurface[1];
+        EXPECT_EQ(page.Data(), pixels) << "the pixels were copied";
+        EXPECT_EQ(page.Width(), 301);
+        EXPECT_EQ(page.Height(), 421);
+        for (const TRect& to : {TRect{0, 0, 320, 480}, TRect{10, 7, 139, 217}, TRect{0, 0, 64, 90}}) {
+            screen.BlitPage(0, 0, 300, 420, to.Left, to.Top, to.Right, to.Bottom, 1);
+            const int width = to.Right - to.Left, height = to.Bottom - to.Top;
+            for (int y = to.Top; y < to.Bottom; ++y)
+                for (int x = to.Left; x < to.Right; ++x) {
+                    ASSERT_EQ(screen.BackBuffer->At(x, y), shrunk.Pixel((x - to.Left) * shrunk.Width() / width,
+                                                                        (y - to.Top) * shrunk.Height() / height))
+                        << scaleX << " " << x << "," << y << " into " << to.Right << "x" << to.Bottom;
+                }
+        }
+    }
+}
+
+// A page that is only part of its picture, or a picture not shrunk, is
+// copied as before: its surface holds pixels of its own.
+TEST_F(Pages, APartOfAPictureIsCopiedEvenWhenNothingElseNeedsIt) {
+    tree.File("big.bmp", testing::MakeBmp24(300, 420, Pattern));
+    for (const TRect& entry : {TRect{150, 0, 300, 420}, TRect{0, 0, 150, 420}, TRect{0, 0, 320, 420}}) {
+        PagePicture picture = DecodePagePicture("d:\\big.bmp", host.plugIns, 0.5, 0.5);
+        const std::uint32_t* pixels = picture.pixels.Data();
+        ASSERT_EQ(
+            screen.LoadPage(0, "d:\\big.bmp", entry.Left, entry.Top, entry.Right, entry.Bottom, std::move(picture)),
+            TPageLoad::Loaded);
+        EXPECT_NE(screen.PageSurface[0]->Data(), pixels) << entry.Left << "," << entry.Right;
+    }
+    PagePicture full = DecodePagePicture("d:\\big.bmp", host.plugIns);
+    const std::uint32_t* pixels = full.pixels.Data();
+    ASSERT_EQ(screen.LoadPage(0, "d:\\big.bmp", 0, 0, 300, 420, std::move(full)), TPageLoad::Loaded);
+    EXPECT_NE(screen.PageSurface[0]->Data(), pixels);
+    EXPECT_EQ(screen.PageSurface[0]->AtLogical(299, 419), 0xFF000000u | Pattern(299, 419));
+}
+
 TEST_F(Pages, AMissingFileLeavesItsSlotEmptyAndTheNextLoads) {
     tree.File("p2.bmp", testing::MakeBmp24(4, 4, Pattern));
     screen.PageSurface[1] = std::make_unique<Surface>(1, 1);

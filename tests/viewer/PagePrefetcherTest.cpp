@@ -59,7 +59,7 @@ public:
     std::set<std::string> broken;       // these throw std::runtime_error
 
 private:
-    std::shared_ptr<const PagePicture> Decode(const Image& image) {
+    std::shared_ptr<PagePicture> Decode(const Image& image) {
         {
             std::lock_guard lock(mutex_);
             ++decodes_[image.path];
@@ -76,7 +76,7 @@ private:
             std::lock_guard lock(mutex_);
             peak_ = std::max(peak_, ++alive_);
         }
-        return std::shared_ptr<const PagePicture>(picture.release(), [this](const PagePicture* p) {
+        return std::shared_ptr<PagePicture>(picture.release(), [this](const PagePicture* p) {
             delete p;
             std::lock_guard lock(mutex_);
             --alive_;
@@ -218,6 +218,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Through the loader: a cover shown first and again as the last page, the
 // book's pages between, fills every slot with its own picture.
+// A picture is handed over to keep only for the last entry of its run; an
+// entry before it gets nothing that way and takes the picture shared, and
+// the picture handed over is held by nobody else.
+TEST(PagePrefetcher, OnlyTheLastUseOfAPictureIsHandedItToKeep) {
+    const std::string twice = "d:\\book\\twice.jpg", once = "d:\\book\\once.jpg";
+    const std::vector<std::string> paths = {twice, twice, once};
+    CountingDecoder decoder;
+    PagePrefetcher prefetcher(Plan(paths), decoder.Function(), 2, 4);
+
+    EXPECT_EQ(prefetcher.TakeSole(twice, [] {}), nullptr) << "the second entry still needs it";
+    std::shared_ptr<const PagePicture> shared = prefetcher.Take(twice, [] {});
+    ASSERT_TRUE(shared);
+    prefetcher.Done(twice);
+
+    std::shared_ptr<PagePicture> kept = prefetcher.TakeSole(twice, [] {});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.get(), shared.get()) << "decoded once for both entries";
+    shared.reset();
+    EXPECT_EQ(kept.use_count(), 1);
+    prefetcher.Done(twice);
+
+    kept = prefetcher.TakeSole(once, [] {});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->outcome, PictureLoad::Decoded);
+    EXPECT_EQ(kept.use_count(), 1);
+    prefetcher.Done(once);
+    EXPECT_EQ(decoder.Alive(), 1) << "only the picture handed over is left";
+    kept.reset();
+    EXPECT_EQ(decoder.Alive(), 0);
+    EXPECT_EQ(decoder.TotalDecodes(), 2);
+}
+
 TEST(PagePrefetcher, ABookThatShowsItsCoverAgainAtTheEndLoadsEveryPage) {
     testing::BookFixture f;
     const std::string cover = f.Picture("cover.bmp", 60, 80, 0xFF0000, 0xFF0000);

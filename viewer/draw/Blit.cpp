@@ -19,12 +19,12 @@ bool Inside(const TRect& r, int width, int height) {
 // rectangle, rounded down, then onto the part of the surface that is
 // stored (from origin to the edge) at its stored scale. Positions before
 // the origin are undefined pixels and take the first stored one.
-void SampleMap(int destStart, int destSize, int from, int to, int sourceStart, int sourceSize, int logical, int origin,
+void SampleMap(int destStart, int destSize, int from, int to, int sourceStart, int sourceSize, int span, int origin,
                int stored, std::vector<int>& map) {
     map.resize(static_cast<std::size_t>(to - from));
-    const std::int64_t denominator = std::int64_t{destSize} * (logical - origin);
+    const std::int64_t denominator = std::int64_t{destSize} * span;
     for (int d = from; d < to; ++d) {
-        // (sourceStart - origin + (d - destStart) * sourceSize / destSize) * stored / (logical - origin)
+        // (sourceStart - origin + (d - destStart) * sourceSize / destSize) * stored / span
         std::int64_t numerator =
             (std::int64_t{sourceStart - origin} * destSize + std::int64_t{d - destStart} * sourceSize) * stored;
         const int index = numerator < 0 ? 0 : static_cast<int>(numerator / denominator);
@@ -48,10 +48,10 @@ void StretchBlit(const Surface& src, const TRect& source, Surface& dst, const TR
     const int destW = destination.Right - destination.Left, destH = destination.Bottom - destination.Top;
     const int srcW = source.Right - source.Left, srcH = source.Bottom - source.Top;
     thread_local std::vector<int> columns, rows;
-    SampleMap(destination.Left, destW, left, right, source.Left, srcW, src.Width(), src.OriginX(), src.StoredWidth(),
-              columns);
-    SampleMap(destination.Top, destH, top, bottom, source.Top, srcH, src.Height(), src.OriginY(), src.StoredHeight(),
-              rows);
+    SampleMap(destination.Left, destW, left, right, source.Left, srcW, src.SpanWidth(), src.OriginX(),
+              src.StoredWidth(), columns);
+    SampleMap(destination.Top, destH, top, bottom, source.Top, srcH, src.SpanHeight(), src.OriginY(),
+              src.StoredHeight(), rows);
 
     const int count = right - left;
     if (src.StoredWidth() == 0 || src.StoredHeight() == 0) return;

@@ -119,6 +119,26 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
     return TPageLoad::Loaded;
 }
 
+TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
+                                PagePicture&& picture) {
+    // A page of the whole picture, shrunk both ways, is the picture itself:
+    // its pixels span the picture's size in the file; the surface's last
+    // column and row, one past the picture, are never drawn from.
+    const TBitmap& pixels = picture.pixels;
+    const bool whole = picture.outcome == PictureLoad::Decoded && x == 0 && y == 0 &&
+                       pixels.Width() < picture.fullWidth && pixels.Height() < picture.fullHeight &&
+                       right == picture.fullWidth && bottom == picture.fullHeight &&
+                       PageSizeAllowed(std::int64_t{right} + 1, std::int64_t{bottom} + 1);
+    if (!whole) return LoadPage(p, path, x, y, right, bottom, static_cast<const PagePicture&>(picture));
+    if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    PageSurface[static_cast<std::size_t>(p)].reset();
+    const int storedWidth = pixels.Width(), storedHeight = pixels.Height();
+    PageSurface[static_cast<std::size_t>(p)] =
+        std::make_unique<Surface>(right + 1, bottom + 1, picture.fullWidth, picture.fullHeight, storedWidth,
+                                  storedHeight, picture.pixels.ReleasePixels());
+    return TPageLoad::Loaded;
+}
+
 BlitClip TDrawScreen::BackBufferClip() const {
     return DisplayKind == TDisplayKind::FullScreen ? BlitClip::Cut : BlitClip::Reject;
 }

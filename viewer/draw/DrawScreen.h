@@ -28,7 +28,7 @@ enum class TDisplayKind { NotChosen = 0, Window = 1, FullScreen = 2 };
 // What became of a page load.
 enum class TPageLoad {
     Loaded,
-    Missing,    // the image file does not exist
+    Missing,     // the image file does not exist
     Impossible,  // no page surface can have this rectangle's size
     NoSurface,   // the machine had no memory for the surface
 };
@@ -75,6 +75,9 @@ public:
     // keeps its size and holds its pixels at the picture's scale, and only
     // from (x, y) on.
     TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
+    // The same with a picture nothing else needs: a page that is the whole
+    // of a shrunk picture takes its pixels over instead of copying them.
+    TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, PagePicture&& picture);
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
               int dstBottom, int n, int mode);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/image/Bitmap.h"
+
 namespace folivo {
 
 // Pixels as the draw screen keeps them: 0xFFRRGGBB, rows top-down, no
@@ -21,6 +23,12 @@ public:
     // A surface storing only its logical area from (originX, originY) to its
     // right and bottom edges, at storedWidth × storedHeight.
     Surface(int width, int height, int originX, int originY, int storedWidth, int storedHeight);
+    // A surface whose stored pixels (storedWidth × storedHeight, rows
+    // top-down, made elsewhere and taken over without a copy) span only
+    // spanWidth × spanHeight logical pixels from its top-left corner; the
+    // logical pixels past them repeat the stored edge.
+    Surface(int width, int height, int spanWidth, int spanHeight, int storedWidth, int storedHeight,
+            PixelBuffer pixels);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -28,6 +36,9 @@ public:
     int StoredHeight() const { return storedHeight_; }
     int OriginX() const { return originX_; }
     int OriginY() const { return originY_; }
+    // How many logical pixels from the origin the stored ones stand for.
+    int SpanWidth() const { return spanWidth_ > 0 ? spanWidth_ : width_ - originX_; }
+    int SpanHeight() const { return spanHeight_ > 0 ? spanHeight_ : height_ - originY_; }
     bool IsScaled() const { return storedWidth_ != width_ || storedHeight_ != height_; }
 
     std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * storedWidth_; }
@@ -49,7 +60,9 @@ private:
     int storedHeight_ = 0;
     int originX_ = 0;
     int originY_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    int spanWidth_ = 0;   // 0: to the right edge
+    int spanHeight_ = 0;  // 0: to the bottom edge
+    PixelBuffer pixels_;
 };
 
 }  // namespace folivo

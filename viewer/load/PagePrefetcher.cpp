@@ -10,7 +10,7 @@ namespace folivo {
 namespace {
 
 // What the loader is told when a decoder gave up by throwing.
-std::shared_ptr<const PagePicture> FailedPicture(const std::exception_ptr& failure) {
+std::shared_ptr<PagePicture> FailedPicture(const std::exception_ptr& failure) {
     PagePicture picture;
     picture.outcome = PictureLoad::Undecoded;
     try {
@@ -23,7 +23,7 @@ std::shared_ptr<const PagePicture> FailedPicture(const std::exception_ptr& failu
     } catch (...) {
         picture.reason = "画像を読めません";
     }
-    return std::make_shared<const PagePicture>(std::move(picture));
+    return std::make_shared<PagePicture>(std::move(picture));
 }
 
 }  // namespace
@@ -32,8 +32,7 @@ PagePrefetcher::PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns,
     : PagePrefetcher(
           std::move(images),
           [&plugIns](const Image& image) {
-              return std::make_shared<const PagePicture>(
-                  DecodePagePicture(image.path, plugIns, image.scaleX, image.scaleY));
+              return std::make_shared<PagePicture>(DecodePagePicture(image.path, plugIns, image.scaleX, image.scaleY));
           },
           threads, window) {}
 
@@ -124,6 +123,15 @@ void PagePrefetcher::Work() {
 }
 
 std::shared_ptr<const PagePicture> PagePrefetcher::Take(const std::string& path, const std::function<void()>& idle) {
+    return Obtain(path, idle, false);
+}
+
+std::shared_ptr<PagePicture> PagePrefetcher::TakeSole(const std::string& path, const std::function<void()>& idle) {
+    return Obtain(path, idle, true);
+}
+
+std::shared_ptr<PagePicture> PagePrefetcher::Obtain(const std::string& path, const std::function<void()>& idle,
+                                                    bool sole) {
     std::unique_lock lock(mutex_);
     auto it = images_.find(path);
     if (it == images_.end() || it->second.nextToPlace == it->second.entries.size()) {
@@ -154,7 +162,8 @@ std::shared_ptr<const PagePicture> PagePrefetcher::Take(const std::string& path,
         run.picture = FailedPicture(run.failure);
         run.failure = nullptr;
     }
-    return run.picture;
+    if (!sole) return run.picture;
+    return run.entriesLeft == 1 ? std::move(run.picture) : nullptr;
 }
 
 void PagePrefetcher::Done(const std::string& path) {

@@ -45,7 +45,7 @@ public:
 
     // Decodes one image; the workers call it, several at once. What it
     // throws becomes that image's failure.
-    using Decoder = std::function<std::shared_ptr<const PagePicture>(const Image&)>;
+    using Decoder = std::function<std::shared_ptr<PagePicture>(const Image&)>;
 
     PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window);
     PagePrefetcher(std::vector<Image> images, Decoder decode, int threads, std::size_t window);
@@ -58,6 +58,11 @@ public:
     // and may throw). An image that could not be decoded, for whatever
     // reason, comes back as an undecoded picture with the reason.
     std::shared_ptr<const PagePicture> Take(const std::string& path, const std::function<void()>& idle);
+    // The same for an entry that uses its picture once: when no later entry
+    // needs the picture, it is handed over to keep (its pixels may be taken
+    // on), and the prefetcher lets go of it; otherwise null, and Take gives
+    // it shared.
+    std::shared_ptr<PagePicture> TakeSole(const std::string& path, const std::function<void()>& idle);
     // The oldest entry of this image not yet placed is placed; after the
     // last entry of its run the picture is let go.
     void Done(const std::string& path);
@@ -77,7 +82,7 @@ private:
         std::size_t firstEntry = 0;
         int entriesLeft = 0;
         Progress progress = Progress::Waiting;
-        std::shared_ptr<const PagePicture> picture;
+        std::shared_ptr<PagePicture> picture;
         std::exception_ptr failure;
     };
     struct Entry {
@@ -92,10 +97,11 @@ private:
     };
 
     struct Outcome {
-        std::shared_ptr<const PagePicture> picture;
+        std::shared_ptr<PagePicture> picture;
         std::exception_ptr failure;
     };
     Outcome DecodeCaught(const Image& image) const;
+    std::shared_ptr<PagePicture> Obtain(const std::string& path, const std::function<void()>& idle, bool sole);
     void Finish(Run& run, Outcome outcome);
     bool WithinWindow(const Run& run) const;
     // Whether a worker has a run to start, skipping those nobody needs.

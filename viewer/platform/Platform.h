@@ -64,11 +64,18 @@ public:
 
     // Shows the part source of the back buffer, scaled to the display. Paced
     // presents come at most at the pacing rate, so an animation given in
-    // pixels per frame runs at the same speed everywhere.
+    // pixels per frame runs at the same speed everywhere; a frame that
+    // answers a key or a press goes at once. Unpaced presents never wait: a
+    // display may show only the last of those that come within one of its
+    // refreshes, at the latest by the next ProcessMessages that finds a
+    // refresh due or by the return to paced presents. A frame left waiting
+    // is shown from the back buffer as it is then: what is drawn after a
+    // present is presented before the next ProcessMessages.
     virtual void Present(const Surface& backBuffer, const TRect& source) = 0;
     virtual void SetPacedPresents(bool paced) = 0;
 
-    // Runs the handlers of every pending input event, then returns.
+    // Runs the handlers of every pending input event, then returns; after a
+    // paced present, once the rest of its frame has passed or input came.
     virtual void ProcessMessages() = 0;
     // Whether a key is held down now.
     virtual bool IsKeyDown(Key key) const = 0;

@@ -53,7 +53,9 @@ private:
     // Writes the rectangle into row i and decodes the image into page
     // surface i. False when the image is missing, cannot be decoded or
     // cannot give a page of that rectangle; the last two are reported here.
-    bool Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom);
+    // An entry shown whole (`whole`) is its picture's only use here, so a
+    // picture no later entry needs becomes the page without a copy.
+    bool Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole);
     void Show(int i, const TPageEntry& e);
     void Tell(const std::string& utf8);
     // Says what is wrong with one entry's image, once for the entry: both
@@ -100,11 +102,15 @@ bool BookLoader::Fits(int last) {
     return false;
 }
 
-bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom) {
+bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole) {
     book_.SetPage(i, rect);
     try {
-        std::shared_ptr<const PagePicture> picture = prefetcher_->Take(path, [this] { machine_.ProcessMessages(); });
-        switch (screen_.LoadPage(i, path, x, y, right, bottom, *picture)) {
+        const auto idle = [this] { machine_.ProcessMessages(); };
+        std::shared_ptr<PagePicture> own = whole ? prefetcher_->TakeSole(path, idle) : nullptr;
+        const TPageLoad load = own ? screen_.LoadPage(i, path, x, y, right, bottom, std::move(*own))
+                                   : screen_.LoadPage(i, path, x, y, right, bottom, *prefetcher_->Take(path, idle));
+        own.reset();
+        switch (load) {
             case TPageLoad::Loaded:
                 ++placed_;
                 return true;
@@ -140,18 +146,18 @@ void BookLoader::RightReading(const TPageEntry& e) {
     const TEntryPages pages = book_.PagesOf(e);
     if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom, false)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
         ++n_;
-        Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom);
+        Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom, false);
         Show(n_, e);
         ++n_;
     } else {
         if (!Fits(n_)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom, true)) {
             if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
@@ -193,15 +199,15 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 // slot (the right-hand side), its left part in the even slot before it.
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
     const TEntryPages pages = book_.PagesOf(e);
-    Fill(slot, pages.Rects[1], e.Path, e.Left, 0, e.Right, e.Bottom);
+    Fill(slot, pages.Rects[1], e.Path, e.Left, 0, e.Right, e.Bottom, false);
     Show(slot, e);
-    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Left, e.Bottom);
+    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Left, e.Bottom, false);
     Show(slot - 1, e);
 }
 
 // An entry of a left-reading pair shown whole, as its own rectangle.
 void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
-    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom);
+    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom, true);
     Show(slot, e);
 }
 

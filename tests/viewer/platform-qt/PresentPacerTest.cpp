@@ -55,6 +55,35 @@ TEST(PresentPacer, ASlowFrameRestartsTheCount) {
     EXPECT_EQ(pacer.TakeSlot(kStart + milliseconds(101)), milliseconds(19));
 }
 
+TEST(PresentPacer, AFrameAnsweringInputGoesAtOnceAndTheNextKeepsTheIntervalFromIt) {
+    PresentPacer pacer(50);
+    pacer.TakeSlot(kStart);
+    EXPECT_EQ(pacer.TakeSlot(kStart + milliseconds(5), true), PacerClock::duration::zero());
+    EXPECT_EQ(pacer.NextSlot(), kStart + milliseconds(25));
+    EXPECT_EQ(pacer.TakeSlot(kStart + milliseconds(6)), milliseconds(19));
+}
+
+TEST(PresentPacer, TheNextSlotIsOneIntervalAfterTheLastFrame) {
+    PresentPacer pacer(50);
+    EXPECT_EQ(pacer.NextSlot(), std::nullopt);
+    pacer.TakeSlot(kStart + milliseconds(3));
+    EXPECT_EQ(pacer.NextSlot(), kStart + milliseconds(23));
+    EXPECT_EQ(PresentPacer(0).NextSlot(), std::nullopt);
+}
+
+// Frames that come sooner than the interval after the last one shown are
+// not due; the first at or after it is, and counts from its own time.
+TEST(PresentPacer, OnlyAFrameAnIntervalAfterTheLastShownIsDue) {
+    PresentPacer pacer(50);
+    EXPECT_TRUE(pacer.TakeSlotIfDue(kStart));
+    EXPECT_FALSE(pacer.TakeSlotIfDue(kStart + milliseconds(1)));
+    EXPECT_FALSE(pacer.TakeSlotIfDue(kStart + milliseconds(19)));
+    EXPECT_TRUE(pacer.TakeSlotIfDue(kStart + milliseconds(27)));
+    EXPECT_FALSE(pacer.TakeSlotIfDue(kStart + milliseconds(46)));
+    EXPECT_TRUE(pacer.TakeSlotIfDue(kStart + milliseconds(47)));
+    EXPECT_TRUE(PresentPacer(0).TakeSlotIfDue(kStart));
+}
+
 TEST(PresentPacer, UnpacedNeverWaits) {
     PresentPacer pacer(0);
     EXPECT_EQ(pacer.TakeSlot(kStart), PacerClock::duration::zero());

@@ -3,7 +3,9 @@
 
 #include "viewer/platform/qt/QtPlatform.h"
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <QCloseEvent>
@@ -286,6 +288,69 @@ TEST_F(QtPlatformTest, CursorShapes) {
     EXPECT_EQ(platform.Window().cursor().shape(), Qt::PointingHandCursor);
     platform.SetCursor(CursorShape::Default);
     EXPECT_EQ(platform.Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace folivo
+
+namespace folivo {
+namespace {
+
+Surface Plain(std::uint32_t pixel) {
+    Surface frame(64, 48);
+    frame.Fill(pixel);
+    return frame;
+}
+
+std::uint32_t Shown(QtPlatform& platform) { return platform.Window().Frame().pixel(5, 5) | 0xFF000000u; }
+
+// Unpaced presents (a load's previews) that come within one refresh are
+// coalesced: the first goes, the later ones wait and the last of them is
+// shown once a refresh is due, or when presents are paced again.
+TEST(QtPlatformPresents, UnpacedFramesWithinARefreshWaitAndTheLastIsShown) {
+    QtPlatform platform(2);  // a refresh every 500 ms
+    platform.SetDisplay({false, 64, 48});
+    platform.SetPacedPresents(false);
+    const Surface first = Plain(0xFF112233u), second = Plain(0xFF445566u), third = Plain(0xFF778899u);
+    platform.Present(first, {0, 0, 64, 48});
+    EXPECT_EQ(Shown(platform), 0xFF112233u);
+    platform.Present(second, {0, 0, 64, 48});
+    platform.Present(third, {0, 0, 64, 48});
+    platform.ProcessMessages();
+    EXPECT_EQ(Shown(platform), 0xFF112233u) << "shown before the refresh";
+    std::this_thread::sleep_for(std::chrono::milliseconds(520));
+    platform.ProcessMessages();
+    EXPECT_EQ(Shown(platform), 0xFF778899u) << "the last preview is not shown at the refresh";
+
+    platform.Present(second, {0, 0, 64, 48});
+    EXPECT_EQ(Shown(platform), 0xFF778899u);
+    platform.SetPacedPresents(true);
+    EXPECT_EQ(Shown(platform), 0xFF445566u) << "the last preview of a load is never lost";
+}
+
+// After a paced frame, ProcessMessages waits out the frame's interval awake
+// to input: without input it returns at the next slot; a key ends the wait
+// at once, and the frame that answers it goes without waiting.
+TEST(QtPlatformPresents, AKeyEndsTheWaitBetweenPacedFramesAndIsAnsweredAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    QtPlatform platform(4);  // 250 ms a frame
+    RecordingInput input;
+    platform.SetInputHandler(&input);
+    platform.SetDisplay({false, 64, 48});
+    const Surface frame = Plain(0xFF112233u);
+    platform.Present(frame, {0, 0, 64, 48});
+    Clock::time_point start = Clock::now();
+    platform.ProcessMessages();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(200)) << "no wait for the next frame";
+
+    platform.Present(frame, {0, 0, 64, 48});
+    start = Clock::now();
+    PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Right);
+    platform.ProcessMessages();
+    ASSERT_EQ(input.calls.size(), 1u);
+    EXPECT_TRUE(platform.IsKeyDown(Key::Right));
+    platform.Present(frame, {0, 0, 64, 48});
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(150)) << "the answer waited for its slot";
 }
 
 }  // namespace

@@ -118,13 +118,19 @@ void FolivoWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FolivoWindow::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) keys_.Pressed(event->key());
+    if (!event->isAutoRepeat()) {
+        keys_.Pressed(event->key());
+        inputArrived_ = true;
+    }
     const Key key = KeyFromQt(event->key());
     Deliver([key](InputHandler& handler) { handler.KeyDown(key); });
 }
 
 void FolivoWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) keys_.Released(event->key());
+    if (!event->isAutoRepeat()) {
+        keys_.Released(event->key());
+        inputArrived_ = true;
+    }
 }
 
 BufferPoint FolivoWindow::ToBuffer(const QMouseEvent* event) const {
@@ -137,6 +143,7 @@ void FolivoWindow::mousePressEvent(QMouseEvent* event) {
     const auto button = MouseButtonFromQt(event->button());
     if (!button) return;
     const BufferPoint at = ToBuffer(event);
+    inputArrived_ = true;
     pressedThisBatch_.push_back(*button);
     Deliver([&](InputHandler& handler) { handler.MouseDown(*button, at.x, at.y); });
 }
@@ -149,6 +156,7 @@ void FolivoWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = MouseButtonFromQt(event->button());
     if (!button) return;
     const BufferPoint at = ToBuffer(event);
+    inputArrived_ = true;
     if (std::find(pressedThisBatch_.begin(), pressedThisBatch_.end(), *button) != pressedThisBatch_.end()) {
         releaseLater_.push_back({*button, at});
         return;

@@ -5,6 +5,7 @@
 // the screens' InputHandler with positions in back-buffer pixels.
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -39,6 +40,12 @@ public:
     // A new batch of events begins: a button let go in the same batch it
     // was pressed in is let go now, so at least one frame saw the press.
     void BeginBatch();
+
+    // Whether a key or button was pressed or let go (not a repeat) since the
+    // last TakeInputArrived, which also clears it.
+    bool InputArrived() const { return inputArrived_; }
+    bool TakeInputArrived() { return std::exchange(inputArrived_, false); }
+    bool HandlerFailed() const { return static_cast<bool>(handlerException_); }
 
     // A handler that throws (EndProcess does) must not unwind through Qt's
     // event dispatch, so the exception waits here until Qt has returned.
@@ -75,6 +82,7 @@ private:
     int bufferWidth_ = 640;
     int bufferHeight_ = 480;
     std::exception_ptr handlerException_;
+    bool inputArrived_ = false;
     struct Release {
         MouseButton button;
         BufferPoint at;

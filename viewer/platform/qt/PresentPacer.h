@@ -25,8 +25,19 @@ class PresentPacer {
 public:
     explicit PresentPacer(int presentsPerSecond) : interval_(PresentInterval(presentsPerSecond)) {}
 
-    // How long to wait before presenting at now; takes the slot.
-    PacerClock::duration TakeSlot(PacerClock::time_point now);
+    // How long to wait before presenting at now; takes the slot. A frame
+    // that answers input goes at once, so a key is answered within a frame
+    // of its arrival; the frames after it keep the interval from it.
+    PacerClock::duration TakeSlot(PacerClock::time_point now, bool answersInput = false);
+
+    // When the next paced frame may go: the time to wait for input until,
+    // rather than sleeping in the present; none before the first frame.
+    std::optional<PacerClock::time_point> NextSlot() const;
+
+    // Whether a frame may be shown at now without coming sooner than the
+    // interval after the last one shown (a present then is coalesced with
+    // the ones after it); if so, now becomes the last one shown.
+    bool TakeSlotIfDue(PacerClock::time_point now);
 
 private:
     PacerClock::duration interval_;

@@ -1,10 +1,13 @@
 #include "viewer/platform/qt/QtPlatform.h"
 
 #include <chrono>
+#include <utility>
 #include <thread>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -22,6 +25,7 @@ QtPlatform::~QtPlatform() = default;
 void QtPlatform::SetInputHandler(InputHandler* handler) { window_->SetInputHandler(handler); }
 
 void QtPlatform::SetDisplay(const DisplayMode& mode) {
+    pending_.reset();
     if (mode.fullScreen) {
         window_->ShowFullScreen(mode.width, mode.height);
     } else {
@@ -31,7 +35,7 @@ void QtPlatform::SetDisplay(const DisplayMode& mode) {
 
 // The viewer hides the display only to show it again in another mode right
 // after; keeping the window until then saves a flash of the desktop.
-void QtPlatform::HideDisplay() {}
+void QtPlatform::HideDisplay() { pending_.reset(); }
 
 void QtPlatform::ClientOrigin(int& x, int& y) const {
     const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
@@ -40,18 +44,61 @@ void QtPlatform::ClientOrigin(int& x, int& y) const {
 }
 
 void QtPlatform::Present(const Surface& backBuffer, const TRect& source) {
-    if (paced_) {
-        const auto wait = pacer_.TakeSlot(PacerClock::now());
-        if (wait > PacerClock::duration::zero()) std::this_thread::sleep_for(wait);
+    const auto now = PacerClock::now();
+    if (!paced_) {
+        // Nothing animates: a frame that comes before the display's next
+        // refresh waits for it, and a later one takes its place.
+        pending_.reset();
+        if (pacer_.TakeSlotIfDue(now)) {
+            window_->ShowFrame(backBuffer, source);
+        } else {
+            pending_ = PendingFrame{&backBuffer, source};
+        }
+        return;
     }
+    pending_.reset();
+    const auto wait = pacer_.TakeSlot(now, window_->TakeInputArrived());
+    if (wait > PacerClock::duration::zero()) std::this_thread::sleep_for(wait);
     window_->ShowFrame(backBuffer, source);
+    waitOwed_ = true;
 }
 
-void QtPlatform::SetPacedPresents(bool paced) { paced_ = paced; }
+void QtPlatform::ShowPendingFrame(bool dueOrNot) {
+    if (!pending_ || !(pacer_.TakeSlotIfDue(PacerClock::now()) || dueOrNot)) return;
+    const PendingFrame frame = *std::exchange(pending_, std::nullopt);
+    window_->ShowFrame(*frame.backBuffer, frame.source);
+}
+
+void QtPlatform::SetPacedPresents(bool paced) {
+    if (paced) ShowPendingFrame(true);
+    paced_ = paced;
+}
+
+// The wait between paced frames is spent here, awake to input, instead of
+// asleep in the present: a key or a press ends it, so the pass that answers
+// it starts at once and its frame goes without waiting (see Present).
+void QtPlatform::WaitForInputUntil(PacerClock::time_point until) {
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(until - PacerClock::now());
+    if (whole <= std::chrono::milliseconds::zero()) return;
+    bool due = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&due] { due = true; });
+    // Whole milliseconds: the present sleeps the rest, exactly.
+    timer.start(static_cast<int>(whole.count()));
+    while (!due && !window_->InputArrived() && !window_->HandlerFailed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void QtPlatform::ProcessMessages() {
     window_->BeginBatch();
     QCoreApplication::processEvents();
+    if (!paced_) {
+        ShowPendingFrame(false);
+    } else if (std::exchange(waitOwed_, false)) {
+        if (const auto slot = pacer_.NextSlot()) WaitForInputUntil(*slot);
+    }
     window_->RethrowHandlerException();
 }
 
@@ -72,6 +119,8 @@ void QtPlatform::SetCursor(CursorShape shape) {
 
 MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) {
+    // The box stands over the last frame presented.
+    ShowPendingFrame(true);
     const MessageAnswer answer = ShowMessageDialog(window_.get(), text, caption, icon, buttons);
     window_->TakeFocusBack();
     return answer;

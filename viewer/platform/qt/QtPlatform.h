@@ -4,6 +4,7 @@
 // before this and keeps it until after.
 
 #include <memory>
+#include <optional>
 
 #include "viewer/platform/Platform.h"
 #include "viewer/platform/qt/FolivoWindow.h"
@@ -38,9 +39,22 @@ public:
     FolivoWindow& Window() { return *window_; }
 
 private:
+    // A frame presented before the display's refresh while unpaced: it is
+    // shown at the next ProcessMessages that finds a frame due, unless a
+    // later present takes its place. The back buffer stays the screen's.
+    struct PendingFrame {
+        const Surface* backBuffer;
+        TRect source;
+    };
+    // Shows the pending frame if a frame is due (or whether or not).
+    void ShowPendingFrame(bool dueOrNot);
+    void WaitForInputUntil(PacerClock::time_point until);
+
     std::unique_ptr<FolivoWindow> window_;
     PresentPacer pacer_;
     bool paced_ = true;
+    bool waitOwed_ = false;  // a paced frame went; its interval is still to be waited out
+    std::optional<PendingFrame> pending_;
 };
 
 }  // namespace folivo
