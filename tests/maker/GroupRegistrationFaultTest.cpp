@@ -51,7 +51,7 @@ protected:
         const std::string text = asked.back().text.toStdString();
         EXPECT_TRUE(text.starts_with("グル－プに登録できませんでした\n")) << text;
         EXPECT_TRUE(JapaneseApartFrom(text, Host(kGroup).string()));
-        if (!reason.empty()) EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_TRUE(reason.empty() || text.find(reason) != std::string::npos) << text;
         EXPECT_EQ(asked.back().icon, QMessageBox::Critical);
         // The dialog stays, its groups listed; the maker's list is untouched.
         EXPECT_NE(form4.result(), QDialog::Accepted);

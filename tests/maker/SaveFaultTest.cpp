@@ -92,7 +92,7 @@ protected:
         const std::string text = told.text.toStdString();
         EXPECT_TRUE(text.starts_with("保存に失敗しました\n")) << text;
         EXPECT_TRUE(JapaneseApartFrom(text, Host(kBook).string()));
-        if (!reason.empty()) EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_TRUE(reason.empty() || text.find(reason) != std::string::npos) << text;
         EXPECT_EQ(told.icon, QMessageBox::Critical);
         EXPECT_EQ(Rows(), kRows);
         EXPECT_TRUE(form1.Entries.Modified());

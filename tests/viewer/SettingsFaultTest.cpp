@@ -103,7 +103,7 @@ public:
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_TRUE(warnings[0].text.starts_with("設定を保存できませんでした。\n")) << warnings[0].text;
         EXPECT_TRUE(JapaneseApartFrom(warnings[0].text, run.SettingsFile().string()));
-        if (!reason.empty()) EXPECT_NE(warnings[0].text.find(reason), std::string::npos) << warnings[0].text;
+        EXPECT_TRUE(reason.empty() || warnings[0].text.find(reason) != std::string::npos) << warnings[0].text;
         EXPECT_EQ(warnings[0].caption, "Folivo");
     }
 
@@ -133,10 +133,11 @@ TEST(SettingsFaults, ARefusedSaveAtQuitKeepsTheFileAndTheSettingsAndTheQuitCompl
         EXPECT_GT(s.Injected(), 0);
         s.ExpectToldOnce();
         s.ExpectKeptInMemory();
-        if (fault.AfterRename())
+        if (fault.AfterRename()) {
             EXPECT_EQ(Read(s.run.SettingsFile()), kNew);
-        else
+        } else {
             EXPECT_EQ(Contents(s.run.SettingsFile()), kOldSettings);
+        }
         EXPECT_EQ(UnfinishedSaves(s.run.programFolder), std::vector<std::string>{});
     }
 }
