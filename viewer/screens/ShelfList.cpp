@@ -370,6 +370,9 @@ TShelfListEnd ShelfLists::Run() {
     } while (running);
 
     if (library_.OpenRequest) st_.ShelfPhase = kRightPageFoldsBack;
+    // Covers not begun are of no use now; those being decoded are waited
+    // for when the lists are let go of.
+    covers_.StopPrefetching();
     s_.machine.SetCursor(CursorShape::Default);
     st_.CoverRow = TBookshelfState::kNoCoverRow;
     return end;
