@@ -2,12 +2,14 @@
 // loaded as the shelf loads them (decoded on worker threads at about the
 // 130 × 205 size they are shown), against two plain full-size decodes of
 // the same files; one such cover decode alone, which bounds how soon both
-// can be there; and what the user-interface thread spends on a hover when
-// the decodes run beside one paced frame of the shelf. The pages are made
-// on the first run and kept in the temporary folder.
+// can be there; what the user-interface thread spends on a hover when the
+// decodes run beside one paced frame of the shelf; and both covers of a
+// book the shelf has decoded ahead, as pointing at it puts them in place.
+// The pages are made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -49,10 +51,13 @@ struct CoverBook {
         map.Set('C', folder);
         folivo::DriveMap::SetCurrent(map);
         (void)folivo::WriteRows(path, rows);
+        std::reverse(rows.begin(), rows.end());
+        (void)folivo::WriteRows(other, rows);
     }
     fs::path folder;
     std::vector<fs::path> pages;
     std::string path = "c:\\book.folvR";
+    std::string other = "c:\\other.folvR";  // the same pages the other way round
 };
 
 const CoverBook& Book() {
@@ -107,12 +112,14 @@ void UiThreadTimePerHover(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const CoverBook& book = Book();
     ShelfForm shelf(book.folder);
-    folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
     const auto frame = std::chrono::microseconds(16667);
     const auto wait = std::chrono::milliseconds(250);  // as long as the shelf waits
     for (auto _ : state) {
+        // A loader of its own each time, so that nothing comes from its
+        // cache.
+        folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
         const Clock::time_point start = Clock::now();
-        covers.Start(book.path, wait);
+        (void)covers.Start(book.path);
         const Clock::time_point started = Clock::now();
         std::this_thread::sleep_until(start + frame);
         const Clock::time_point finish = Clock::now();
@@ -123,6 +130,26 @@ void UiThreadTimePerHover(benchmark::State& state) {
     }
 }
 BENCHMARK(UiThreadTimePerHover)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The shelf has decoded the covers of the books in view ahead; pointing at
+// one of them puts its covers on the surfaces. Two books are pointed at in
+// turn, so that each time the other book's covers are on the surfaces.
+void BothCoversOfABookTheShelfPrefetched(benchmark::State& state) {
+    const CoverBook& book = Book();
+    ShelfForm shelf(book.folder);
+    folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
+    const std::vector<std::string> rows = {book.path, book.other};
+    covers.Prefetch(rows, 0);
+    if (!covers.Prefetched(std::chrono::seconds(30))) state.SkipWithError("the covers were not decoded ahead");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::optional<folivo::TCoverMissing> missing = covers.Start(rows[next]);
+        next = 1 - next;
+        if (missing != folivo::TCoverMissing{0, 0}) state.SkipWithError("the covers were not in the cache");
+    }
+    state.counters["decodes"] = covers.Decodes();
+}
+BENCHMARK(BothCoversOfABookTheShelfPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TwoFullSizeDecodes(benchmark::State& state) {
     const CoverBook& book = Book();

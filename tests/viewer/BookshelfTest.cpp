@@ -145,10 +145,11 @@ TEST(Bookshelf, HoveringABookLoadsItsCoversOnce) {
     EXPECT_EQ(run.f.form.Library.PendingBookPath, b);
 }
 
-// Covers are decoded while the shelf goes on: a pass that points at a book
-// shows nothing in the cover boxes, the next one its covers. A pointer
-// running down the rows shows no book's covers until it rests, and never
-// those of a book it has left; a cover that fails still says "not found".
+// Covers are decoded while the shelf goes on, those of the books in view
+// ahead: a pass that points at a book shows its covers when they were
+// decoded ahead, else nothing, and the next one its covers. A pointer
+// running down the rows never shows the covers of a book it has left; a
+// cover that fails still says "not found".
 TEST(Bookshelf, CoversFollowAPointerRunningDownTheRowsAndNeverShowABookItLeft) {
     ShelfRun run;
     const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
@@ -172,27 +173,76 @@ TEST(Bookshelf, CoversFollowAPointerRunningDownTheRowsAndNeverShowABookItLeft) {
     constexpr std::uint32_t kNothing = 0x000000;
     const TRect notFound{-290, 5, -200, 25};
     const TRect box = layout::kCoverBoxes[0];
+    enum class Says { Nothing, NotFound, Either };
     struct Pass {
         int pass;
         std::uint32_t cover;
-        bool saysNotFound;
+        bool mayBeComing;
+        Says says;
     } passes[] = {
-        {1, colours[0], false},  // the first book's covers, loaded at the end of the first pass
-        {2, kNothing, false},   {3, kNothing, false},   {4, kNothing, false},
-        {5, kNothing, false},   {6, kNothing, false},   {7, kNothing, false},  // the pointer moves on every pass
-        {8, colours[5], false}, {9, colours[5], false},                        // it rests on the sixth book
-        {10, kNothing, false},                                                 // the broken book's cover is coming
-        {11, kNothing, true},                                                  // and could not be read
+        {1, colours[0], false, Says::Nothing},  // the first book's covers, loaded at the end of the first pass
+        {2, colours[0], true, Says::Nothing},  {3, colours[1], true, Says::Nothing},
+        {4, colours[2], true, Says::Nothing},  {5, colours[3], true, Says::Nothing},
+        {6, colours[4], true, Says::Nothing},  {7, colours[5], true, Says::Nothing},  // the pointer moves on every pass
+        {8, colours[5], false, Says::Nothing}, {9, colours[5], false, Says::Nothing},  // it rests on the sixth book
+        {10, kNothing, false, Says::Either},    // the broken book's cover is coming, or known not to load
+        {11, kNothing, false, Says::NotFound},  // and could not be read
     };
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.pass);
         const Surface& frame = run.listFrames[static_cast<std::size_t>(p.pass)];
-        EXPECT_EQ(frame.At(cx + (box.Left + box.Right) / 2, cy + (box.Top + box.Bottom) / 2) & 0xFFFFFF, p.cover);
-        EXPECT_EQ(Count(frame, notFound, Yellow) > 0, p.saysNotFound);
+        const std::uint32_t shown =
+            frame.At(cx + (box.Left + box.Right) / 2, cy + (box.Top + box.Bottom) / 2) & 0xFFFFFF;
+        if (p.mayBeComing && shown == kNothing) continue;
+        EXPECT_EQ(shown, p.cover);
+        // (A yellow cover would pass for the text.)
+        if (p.says != Says::Either && shown == kNothing) {
+            EXPECT_EQ(Count(frame, notFound, Yellow) > 0, p.says == Says::NotFound);
+        }
     }
     EXPECT_EQ(missing[8], (TCoverMissing{0, -1}));
     EXPECT_EQ(missing[11], (TCoverMissing{-1, -1}));
     EXPECT_EQ(run.f.form.Library.PendingBookPath, books[6]);
+}
+
+// A book pointed at again has its covers decoded already: they show on the
+// pass that points at it, with no empty boxes before.
+TEST(Bookshelf, ABookPointedAtAgainShowsItsCoversOnThatPass) {
+    ShelfRun run;
+    const std::string a = run.Book("a", 0xFF0000), b = run.Book("b", 0x00FF00);
+    run.Group("g.gpa", {a, b});
+    run.Move(1, Middle(layout::BookRowBox(1)));
+    run.Move(4, Middle(layout::BookRowBox(0)));
+    run.Move(7, Middle(layout::BookRowBox(1)));
+    run.Click(9, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 9u);
+    const TRect box = layout::kCoverBoxes[0];
+    auto shown = [&](int pass) {
+        return run.listFrames[static_cast<std::size_t>(pass)].At(cx + (box.Left + box.Right) / 2,
+                                                                 cy + (box.Top + box.Bottom) / 2) &
+               0xFFFFFF;
+    };
+    EXPECT_EQ(shown(3), 0x00FF00u);  // at the latest the pass after pointing at it
+    EXPECT_EQ(shown(6), 0xFF0000u);
+    EXPECT_EQ(shown(8), 0x00FF00u);  // pointed at again on this pass
+}
+
+// The shelf closed while the scans of its rows are still being decoded
+// ahead closes as any other: the decodes not begun are given up.
+TEST(Bookshelf, ClosingWhileCoversAreDecodedAheadEndsCleanly) {
+    ShelfRun run;
+    run.f.tree.File("pages/scan.jpg", testing::MakeScannedPageJpeg(2400, 3400, 1));
+    std::vector<std::string> books;
+    for (int i = 0; i < 20; ++i)
+        books.push_back(run.f.Book("scan" + std::to_string(i) + ".folvR",
+                                   {FormatEntryLine({0, 0, 2400, 3400, "d:\\pages\\scan.jpg"})}));
+    run.Group("g.gpa", books);
+    run.Click(0, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    EXPECT_EQ(run.listPasses, 2);
+    EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+    EXPECT_EQ(run.State().CoverRow, TBookshelfState::kNoCoverRow);
 }
 
 TEST(Bookshelf, TheFirstPassShowsWhatIsHeldAndLoadsTheSelectedBooksCoversAtItsEnd) {

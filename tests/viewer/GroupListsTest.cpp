@@ -196,15 +196,15 @@ TEST_F(CoversTest, OnlyTheBookStartedLastReachesTheSurfaces) {
     loader.emplace(*f.form.DrawScreen, f.form.Book);
     EXPECT_FALSE(loader->Coming());
     EXPECT_EQ(loader->Finish(0ms), std::nullopt);
-    loader->Start(held);
+    EXPECT_EQ(loader->Start(held), std::nullopt);
     ASSERT_EQ(loader->Finish(10s), (TCoverMissing{0, -1}));
 
-    loader->Start(scan);
+    EXPECT_EQ(loader->Start(scan), std::nullopt);
     EXPECT_TRUE(loader->Coming());
     EXPECT_EQ(f.Row(0), (TRect{0, 0, 60, 80}));
     EXPECT_EQ(f.Colour(0, 30, 40), 0x123456u);
 
-    loader->Start(last, 0ms);
+    EXPECT_EQ(loader->Start(last), std::nullopt);
     EXPECT_EQ(loader->Finish(10s), (TCoverMissing{0, -1}));
     EXPECT_FALSE(loader->Coming());
     EXPECT_EQ(f.Row(0), (TRect{0, 0, 50, 70}));

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
+#include "viewer/library/CoverCache.h"
 
 namespace folivo {
 
@@ -26,43 +27,61 @@ inline constexpr int kCoverComing = 1;
 // cover i goes into row i of the page table and page surface i. A first
 // line that is a spread gives both covers, its two halves; otherwise the
 // first two lines give one each. Pictures are decoded at about the size of
-// the cover box, on worker threads, two pictures side by side. Whatever
-// keeps a cover from loading (no book file, no such line, a line that does
-// not parse, an impossible rectangle, a picture nothing decodes) leaves
-// that cover missing.
+// the cover box on two worker threads, one a cover, and kept in a cover
+// cache, so that the books of the rows in view can be decoded ahead and a
+// book pointed at again is not decoded again. Whatever keeps a cover from
+// loading (no book file, no such line, a line that does not parse, an
+// impossible rectangle, a picture nothing decodes) leaves that cover
+// missing.
 //
-// Start reads the book's lines and hands the pictures to the workers; the
-// covers held stay in place until Finish puts the new ones there. Only the
-// book started last ever reaches the page surfaces.
+// Only the book started last ever reaches the page surfaces, and only
+// through Start or Finish; the covers held stay in place until then.
 class TCoverLoader {
 public:
+    static constexpr int kWorkers = 2;
+
     TCoverLoader(TDrawScreen& screen, TBook& book);
-    // Waits for decodes still running: they write into nothing of ours,
-    // but their threads must end.
+    // With another decoder than the plug-ins', or other workers (tests).
+    TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, int workers = kWorkers);
+    // Drops the decoding not begun and waits for the decodes running.
     ~TCoverLoader();
     TCoverLoader(const TCoverLoader&) = delete;
     TCoverLoader& operator=(const TCoverLoader&) = delete;
 
-    // Starts on this book's covers. The decodes of a book started before
-    // are waited for at most `wait` (so that no more than one book's
-    // pictures take the cores) and their pictures dropped.
-    void Start(std::string_view path, std::chrono::milliseconds wait = std::chrono::milliseconds(250));
+    // The books of the rows in view, top to bottom: their covers are
+    // decoded in the background, those of the focus row first, then
+    // outwards from it. Books asked for before and not among them are
+    // given up unless decoded already.
+    void Prefetch(std::vector<std::string> rows, int focus);
+    // Gives up every decode not begun (the shelf closes).
+    void StopPrefetching();
+    // Whether the covers of every row are decoded, waiting at most `wait`.
+    bool Prefetched(std::chrono::milliseconds wait);
+
+    // Starts on this book's covers. When they are decoded already they go
+    // into place at once and come back; otherwise they are decoded before
+    // anything else, and Finish puts them in place.
+    std::optional<TCoverMissing> Start(std::string_view path);
     // Whether covers were started and are not in place yet.
-    bool Coming() const { return current_ != nullptr; }
-    // Puts the covers started last into the page table and the page
-    // surfaces once they are decoded, waiting at most `wait` for them.
-    // Nothing while they are still being decoded, or none are coming.
+    bool Coming() const { return current_.has_value(); }
+    // Puts the covers started last into place once they are decoded,
+    // waiting at most `wait` for them. Nothing while they are still being
+    // decoded, or none are coming.
     std::optional<TCoverMissing> Finish(std::chrono::milliseconds wait);
 
+    // How many pictures have been decoded so far.
+    int Decodes() const { return cache_.Decodes(); }
+
 private:
-    struct Load;
-    void LetGoOfFinished();
+    void AskInOrder();
+    std::optional<TCoverMissing> PlaceIfReady(const std::string& path);
 
     TDrawScreen& screen_;
     TBook& book_;
-    std::unique_ptr<Load> current_;
-    // Loads given up on whose decodes have not ended yet.
-    std::vector<std::unique_ptr<Load>> abandoned_;
+    TCoverCache cache_;
+    std::vector<std::string> rows_;
+    int focus_ = 0;
+    std::optional<std::string> current_;
 };
 
 // The covers of a book, waited for until they are in place.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fs/ProgramFolder.h"
 #include "core/fs/WinFiles.h"
@@ -63,6 +65,7 @@ private:
                                                               : std::string();
     }
     void LoadCoversOf(const std::string& path);
+    void PrefetchCoversInView();
 
     // The steps of one pass.
     void BookRows();
@@ -111,15 +114,28 @@ bool ShelfLists::LoadGroupAt(int position) {
     return true;
 }
 
-// The covers of the selected row, unless they are the ones loaded, are
-// decoded on worker threads; a later pass puts them in place. Until then
-// their boxes show nothing, neither the covers held nor "not found".
+// The covers of the selected row, unless they are the ones loaded: when
+// they were decoded ahead they go into place at once; otherwise they are
+// decoded on worker threads and a later pass puts them in place. Until
+// then their boxes show nothing, neither the covers held nor "not found".
 void ShelfLists::LoadCoversOf(const std::string& path) {
     if (st_.SelectedBookRow == st_.CoverRow) return;
-    covers_.Start(path, kCoverWait);
+    if (std::optional<TCoverMissing> placed = covers_.Start(path)) {
+        st_.CoverMissing = *placed;
+        return;
+    }
     st_.CoverMissing = {kCoverComing, kCoverComing};
     coversStartedThisPass_ = true;
     coversWaitedFor_ = false;
+}
+
+// The covers of the books in view are decoded ahead, nearest the selected
+// row first, so that pointing at one finds them ready.
+void ShelfLists::PrefetchCoversInView() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < layout::kBookRows && i + st_.BookScroll < library_.BookCount; ++i)
+        rows.push_back(BookPathAt(i + st_.BookScroll));
+    covers_.Prefetch(std::move(rows), st_.SelectedBookRow);
 }
 
 // On entry: the groups found now, the remembered group and book, and the
@@ -141,6 +157,7 @@ bool ShelfLists::Open() {
     const int bookPosition = st_.SelectedBookRow + st_.BookScroll;
     if (bookPosition < 0 || bookPosition >= library_.BookCount) st_.SelectedBookRow = st_.BookScroll = 0;
     library_.PendingBookPath = BookPathAt(st_.SelectedBookRow + st_.BookScroll);
+    PrefetchCoversInView();
 
     s_.screen.TextFont = ListFont(settings_);
     return true;
@@ -185,6 +202,7 @@ bool ShelfLists::GroupRows() {
                 st_.SelectedBookRow = 0;
                 library_.PendingBookPath = BookPathAt(0);
                 st_.BookScroll = 0;
+                PrefetchCoversInView();
                 // The covers held are another group's, whatever row they
                 // were loaded for.
                 st_.CoverRow = TBookshelfState::kNoCoverRow;
@@ -238,6 +256,7 @@ void ShelfLists::Scrolling() {
             ++st_.SelectedBookRow;
             // The rows now stand for other books.
             st_.CoverRow = TBookshelfState::kNoCoverRow;
+            PrefetchCoversInView();
         }
     }
     if (On(layout::kBookDown)) {
@@ -246,6 +265,7 @@ void ShelfLists::Scrolling() {
             ++st_.BookScroll;
             --st_.SelectedBookRow;
             st_.CoverRow = TBookshelfState::kNoCoverRow;
+            PrefetchCoversInView();
         }
     }
     if (On(layout::kGroupUp)) {
@@ -350,6 +370,9 @@ TShelfListEnd ShelfLists::Run() {
     } while (running);
 
     if (library_.OpenRequest) st_.ShelfPhase = kRightPageFoldsBack;
+    // Covers not begun are of no use now; those being decoded are waited
+    // for when the lists are let go of.
+    covers_.StopPrefetching();
     s_.machine.SetCursor(CursorShape::Default);
     st_.CoverRow = TBookshelfState::kNoCoverRow;
     return end;

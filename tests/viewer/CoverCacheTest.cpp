@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BookFixture.h"
+#include "core/book/PageEntry.h"
+#include "viewer/library/Covers.h"
+
+namespace folivo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::BookFixture;
+namespace fs = std::filesystem;
+
+// Decodes as the shelf does, but lets a test hold the decodes back at
+// their start and see which pictures were decoded, in order.
+class HeldDecoder {
+public:
+    explicit HeldDecoder(TSusiePlugIn& plugIns) : plugIns_(plugIns) {}
+
+    TCoverCache::Decoder Decoder() {
+        return [this](const TCoverPicture& picture) {
+            {
+                std::unique_lock lock(mutex_);
+                started_.push_back(picture.path);
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return open_; });
+            }
+            return std::make_shared<const PagePicture>(
+                DecodePagePicture(picture.path, plugIns_, picture.scaleX, picture.scaleY));
+        };
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool WaitForStarts(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return started_.size() >= count; });
+    }
+    std::vector<std::string> Started() {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+private:
+    TSusiePlugIn& plugIns_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> started_;
+    bool open_ = false;
+};
+
+class CoverCacheTest : public ::testing::Test {
+public:
+    // A book of one page, a picture of one colour named after the book.
+    std::string Book(const std::string& name, std::uint32_t colour) {
+        return f.Book(name + ".folvR",
+                      {FormatEntryLine({0, 0, 40, 60, f.Picture(name + ".bmp", 40, 60, colour, colour)})});
+    }
+    TDrawScreen& Screen() { return *f.form.DrawScreen; }
+    // Moves a file's time on, as a later save would.
+    void Touch(const std::string& relative) {
+        const fs::path file = f.tree.Root() / relative;
+        fs::last_write_time(file, fs::last_write_time(file) + 10s);
+    }
+
+    BookFixture f;
+};
+
+TEST_F(CoverCacheTest, CoversDecodedAheadGoIntoPlaceAtOnceWithoutAnotherDecode) {
+    const std::string a = Book("a", 0xFF0000), b = Book("b", 0x00FF00), c = Book("c", 0x0000FF);
+    TCoverLoader loader(Screen(), f.form.Book);
+    loader.Prefetch({a, b, c}, 1);
+    ASSERT_TRUE(loader.Prefetched(10s));
+    EXPECT_EQ(loader.Decodes(), 3);
+    for (const auto& [path, colour] : {std::pair{b, 0x00FF00u}, {c, 0x0000FFu}, {a, 0xFF0000u}, {b, 0x00FF00u}}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(loader.Start(path), (TCoverMissing{0, -1}));
+        EXPECT_FALSE(loader.Coming());
+        EXPECT_EQ(f.Colour(0, 20, 30), colour);
+        EXPECT_FALSE(f.Filled(1));
+    }
+    EXPECT_EQ(loader.Decodes(), 3);
+}
+
+// A book or a picture written after its covers were decoded is read and
+// decoded again; what is unchanged comes from the cache.
+TEST_F(CoverCacheTest, AFileWrittenSinceItsCoversWereDecodedIsDecodedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(CoverCacheTest&)> change;
+        TCoverMissing expected;
+        std::uint32_t colour;
+    } cases[] = {
+        {"nothing", [](CoverCacheTest&) {}, {0, -1}, 0xFF0000},
+        {"the book now names another picture, as long a line, later",
+         [](CoverCacheTest& t) {
+             t.f.Picture("m0.bmp", 40, 60, 0x00FF00, 0x00FF00);
+             t.f.Book("n.folvR", {FormatEntryLine({0, 0, 40, 60, "d:\\pages\\m0.bmp"})});
+             t.Touch("n.folvR");
+         },
+         {0, -1},
+         0x00FF00},
+        {"its picture written again, as large, later",
+         [](CoverCacheTest& t) {
+             t.f.Picture("n0.bmp", 40, 60, 0x0000FF, 0x0000FF);
+             t.Touch("pages/n0.bmp");
+         },
+         {0, -1},
+         0x0000FF},
+        {"its picture removed",
+         [](CoverCacheTest& t) { fs::remove(t.f.tree.Root() / "pages" / "n0.bmp"); },
+         {-1, -1},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string book =
+            f.Book("n.folvR", {FormatEntryLine({0, 0, 40, 60, f.Picture("n0.bmp", 40, 60, 0xFF0000, 0xFF0000)})});
+        TCoverLoader loader(Screen(), f.form.Book);
+        loader.Prefetch({book}, 0);
+        ASSERT_TRUE(loader.Prefetched(10s));
+        c.change(*this);
+        std::optional<TCoverMissing> missing = loader.Start(book);
+        const bool changed = c.colour != 0xFF0000;
+        EXPECT_EQ(missing.has_value(), !changed);
+        if (!missing) missing = loader.Finish(10s);
+        EXPECT_EQ(missing, c.expected);
+        EXPECT_EQ(f.Colour(0, 20, 30), c.colour);
+        EXPECT_EQ(loader.Decodes(), changed ? 2 : 1);
+    }
+}
+
+// Pointing at a book still being decoded, then at one decoded already:
+// the second goes into place, and the first never reaches the surfaces.
+TEST_F(CoverCacheTest, TheCachedBookPointedAtLastIsTheOneShown) {
+    const std::string slow = Book("slow", 0xFF0000), ready = Book("ready", 0x00FF00);
+    HeldDecoder decoder(Screen().PlugIns());
+    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder());
+    loader.Prefetch({ready}, 0);
+    ASSERT_TRUE(decoder.WaitForStarts(1));
+    EXPECT_EQ(loader.Start(slow), std::nullopt);
+    decoder.Open();
+    // Prefetched waits for the rows in view; the slow book is asked for too.
+    ASSERT_TRUE(loader.Prefetched(10s));
+    EXPECT_EQ(loader.Start(ready), (TCoverMissing{0, -1}));
+    EXPECT_EQ(f.Colour(0, 20, 30), 0x00FF00u);
+    EXPECT_FALSE(loader.Coming());
+    EXPECT_EQ(loader.Finish(1s), std::nullopt);
+    EXPECT_EQ(f.Colour(0, 20, 30), 0x00FF00u);
+}
+
+// One worker shows the order: the focus row, then outwards from it, the
+// row below first; a book pointed at goes before all of them.
+TEST_F(CoverCacheTest, RowsAreDecodedFromTheFocusOutwardsAndABookPointedAtFirst) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 7; ++i) rows.push_back(Book("r" + std::to_string(i), 0x102030u * (i + 1)));
+    HeldDecoder decoder(Screen().PlugIns());
+    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder(), 1);
+    loader.Prefetch(rows, 2);
+    ASSERT_TRUE(decoder.WaitForStarts(1));
+    EXPECT_EQ(loader.Start(rows[5]), std::nullopt);
+    decoder.Open();
+    ASSERT_TRUE(loader.Prefetched(10s));
+    auto picture = [](int i) { return "d:\\pages\\r" + std::to_string(i) + ".bmp"; };
+    EXPECT_EQ(decoder.Started(), (std::vector<std::string>{picture(2), picture(5), picture(6), picture(4), picture(3),
+                                                           picture(1), picture(0)}));
+    EXPECT_EQ(loader.Finish(0ms), (TCoverMissing{0, -1}));
+}
+
+// Another group's rows replace the first group's: of its books, only the
+// pictures already being decoded are decoded, and those not decoded are
+// not held.
+TEST_F(CoverCacheTest, AnotherGroupGivesUpTheWorkNotBegun) {
+    std::vector<std::string> first, second;
+    for (int i = 0; i < 6; ++i) first.push_back(Book("f" + std::to_string(i), 0x808080));
+    for (int i = 0; i < 3; ++i) second.push_back(Book("s" + std::to_string(i), 0x404040));
+    HeldDecoder decoder(Screen().PlugIns());
+    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder());
+    loader.Prefetch(first, 0);
+    ASSERT_TRUE(decoder.WaitForStarts(2));
+    loader.Prefetch(second, 0);
+    decoder.Open();
+    ASSERT_TRUE(loader.Prefetched(10s));
+    const std::vector<std::string> started = decoder.Started();
+    ASSERT_EQ(started.size(), 5u);
+    for (std::size_t i = 2; i < started.size(); ++i) EXPECT_NE(started[i].find("\\s"), std::string::npos) << started[i];
+    // The first group's books in flight were given up too: pointing at one
+    // decodes it again.
+    const std::string firstPicture = started[0];
+    EXPECT_EQ(loader.Start(firstPicture.find("f0") != std::string::npos ? first[0] : first[1]), std::nullopt);
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, -1}));
+    const std::vector<std::string> after = decoder.Started();
+    EXPECT_EQ(std::count(after.begin(), after.end(), firstPicture), 2);
+}
+
+// Letting go of the loader while scans are being decoded: the decodes
+// running end, none begins, and nothing reaches the surfaces.
+TEST_F(CoverCacheTest, LettingGoWhileScansAreDecodedEndsCleanly) {
+    f.tree.File("pages/scan.jpg", testing::MakeScannedPageJpeg(2400, 3400, 1));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(f.Book("scan" + std::to_string(i) + ".folvR",
+                              {FormatEntryLine({0, 0, 2400, 3400, "d:\\pages\\scan.jpg"})}));
+    std::atomic<int> begun = 0;
+    std::optional<TCoverLoader> loader;
+    loader.emplace(Screen(), f.form.Book, [&, &plugIns = Screen().PlugIns()](const TCoverPicture& picture) {
+        ++begun;
+        return std::make_shared<const PagePicture>(
+            DecodePagePicture(picture.path, plugIns, picture.scaleX, picture.scaleY));
+    });
+    loader->Prefetch(rows, 0);
+    EXPECT_EQ(loader->Start(rows[3]), std::nullopt);
+    while (begun == 0) std::this_thread::yield();
+    const int beforeClosing = begun;
+    loader.reset();
+    EXPECT_LE(begun, beforeClosing + TCoverLoader::kWorkers);
+    EXPECT_LT(begun, 8);
+    EXPECT_FALSE(f.Filled(0));
+    EXPECT_FALSE(f.Filled(1));
+}
+
+}  // namespace
+}  // namespace folivo

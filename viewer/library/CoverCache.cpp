@@ -1,0 +1,291 @@
+#include "viewer/library/CoverCache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "core/book/LineText.h"
+#include "core/book/PageEntry.h"
+#include "core/fs/WinFiles.h"
+#include "viewer/library/Covers.h"
+
+namespace folivo {
+
+namespace {
+
+std::optional<TPageEntry> ReadEntry(std::istream& file) {
+    std::optional<std::string> piece = ReadLinePiece(file, kBookLineCapacity);
+    if (!piece) return std::nullopt;
+    Result<TPageEntry> entry = ParseEntryLine(TrimLine(*piece));
+    if (!entry) return std::nullopt;
+    return std::move(entry).value();
+}
+
+// How far a picture may be shrunk: every cover cut from it keeps at least
+// the box's pixels across its rectangle.
+struct Shrink {
+    double x = 0.0, y = 0.0;
+    void Fit(const TRect& r) {
+        auto scale = [](int box, int size) { return size > box ? static_cast<double>(box) / size : 1.0; };
+        x = std::max(x, scale(kCoverWidth, r.Right - r.Left));
+        y = std::max(y, scale(kCoverHeight, r.Bottom - r.Top));
+    }
+};
+
+}  // namespace
+
+bool CoverPossible(const TRect& r) { return r.Left >= 0 && r.Top >= 0 && r.Left < r.Right && r.Top < r.Bottom; }
+
+std::vector<TCoverPage> PlanCovers(std::string_view bookPath) {
+    std::vector<TCoverPage> pages;
+    Result<std::ifstream> opened = OpenWinFile(bookPath);
+    if (!opened) return pages;
+    std::ifstream& file = opened.value();
+    for (int slot = 0; slot < 2; ++slot) {
+        std::optional<TPageEntry> entry = ReadEntry(file);
+        if (!entry) continue;
+        const TPageEntry& e = *entry;
+        // Whatever the kind of the book, a first line with a left edge is a
+        // spread: its halves are the two covers.
+        if (slot == 0 && e.Left > 0) {
+            pages.push_back({0, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom});
+            pages.push_back({1, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom});
+            break;
+        }
+        pages.push_back({slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom});
+    }
+    return pages;
+}
+
+std::vector<TCoverPicture> PicturesOf(const std::vector<TCoverPage>& pages) {
+    std::vector<TCoverPicture> pictures;
+    for (const TCoverPage& page : pages) {
+        if (!CoverPossible(page.row)) continue;
+        auto same = [&page](const TCoverPicture& picture) { return picture.path == page.path; };
+        if (std::any_of(pictures.begin(), pictures.end(), same)) continue;
+        Shrink shrink;
+        for (const TCoverPage& other : pages)
+            if (other.path == page.path && CoverPossible(other.row)) shrink.Fit(other.row);
+        pictures.push_back({page.path, shrink.x, shrink.y});
+    }
+    return pictures;
+}
+
+std::optional<TFileStamp> StampOf(std::string_view windowsPath) {
+    Result<std::filesystem::path> host = WinToHost(windowsPath);
+    if (!host) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*host, error);
+    if (error) return std::nullopt;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(*host, error);
+    if (error) return std::nullopt;
+    return TFileStamp{size, written};
+}
+
+bool TCoverCache::Book::Decoded() const {
+    return plan == Progress::Done &&
+           std::all_of(pictures.begin(), pictures.end(), [](const Picture& p) { return p.progress == Progress::Done; });
+}
+
+std::size_t TCoverCache::Book::Bytes() const {
+    std::size_t bytes = 0;
+    for (const Picture& p : pictures)
+        if (p.picture)
+            bytes += static_cast<std::size_t>(p.picture->pixels.Width()) *
+                     static_cast<std::size_t>(p.picture->pixels.Height()) * 4;
+    return bytes;
+}
+
+TCoverCache::TCoverCache(Decoder decode, int workers) : decode_(std::move(decode)) {
+    for (int i = 0; i < std::max(workers, 1); ++i) workers_.emplace_back([this] { Work(); });
+}
+
+TCoverCache::~TCoverCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wanted_.clear();
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void TCoverCache::Want(const std::vector<std::string>& books) {
+    {
+        std::lock_guard lock(mutex_);
+        wanted_.clear();
+        ++clock_;
+        for (const std::string& path : books) {
+            if (std::find(wanted_.begin(), wanted_.end(), path) != wanted_.end()) continue;
+            wanted_.push_back(path);
+            auto [it, added] = books_.try_emplace(path);
+            if (added) it->second.generation = ++generations_;
+            it->second.used = clock_;
+        }
+        Trim();
+    }
+    changed_.notify_all();
+}
+
+// Books not asked for now go: first those not decoded (their work is
+// given up), then the least recently used beyond what is held.
+void TCoverCache::Trim() {
+    auto wanted = [this](const std::string& path) {
+        return std::find(wanted_.begin(), wanted_.end(), path) != wanted_.end();
+    };
+    std::erase_if(books_, [&](const auto& book) { return !book.second.Decoded() && !wanted(book.first); });
+    for (;;) {
+        std::size_t bytes = 0;
+        auto oldest = books_.end();
+        for (auto it = books_.begin(); it != books_.end(); ++it) {
+            bytes += it->second.Bytes();
+            if (!wanted(it->first) && (oldest == books_.end() || it->second.used < oldest->second.used)) oldest = it;
+        }
+        if (oldest == books_.end() || (books_.size() <= kHeldBooks && bytes <= kHeldBytes)) return;
+        books_.erase(oldest);
+    }
+}
+
+std::optional<TDecodedCovers> TCoverCache::Ready(const std::string& book) {
+    const std::optional<TFileStamp> bookStamp = StampOf(book);
+    TDecodedCovers covers;
+    std::vector<std::pair<std::string, std::optional<TFileStamp>>> stamps;  // in the book's order
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = books_.find(book);
+        if (it == books_.end()) return std::nullopt;
+        Book& held = it->second;
+        if (held.plan == Progress::Done && held.stamp != bookStamp) {
+            // Written since its lines were read: read again from the start.
+            books_.erase(it);
+            return std::nullopt;
+        }
+        if (!held.Decoded()) return std::nullopt;
+        held.used = ++clock_;
+        generation = held.generation;
+        covers.pages = held.pages;
+        for (const Picture& p : held.pictures) {
+            covers.pictures.emplace(p.wanted.path, p.picture);
+            stamps.emplace_back(p.wanted.path, p.stamp);
+        }
+    }
+    // A picture written since it was decoded is decoded again.
+    std::vector<std::size_t> stale;
+    for (std::size_t i = 0; i < stamps.size(); ++i)
+        if (StampOf(stamps[i].first) != stamps[i].second) stale.push_back(i);
+    if (stale.empty()) return covers;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = books_.find(book);
+        if (it != books_.end() && it->second.generation == generation)
+            for (std::size_t s : stale)
+                it->second.pictures[s] =
+                    Picture{it->second.pictures[s].wanted, Progress::Waiting, std::nullopt, nullptr};
+    }
+    changed_.notify_all();
+    return std::nullopt;
+}
+
+bool TCoverCache::DecodedLocked(const std::string& book) const {
+    auto it = books_.find(book);
+    return it != books_.end() && it->second.Decoded();
+}
+
+bool TCoverCache::WaitFor(const std::string& book, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return DecodedLocked(book); });
+}
+
+bool TCoverCache::WaitForAll(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        return std::all_of(wanted_.begin(), wanted_.end(), [&](const std::string& b) { return DecodedLocked(b); });
+    });
+}
+
+int TCoverCache::Decodes() const {
+    std::lock_guard lock(mutex_);
+    return decodes_;
+}
+
+// The first thing waiting, in the order the books are wanted: a book's
+// lines first, then its pictures one by one, so that both pictures of the
+// first book are decoded side by side.
+std::optional<TCoverCache::Job> TCoverCache::NextJob() {
+    for (const std::string& path : wanted_) {
+        auto it = books_.find(path);
+        if (it == books_.end()) continue;
+        Book& book = it->second;
+        if (book.plan == Progress::Waiting) {
+            book.plan = Progress::Working;
+            return Job{path, book.generation, -1, {}};
+        }
+        if (book.plan != Progress::Done) continue;
+        for (std::size_t i = 0; i < book.pictures.size(); ++i) {
+            Picture& picture = book.pictures[i];
+            if (picture.progress != Progress::Waiting) continue;
+            picture.progress = Progress::Working;
+            return Job{path, book.generation, static_cast<int>(i), picture.wanted};
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const PagePicture> TCoverCache::DecodeCaught(const TCoverPicture& wanted) const {
+    // A throw must not leave a worker (that would end the process): the
+    // picture is one that could not be decoded.
+    try {
+        if (std::shared_ptr<const PagePicture> picture = decode_(wanted)) return picture;
+    } catch (...) {
+    }
+    PagePicture failed;
+    failed.outcome = PictureLoad::Undecoded;
+    failed.reason = "画像を読めません";
+    return std::make_shared<const PagePicture>(std::move(failed));
+}
+
+void TCoverCache::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        std::optional<Job> job;
+        changed_.wait(lock, [&] { return stopping_ || (job = NextJob()); });
+        if (stopping_) return;
+        lock.unlock();
+        // Each stamp is read before the file, so a file written meanwhile
+        // is never held under its new stamp.
+        if (job->picture < 0) {
+            std::optional<TFileStamp> stamp = StampOf(job->book);
+            std::vector<TCoverPage> pages = PlanCovers(job->book);
+            lock.lock();
+            auto it = books_.find(job->book);
+            if (it == books_.end() || it->second.generation != job->generation) continue;
+            Book& book = it->second;
+            book.stamp = stamp;
+            book.pages = std::move(pages);
+            for (TCoverPicture& wanted : PicturesOf(book.pages))
+                book.pictures.push_back(Picture{std::move(wanted), Progress::Waiting, std::nullopt, nullptr});
+            book.plan = Progress::Done;
+        } else {
+            std::optional<TFileStamp> stamp = StampOf(job->wanted.path);
+            std::shared_ptr<const PagePicture> picture = DecodeCaught(job->wanted);
+            lock.lock();
+            ++decodes_;
+            auto it = books_.find(job->book);
+            if (it != books_.end() && it->second.generation == job->generation) {
+                Picture& held = it->second.pictures[static_cast<std::size_t>(job->picture)];
+                if (held.progress == Progress::Working) {
+                    held.progress = Progress::Done;
+                    held.stamp = stamp;
+                    held.picture = std::move(picture);
+                }
+            }
+            Trim();
+        }
+        changed_.notify_all();
+    }
+}
+
+}  // namespace folivo

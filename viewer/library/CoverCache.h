@@ -1,0 +1,143 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "viewer/graphics/Rect.h"
+#include "viewer/load/PagePicture.h"
+
+namespace folivo {
+
+// One cover of a book: its slot, the page table row the shelf shows it by,
+// the picture it is cut from and the part of it LoadPage copies.
+struct TCoverPage {
+    int slot = 0;
+    TRect row;
+    std::string path;
+    int x = 0, y = 0, right = 0, bottom = 0;
+};
+
+// A picture to decode for a book's covers, and how far it may be shrunk.
+struct TCoverPicture {
+    std::string path;
+    double scaleX = 1.0, scaleY = 1.0;
+};
+
+// The covers the first lines of a book file (Windows path) give; none when
+// it cannot be read. A first line that is a spread gives both covers, its
+// halves; otherwise the first two lines give one each, and a line that
+// cannot be read or parsed gives none.
+std::vector<TCoverPage> PlanCovers(std::string_view bookPath);
+// Whether a cover's rectangle can be cut at all.
+bool CoverPossible(const TRect& r);
+// The pictures those covers are cut from, each once, shrunk as far as
+// every cover cut from it still keeps the box's pixels.
+std::vector<TCoverPicture> PicturesOf(const std::vector<TCoverPage>& pages);
+
+// The size and the time a file was last written, read before its contents
+// so that a later change is always seen; nothing for a file not there.
+struct TFileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const TFileStamp&) const = default;
+};
+std::optional<TFileStamp> StampOf(std::string_view windowsPath);
+
+// A book's covers decoded: the pages to put in place and their pictures.
+struct TDecodedCovers {
+    std::vector<TCoverPage> pages;
+    std::map<std::string, std::shared_ptr<const PagePicture>> pictures;  // by path
+};
+
+// The covers of the books the shelf has in view, decoded at box size on a
+// few worker threads of its own, in the order asked for, and kept by book
+// path with the stamps of the book file and of its pictures, so that a
+// book or a picture written since is decoded again rather than shown
+// stale. At most kHeldBooks books (about 40 × 2 covers of 130 × 205
+// pixels, 8 MB) and kHeldBytes are held; books no longer asked for go
+// first, the least recently used first, and one not yet decoded goes as
+// soon as it is no longer asked for.
+class TCoverCache {
+public:
+    using Decoder = std::function<std::shared_ptr<const PagePicture>(const TCoverPicture&)>;
+    static constexpr std::size_t kHeldBooks = 40;
+    static constexpr std::size_t kHeldBytes = 32u << 20;
+
+    TCoverCache(Decoder decode, int workers);
+    // Work not begun is dropped; decodes running are waited for.
+    ~TCoverCache();
+    TCoverCache(const TCoverCache&) = delete;
+    TCoverCache& operator=(const TCoverCache&) = delete;
+
+    // The books to decode, first the first; whatever was asked for before
+    // and is not among them is given up unless it is decoded already.
+    void Want(const std::vector<std::string>& books);
+    // This book's covers when they are decoded and still those of its
+    // files; otherwise nothing, and the covers of a file written since are
+    // decoded again once the book is wanted.
+    std::optional<TDecodedCovers> Ready(const std::string& book);
+    // Waits at most `timeout` until this book's covers are decoded, or
+    // (with no book) those of every book wanted; whether they are.
+    bool WaitFor(const std::string& book, std::chrono::milliseconds timeout);
+    bool WaitForAll(std::chrono::milliseconds timeout);
+    // How many pictures have been decoded so far.
+    int Decodes() const;
+
+private:
+    enum class Progress { Waiting, Working, Done };
+    struct Picture {
+        TCoverPicture wanted;
+        Progress progress = Progress::Waiting;
+        std::optional<TFileStamp> stamp;
+        std::shared_ptr<const PagePicture> picture;
+    };
+    struct Book {
+        std::uint64_t generation = 0;
+        Progress plan = Progress::Waiting;
+        std::optional<TFileStamp> stamp;
+        std::vector<TCoverPage> pages;
+        std::vector<Picture> pictures;
+        std::uint64_t used = 0;
+
+        bool Decoded() const;
+        std::size_t Bytes() const;
+    };
+    // What a worker does next: read a book's lines, or decode one of its
+    // pictures (picture >= 0).
+    struct Job {
+        std::string book;
+        std::uint64_t generation = 0;
+        int picture = -1;
+        TCoverPicture wanted;
+    };
+
+    std::optional<Job> NextJob();
+    void Work();
+    void Trim();
+    bool DecodedLocked(const std::string& book) const;
+    std::shared_ptr<const PagePicture> DecodeCaught(const TCoverPicture& picture) const;
+
+    const Decoder decode_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, Book> books_;
+    std::vector<std::string> wanted_;
+    std::uint64_t generations_ = 0;
+    std::uint64_t clock_ = 0;
+    int decodes_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace folivo
