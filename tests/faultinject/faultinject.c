@@ -237,12 +237,12 @@ static int FaultByName(const char* name) {
 
 __attribute__((constructor)) static void ArmFromEnvironment(void) {
     const char* folder = getenv("FAULTINJECT_FOLDER");
-    const char* spec = getenv("FAULTINJECT");
+    const char* faults = getenv("FAULTINJECT");
     const char* log = getenv("FAULTINJECT_LOG");
     if (log) faultinject_log_to(log);
-    if (!folder || !spec) return;
+    if (!folder || !faults) return;
     char copy[1024];
-    snprintf(copy, sizeof copy, "%s", spec);
+    snprintf(copy, sizeof copy, "%s", faults);
     char* outer = NULL;
     for (char* item = strtok_r(copy, ",", &outer); item; item = strtok_r(NULL, ",", &outer)) {
         char* inner = NULL;
