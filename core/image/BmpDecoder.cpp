@@ -81,7 +81,9 @@ void CompositeOnWhite(const DibLayout& layout, const std::uint8_t* bits, std::ui
     auto alphaAt = [&](int x, int y) {
         const std::uint8_t* row = bits + layout.stride * (layout.topDown ? y : layout.height - 1 - y);
         std::uint32_t raw = layout.bitCount == 32 ? U32(row + 4 * x) : U16(row + 2 * x);
-        return (((raw & alphaMask) >> shift) * 255 + most / 2) / most;
+        // In 64 bits: an alpha field can be as wide as the pixel.
+        const std::uint64_t alpha = (raw & alphaMask) >> shift;
+        return static_cast<std::uint32_t>((alpha * 255 + most / 2) / most);
     };
     bool anyAlpha = false;
     for (int y = 0; y < layout.height && !anyAlpha; ++y)

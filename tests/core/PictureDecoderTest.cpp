@@ -163,6 +163,10 @@ TEST(DecodeBmp, PixelsWithADeclaredAlphaMaskAreLaidOverWhite) {
         {"32-bit BI_RGB without alpha mask",
          Bmp(2, 1, 32, 0, "", std::string("\x01\x02\x03\x00\x04\x05\x06\x55", 8)),
          {0x030201, 0x060504}},
+        // Alpha wider than 24 bits: opaque red stays red.
+        {"V5 alpha 29 bits wide",
+         MaskedBmp(124, 1, 32, kBitfields, {0x4, 0x2, 0x1, 0xFFFFFFF8}, std::string("\xFC\xFF\xFF\xFF", 4)),
+         {0xFF0000}},
         // A mask declared but alpha zero everywhere: the writer never filled it.
         {"V5 alpha all zero",
          MaskedBmp(124, 2, 32, kBitfields, argb32, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)),
