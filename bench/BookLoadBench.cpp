@@ -227,37 +227,19 @@ void ReadingFrame1024(benchmark::State& state) {
     }
 }
 
+// A load and its decode limit are timed alike: wall time beside the whole
+// process's CPU time, at the two display sizes the loader shrinks to.
+void AtBothDisplaySizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
+}
+
 BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Each load next to its decode limit, so that one run gives the ratio.
-BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)
-    ->Arg(640)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)
-    ->Arg(640)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)
-    ->Arg(640)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)
-    ->Arg(640)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
     ->Unit(benchmark::kMillisecond)
