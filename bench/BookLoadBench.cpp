@@ -175,6 +175,21 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
 
+// The same book loaded again into a viewer that has loaded it before, as a
+// reader going from one book to the next does: the pages' memory is the
+// process's already.
+void LoadAgain(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    Viewer viewer(screenWidth, screenHeight);
+    folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+    for (auto _ : state) {
+        folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+        if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+    }
+}
+
 // Resident memory of the whole process now, in MB.
 double ResidentMegabytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -237,9 +252,11 @@ BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::
 // Each load next to its decode limit, so that one run gives the ratio.
 BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(LoadAgain, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(LoadAgain, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
     ->Unit(benchmark::kMillisecond)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "core/image/PixelMemory.h"
 
 namespace folivo {
 
@@ -29,7 +32,23 @@ struct UninitialisedAllocator : std::allocator<T> {
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
+    // Large buffers come from memory that can be kept and reused.
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        if (n * sizeof(T) < pixel_memory::kLargeBytes) return std::allocator<T>::allocate(n);
+        return static_cast<T*>(pixel_memory::Take(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < pixel_memory::kLargeBytes)
+            std::allocator<T>::deallocate(p, n);
+        else
+            pixel_memory::Give(p);
+    }
 };
+template <typename T, typename U>
+bool operator==(const UninitialisedAllocator<T>&, const UninitialisedAllocator<U>&) noexcept {
+    return true;
+}
 using PixelBuffer = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
 
 class TBitmap {

@@ -1,9 +1,12 @@
 #include "core/image/JpegDecoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "core/image/AreaScale.h"
 #include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
 #include "spi_jpeg_limits.h"
@@ -45,12 +48,16 @@ struct Decompressor {
 
 Error Failed(const ErrorManager& errors) { return Error{std::string("JPEG ファイルを読めません: ") + errors.message}; }
 
-// Runs every libjpeg call that can longjmp. Only the decompressor and the
-// bitmap, both owned by the caller, change between setjmp and longjmp, so
-// their state is well defined when an error jumps back.
+// Runs every libjpeg call that can longjmp. Only the decompressor, the
+// bitmap and the shrinker, all owned by the caller, change between setjmp
+// and longjmp, so their state is well defined when an error jumps back.
 enum class Refusal { None, TooBig, TooLittleData };
 
-bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int scaleDenominator, Refusal& refusal) {
+// The header, the checks before anything is allocated, and the decode set
+// up at 1/scaleDenominator, or at the smallest DCT scale still holding
+// scaleX × scaleY of the picture when scaleDenominator is 0.
+bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double scaleX, double scaleY,
+           Refusal& refusal) {
     if (setjmp(d.errors.jump)) return false;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&d.info, TRUE);
@@ -63,6 +70,14 @@ bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int sc
         refusal = Refusal::TooLittleData;
         return false;
     }
+    if (scaleDenominator == 0) {
+        scaleDenominator = 1;
+        for (int divisor : {8, 4, 2})
+            if (1.0 / divisor >= std::max(scaleX, scaleY)) {
+                scaleDenominator = divisor;
+                break;
+            }
+    }
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     d.info.scale_num = 1;
@@ -72,25 +87,58 @@ bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int sc
     d.info.dct_method = scaleDenominator > 1 ? JDCT_IFAST : JDCT_ISLOW;
     d.info.do_fancy_upsampling = scaleDenominator > 1 ? FALSE : TRUE;
     jpeg_start_decompress(&d.info);
-    // Every row is written below, even from a file that ends early.
-    decoded.Reshape(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
+    return true;
+}
+
+// Adobe writes CMYK inverted; the four bytes become B, G, R, A in place.
+void CmykToBgra(std::uint32_t* row, JDIMENSION width) {
+    std::uint8_t* p = reinterpret_cast<std::uint8_t*>(row);
+    for (JDIMENSION x = 0; x < width; ++x, p += 4) {
+        unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+        p[0] = static_cast<std::uint8_t>(y * k / 255);
+        p[1] = static_cast<std::uint8_t>(m * k / 255);
+        p[2] = static_cast<std::uint8_t>(c * k / 255);
+        p[3] = 0xFF;
+    }
+}
+
+bool IsCmyk(const Decompressor& d) { return d.info.out_color_space == JCS_CMYK; }
+
+// Every row, even from a file that ends early, straight into the bitmap.
+bool ReadRows(Decompressor& d, TBitmap& decoded) {
+    if (setjmp(d.errors.jump)) return false;
     while (d.info.output_scanline < d.info.output_height) {
-        auto* row = reinterpret_cast<JSAMPROW>(decoded.Row(static_cast<int>(d.info.output_scanline)));
-        jpeg_read_scanlines(&d.info, &row, 1);
-        if (cmyk) {
-            // Adobe writes CMYK inverted; the four bytes become B, G, R, A in place.
-            std::uint8_t* p = reinterpret_cast<std::uint8_t*>(row);
-            for (JDIMENSION x = 0; x < d.info.output_width; ++x, p += 4) {
-                unsigned c = p[0], m = p[1], y = p[2], k = p[3];
-                p[0] = static_cast<std::uint8_t>(y * k / 255);
-                p[1] = static_cast<std::uint8_t>(m * k / 255);
-                p[2] = static_cast<std::uint8_t>(c * k / 255);
-                p[3] = 0xFF;
-            }
-        }
+        auto* row = decoded.Row(static_cast<int>(d.info.output_scanline));
+        auto* samples = reinterpret_cast<JSAMPROW>(row);
+        jpeg_read_scanlines(&d.info, &samples, 1);
+        if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
     }
     jpeg_finish_decompress(&d.info);
     return true;
+}
+
+// Every row through one row of memory into the shrinker.
+bool ShrinkRows(Decompressor& d, std::uint32_t* row, AreaShrinker& shrinker) {
+    if (setjmp(d.errors.jump)) return false;
+    while (d.info.output_scanline < d.info.output_height) {
+        auto* samples = reinterpret_cast<JSAMPROW>(row);
+        jpeg_read_scanlines(&d.info, &samples, 1);
+        if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
+        shrinker.AddRow(row);
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+Error Refused(const Decompressor& d, Refusal refusal) {
+    if (refusal == Refusal::TooBig) return Error{"JPEG ファイルの画像が大きすぎます"};
+    if (refusal == Refusal::TooLittleData) return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
+    if (d.scans.exceeded) return Error{"JPEG ファイルのスキャンが多すぎます"};
+    return Failed(d.errors);
+}
+
+int Shrunk(JDIMENSION full, double scale) {
+    return std::max(1, static_cast<int>(std::ceil(full * std::clamp(scale, 0.0, 1.0))));
 }
 
 }  // namespace
@@ -98,17 +146,34 @@ bool DecodeInto(Decompressor& d, std::string_view file, TBitmap& decoded, int sc
 Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator) {
     if (scaleDenominator != 2 && scaleDenominator != 4 && scaleDenominator != 8) scaleDenominator = 1;
     Decompressor d;
-    TBitmap decoded;
     Refusal refusal = Refusal::None;
-    if (!DecodeInto(d, file, decoded, scaleDenominator, refusal)) {
-        if (refusal == Refusal::TooBig) return Error{"JPEG ファイルの画像が大きすぎます"};
-        if (refusal == Refusal::TooLittleData)
-            return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
-        if (d.scans.exceeded) return Error{"JPEG ファイルのスキャンが多すぎます"};
-        return Failed(d.errors);
-    }
+    if (!Start(d, file, scaleDenominator, 1.0, 1.0, refusal)) return Refused(d, refusal);
+    TBitmap decoded;
+    decoded.Reshape(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
+    if (!ReadRows(d, decoded)) return Refused(d, refusal);
     bitmap = std::move(decoded);
     return {};
+}
+
+Result<std::pair<int, int>> DecodeJpegShrunk(std::string_view file, TBitmap& bitmap, double scaleX, double scaleY) {
+    Decompressor d;
+    Refusal refusal = Refusal::None;
+    if (!Start(d, file, 0, std::clamp(scaleX, 0.0, 1.0), std::clamp(scaleY, 0.0, 1.0), refusal))
+        return Refused(d, refusal);
+    const int width = std::min(Shrunk(d.info.image_width, scaleX), static_cast<int>(d.info.output_width));
+    const int height = std::min(Shrunk(d.info.image_height, scaleY), static_cast<int>(d.info.output_height));
+    TBitmap decoded;
+    if (width == static_cast<int>(d.info.output_width) && height == static_cast<int>(d.info.output_height)) {
+        decoded.Reshape(width, height);
+        if (!ReadRows(d, decoded)) return Refused(d, refusal);
+    } else {
+        PixelBuffer row(d.info.output_width);
+        AreaShrinker shrinker(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height), width,
+                              height, decoded);
+        if (!ShrinkRows(d, row.data(), shrinker)) return Refused(d, refusal);
+    }
+    bitmap = std::move(decoded);
+    return std::pair<int, int>(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
 }
 
 namespace {

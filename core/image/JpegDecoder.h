@@ -16,6 +16,13 @@ namespace folivo {
 // early decodes as far as it goes. The bitmap is only changed on success.
 Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator = 1);
 
+// Decodes a JPEG file shrunk to scaleX × scaleY of its size (each side
+// rounded up, never enlarged): at the smallest DCT scale still that large,
+// and area averaged the rest of the way row by row as the decoder gives
+// them, so the picture is never held at its decoded size. Gives the
+// picture's size in the file; fails and keeps the bitmap as DecodeJpeg does.
+Result<std::pair<int, int>> DecodeJpegShrunk(std::string_view file, TBitmap& bitmap, double scaleX, double scaleY);
+
 // The size of a JPEG picture, read from its header alone.
 Result<std::pair<int, int>> JpegSize(std::string_view file);
 

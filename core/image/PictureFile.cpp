@@ -1,7 +1,13 @@
 #include "core/image/PictureFile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+
 #include "core/book/FileKind.h"
 #include "core/fs/WinFiles.h"
+#include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"
 #include "core/plugin/SusiePlugIn.h"
@@ -16,8 +22,17 @@ PictureDecoder PictureDecoderFor(std::string_view path) {
     return PictureDecoder::PlugIn;
 }
 
-PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
-                            int jpegScaleDenominator) {
+namespace {
+
+// How a JPEG is decoded: at 1/denominator by DCT scaling, or (denominator
+// 0) shrunk to scaleX × scaleY on the way.
+struct JpegWay {
+    int denominator = 1;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+};
+
+PictureLoad Load(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap, JpegWay jpeg) {
     if (!WinFileExists(windowsPath)) return {PictureLoad::Missing, {}};
     Result<std::string> bytes = ReadWinFile(windowsPath);
     // A file taken away after it was found is as missing as one never there.
@@ -26,12 +41,24 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
 
     const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     Status decoded;
+    std::optional<std::pair<int, int>> fullSize;
     switch (decoder) {
         case PictureDecoder::Bmp:
             decoded = DecodeBmp(*bytes, bitmap);
             break;
         case PictureDecoder::Jpeg:
-            decoded = DecodeJpeg(*bytes, bitmap, jpegScaleDenominator);
+            if (jpeg.denominator == 0) {
+                Result<std::pair<int, int>> shrunk = DecodeJpegShrunk(*bytes, bitmap, jpeg.scaleX, jpeg.scaleY);
+                if (shrunk)
+                    fullSize = *shrunk;
+                else
+                    decoded = shrunk.error();
+            } else {
+                decoded = DecodeJpeg(*bytes, bitmap, jpeg.denominator);
+                if (decoded && jpeg.denominator > 1) {
+                    if (Result<std::pair<int, int>> size = JpegSize(*bytes)) fullSize = *size;
+                }
+            }
             break;
         case PictureDecoder::PlugIn:
             break;
@@ -39,23 +66,40 @@ PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns,
     // Every other name goes to the plug-ins, and so does a ".jpg" or ".bmp"
     // that is really another format (a PNG saved as ".jpg"); when they
     // cannot read it either, our own decoder's reason is the one to give.
-    bool byPlugIn = false;
     if (decoder == PictureDecoder::PlugIn || !decoded) {
         const TPlugInDecode outcome = plugIns.Decode(bytes->data(), bytes->size(), &bitmap);
-        byPlugIn = outcome == TPlugInDecode::Decoded;
-        if (byPlugIn)
+        if (outcome == TPlugInDecode::Decoded)
             decoded = {};
         else if (decoder == PictureDecoder::PlugIn)
             decoded = Error{PlugInDecodeReason(outcome)};
     }
     if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
     PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height()};
-    if (jpegScaleDenominator > 1 && decoder == PictureDecoder::Jpeg && !byPlugIn) {
-        if (Result<std::pair<int, int>> size = JpegSize(*bytes)) {
-            load.fullWidth = size->first;
-            load.fullHeight = size->second;
-        }
+    if (fullSize) {
+        load.fullWidth = fullSize->first;
+        load.fullHeight = fullSize->second;
     }
+    return load;
+}
+
+}  // namespace
+
+PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                            int jpegScaleDenominator) {
+    return Load(windowsPath, plugIns, bitmap, JpegWay{std::max(jpegScaleDenominator, 1)});
+}
+
+PictureLoad LoadShrunkPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                                  double scaleX, double scaleY) {
+    scaleX = std::clamp(scaleX, 0.0, 1.0);
+    scaleY = std::clamp(scaleY, 0.0, 1.0);
+    const PictureLoad load = Load(windowsPath, plugIns, bitmap, JpegWay{0, scaleX, scaleY});
+    if (load.outcome != PictureLoad::Decoded) return load;
+    // A JPEG comes shrunk already; any other picture is shrunk here.
+    const int width = std::max(1, static_cast<int>(std::ceil(load.fullWidth * scaleX)));
+    const int height = std::max(1, static_cast<int>(std::ceil(load.fullHeight * scaleY)));
+    if (width < bitmap.Width() || height < bitmap.Height())
+        bitmap = AreaDownscale(bitmap, std::min(width, bitmap.Width()), std::min(height, bitmap.Height()));
     return load;
 }
 

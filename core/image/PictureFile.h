@@ -35,4 +35,10 @@ struct PictureLoad {
 PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
                             int jpegScaleDenominator = 1);
 
+// The same, shrunk by area averaging to scaleX × scaleY (at most 1) of
+// its size in the file, each side rounded up; a JPEG is shrunk as it is
+// decoded (DecodeJpegShrunk). The size in the file is always given.
+PictureLoad LoadShrunkPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                                  double scaleX, double scaleY);
+
 }  // namespace folivo

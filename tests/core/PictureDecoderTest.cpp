@@ -8,6 +8,7 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "core/fs/AtomicFile.h"
+#include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
@@ -222,6 +223,42 @@ TEST(DecodeJpeg, DecodesColoursAndScalesByTheDct) {
     TBitmap untouched(1, 1);
     EXPECT_FALSE(DecodeJpeg(file.substr(0, 20), untouched));
     EXPECT_FALSE(DecodeJpeg("not a jpeg at all", untouched));
+    EXPECT_EQ(untouched.Width(), 1);
+}
+
+TEST(DecodeJpeg, AShrunkDecodeIsTheDctScaledPictureAreaAveragedWithoutHoldingIt) {
+    const std::string file = testing::MakeScannedPageJpeg(300, 410, 7);
+    struct Case {
+        double scaleX, scaleY;
+        int dct;  // the DCT scale the shrink starts from
+        int width, height;
+    };
+    const Case cases[] = {
+        {0.4267, 0.4267, 2, 129, 175},  // past a half: 1/2, then averaged
+        {0.2, 0.2, 4, 60, 82},          // 1/4, then averaged
+        {0.5, 0.5, 2, 150, 205},        // exactly 1/2: nothing more to do
+        {0.1, 0.3, 2, 30, 123},         // the larger scale picks the DCT scale
+        {1.0, 1.0, 1, 300, 410},        // not shrunk
+        {3.0, -1.0, 1, 300, 1},         // kept within 0 and 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scaleX) + " x " + std::to_string(c.scaleY));
+        TBitmap shrunk;
+        Result<std::pair<int, int>> full = DecodeJpegShrunk(file, shrunk, c.scaleX, c.scaleY);
+        ASSERT_TRUE(full.ok()) << full.error().message;
+        EXPECT_EQ(*full, (std::pair<int, int>{300, 410}));
+        TBitmap scaled;
+        ASSERT_TRUE(DecodeJpeg(file, scaled, c.dct));
+        const TBitmap expected = AreaDownscale(scaled, c.width, c.height);
+        ASSERT_EQ(shrunk.Width(), c.width);
+        ASSERT_EQ(shrunk.Height(), c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) ASSERT_EQ(shrunk.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    }
+
+    TBitmap untouched(1, 1);
+    EXPECT_FALSE(DecodeJpegShrunk(file.substr(0, 200), untouched, 0.5, 0.5).ok());
+    EXPECT_FALSE(DecodeJpegShrunk("not a jpeg at all", untouched, 0.5, 0.5).ok());
     EXPECT_EQ(untouched.Width(), 1);
 }
 

@@ -25,10 +25,8 @@ struct PagePicture {
 };
 
 // Decodes a page image (Windows path) and shrinks it by scaleX and scaleY
-// (at most 1) with area averaging. A JPEG is first decoded at the smallest
-// size libjpeg-turbo's DCT scaling gives that is still large enough.
-// Decoders of our own run on any thread; plug-ins, which may not expect
-// that, are asked one at a time.
+// (at most 1) with area averaging; a JPEG is shrunk as it is decoded.
+// Runs on any thread: the plug-in host asks its plug-ins one at a time.
 PagePicture DecodePagePicture(std::string_view path, TSusiePlugIn& plugIns, double scaleX = 1.0, double scaleY = 1.0);
 
 }  // namespace folivo

@@ -9,6 +9,7 @@
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
+#include "core/image/PixelMemory.h"
 #include "core/text/Cp932.h"
 #include "viewer/load/PagePrefetcher.h"
 #include "viewer/screens/Furniture.h"
@@ -292,6 +293,9 @@ TBookLoad BookLoader::Run(std::string_view path) {
     // Nothing of the book before (or of the bookshelf's covers) is left in a
     // slot this book does not fill.
     book_.Begin(path);
+    // The pages let go here become the new book's pages, in memory already
+    // touched, rather than going back to the system.
+    const PixelMemoryReuse reuse;
     screen_.ReleasePages();
 
     // Every line is read first, so the workers know what to decode ahead.
