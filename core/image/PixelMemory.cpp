@@ -5,17 +5,36 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <vector>
+
+#include <sys/mman.h>
 
 namespace folivo {
 
 namespace {
 
+// Fresh memory is taken from the system in slabs of whole huge pages where
+// the system offers them: one fault (or none, when the slab is filled in at
+// once) for every 2 MiB instead of one for every 4 KiB. A slab goes back
+// when the last block cut from it is let go, so a block kept alive long
+// holds at most one slab's worth.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kSlabBytes = 4 * kHugePage;
+constexpr std::size_t kBlockAlignment = 64;
+
+struct Slab {
+    void* mapping = nullptr;  // as mapped, for unmapping
+    std::size_t mappedBytes = 0;
+    char* base = nullptr;  // the first huge page boundary in it
+    std::size_t size = 0;
+    std::size_t used = 0;
+    int live = 0;  // blocks cut from it and not yet let go
+};
+
 // Each block starts with its capacity, so that it can be kept and given
-// out again for any request it holds; the pixels follow, aligned as malloc
-// aligns.
-struct alignas(std::max_align_t) BlockHeader {
+// out again for any request it holds, and the slab it was cut from.
+struct alignas(kBlockAlignment) BlockHeader {
     std::size_t capacity;
+    Slab* slab;
 };
 
 struct Keeping {
@@ -23,6 +42,7 @@ struct Keeping {
     int reusers = 0;
     std::multimap<std::size_t, BlockHeader*> kept;  // by capacity
     std::size_t keptBytes = 0;
+    Slab* current = nullptr;  // the slab new blocks are cut from
 };
 
 Keeping& TheKeeping() {
@@ -32,48 +52,120 @@ Keeping& TheKeeping() {
 
 BlockHeader* HeaderOf(void* memory) { return static_cast<BlockHeader*>(memory) - 1; }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
+#endif
+#endif
+
+#if defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+// Under the address sanitizer every block is the heap's own, so that the
+// sanitizer still sees a write past a picture's end.
+BlockHeader* NewBlock(Keeping&, std::size_t bytes) {
+    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + bytes));
+    if (!block) throw std::bad_alloc();
+    block->capacity = bytes;
+    block->slab = nullptr;
+    return block;
+}
+
+void FreeBlock(Keeping&, BlockHeader* block) { std::free(block); }
+#else
+Slab* MapSlab(std::size_t bytes) {
+    const std::size_t mappedBytes = bytes + kHugePage;
+    void* mapping = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+    char* base = reinterpret_cast<char*>((start + kHugePage - 1) & ~(kHugePage - 1));
+    // Both are advice: a system without huge pages, or one too old to fill
+    // memory in on request, faults the pages in one by one as before.
+    (void)madvise(base, bytes, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+    (void)madvise(base, bytes, MADV_POPULATE_WRITE);
+#endif
+    try {
+        return new Slab{mapping, mappedBytes, base, bytes, 0, 0};
+    } catch (...) {
+        munmap(mapping, mappedBytes);
+        throw;
+    }
+}
+
+void UnmapSlab(Keeping& k, Slab* slab) {
+    if (k.current == slab) k.current = nullptr;
+    munmap(slab->mapping, slab->mappedBytes);
+    delete slab;
+}
+
+std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+// Called with the lock held.
+BlockHeader* NewBlock(Keeping& k, std::size_t bytes) {
+    if (bytes > SIZE_MAX - sizeof(BlockHeader) - kSlabBytes) throw std::bad_alloc();
+    const std::size_t need = RoundUp(sizeof(BlockHeader) + bytes, kBlockAlignment);
+    Slab* slab = nullptr;
+    if (need > kSlabBytes / 2) {
+        // A large picture has a slab of its own.
+        slab = MapSlab(RoundUp(need, kHugePage));
+    } else {
+        if (!k.current || k.current->size - k.current->used < need) {
+            Slab* full = k.current;
+            k.current = MapSlab(kSlabBytes);
+            if (full && full->live == 0) UnmapSlab(k, full);
+        }
+        slab = k.current;
+    }
+    auto* block = reinterpret_cast<BlockHeader*>(slab->base + slab->used);
+    slab->used += need;
+    ++slab->live;
+    block->capacity = need - sizeof(BlockHeader);
+    block->slab = slab;
+    return block;
+}
+
+void FreeBlock(Keeping& k, BlockHeader* block) {
+    Slab* slab = block->slab;
+    if (--slab->live == 0) UnmapSlab(k, slab);
+}
+#endif
+
 }  // namespace
 
 namespace pixel_memory {
 
 void* Take(std::size_t bytes) {
     Keeping& k = TheKeeping();
-    {
-        std::lock_guard guard(k.lock);
-        // The smallest kept block that holds it, unless it would waste more
-        // than a quarter of itself.
-        auto found = k.kept.lower_bound(bytes);
-        if (found != k.kept.end() && found->first - bytes <= found->first / 4) {
-            BlockHeader* block = found->second;
-            k.keptBytes -= found->first;
-            k.kept.erase(found);
-            return block + 1;
-        }
+    std::lock_guard guard(k.lock);
+    // The smallest kept block that holds it, unless it would waste more
+    // than a quarter of itself.
+    auto found = k.kept.lower_bound(bytes);
+    if (found != k.kept.end() && found->first - bytes <= found->first / 4) {
+        BlockHeader* block = found->second;
+        k.keptBytes -= found->first;
+        k.kept.erase(found);
+        return block + 1;
     }
     if (bytes > SIZE_MAX - sizeof(BlockHeader)) throw std::bad_alloc();
-    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + bytes));
-    if (!block) throw std::bad_alloc();
-    block->capacity = bytes;
-    return block + 1;
+    return NewBlock(k, bytes) + 1;
 }
 
 void Give(void* memory) noexcept {
     if (!memory) return;
     BlockHeader* block = HeaderOf(memory);
     Keeping& k = TheKeeping();
-    {
-        std::lock_guard guard(k.lock);
-        if (k.reusers > 0) {
-            try {
-                k.kept.emplace(block->capacity, block);
-                k.keptBytes += block->capacity;
-                return;
-            } catch (...) {
-                // No room to note it: it goes back instead.
-            }
+    std::lock_guard guard(k.lock);
+    if (k.reusers > 0) {
+        try {
+            k.kept.emplace(block->capacity, block);
+            k.keptBytes += block->capacity;
+            return;
+        } catch (...) {
+            // No room to note it: it goes back instead.
         }
     }
-    std::free(block);
+    FreeBlock(k, block);
 }
 
 std::size_t KeptBytes() {
@@ -92,15 +184,11 @@ PixelMemoryReuse::PixelMemoryReuse() {
 
 PixelMemoryReuse::~PixelMemoryReuse() {
     Keeping& k = TheKeeping();
-    std::vector<BlockHeader*> unused;
-    {
-        std::lock_guard guard(k.lock);
-        if (--k.reusers > 0) return;
-        for (const auto& [capacity, block] : k.kept) unused.push_back(block);
-        k.kept.clear();
-        k.keptBytes = 0;
-    }
-    for (BlockHeader* block : unused) std::free(block);
+    std::lock_guard guard(k.lock);
+    if (--k.reusers > 0) return;
+    for (const auto& [capacity, block] : k.kept) FreeBlock(k, block);
+    k.kept.clear();
+    k.keptBytes = 0;
 }
 
 }  // namespace folivo
