@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FOLIVO_SHRINK_AVX2 1
+#endif
 
 namespace folivo {
 
@@ -58,6 +62,23 @@ std::uint32_t ShrunkPixel(const std::uint16_t* sums, const std::uint16_t* weight
     return pixel;
 }
 
+// Each pixel's four bytes are summed as they lie in memory (B, G, R and
+// the unused byte), which the compiler turns into wide vector code; the
+// processor's widest is chosen when the program starts.
+#if defined(FOLIVO_SHRINK_AVX2)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void StartRowSums(std::uint16_t* sums, const std::uint8_t* in, std::size_t bytes, std::uint16_t weight) {
+    for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(in[i] * weight);
+}
+
+#if defined(FOLIVO_SHRINK_AVX2)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddToRowSums(std::uint16_t* sums, const std::uint8_t* in, std::size_t bytes, std::uint16_t weight) {
+    for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + in[i] * weight);
+}
+
 }  // namespace
 
 AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int height, TBitmap& out)
@@ -79,6 +100,23 @@ AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int hei
         firstSourceRow_[static_cast<std::size_t>(o)] = rows_.first[static_cast<std::size_t>(o)] + first;
         lastSourceRow_[static_cast<std::size_t>(o)] = rows_.first[static_cast<std::size_t>(o)] + last;
     }
+    // Each output pixel's column weights two by two, as one 32-bit lane.
+    const int pairs = (columns_.count + 1) / 2;
+    pairWeights_.resize(static_cast<std::size_t>(width) * pairs);
+    for (int o = 0; o < width; ++o)
+        for (int k = 0; k < pairs; ++k) {
+            const std::uint16_t* w = &columns_.weights[static_cast<std::size_t>(o) * columns_.count];
+            const std::uint32_t second = 2 * k + 1 < columns_.count ? w[2 * k + 1] : 0;
+            pairWeights_[static_cast<std::size_t>(o) * pairs + k] = static_cast<std::int32_t>(w[2 * k] | second << 16);
+        }
+#if defined(FOLIVO_SHRINK_AVX2)
+    wideWeights_.resize(pairWeights_.size() * 4);
+    for (int o = 0; o < width; ++o)
+        for (int k = 0; k < pairs; ++k)
+            for (int copy = 0; copy < 4; ++copy)
+                wideWeights_[(static_cast<std::size_t>(k) * width + o) * 4 + copy] =
+                    pairWeights_[static_cast<std::size_t>(o) * pairs + k];
+#endif
     for (auto& sums : sums_) sums.assign((static_cast<std::size_t>(sourceWidth) + 1) * 4, 0);
     // Every pixel is written as its row is finished.
     out_.Reshape(width, height);
@@ -95,50 +133,151 @@ void AreaShrinker::AddRow(const std::uint32_t* row) {
         if (firstSourceRow_[oy] > r) break;
         if (lastSourceRow_[oy] < r) continue;
         const std::uint16_t weight = rows_.weights[oy * rows_.count + static_cast<std::size_t>(r - rows_.first[oy])];
-        // Each pixel's four bytes are summed as they lie in memory (B, G, R
-        // and the unused byte), which the compiler turns into wide vector code.
-        std::uint16_t* sum = sums_[o & 1].data();
-        for (std::size_t i = 0; i < bytes; ++i) sum[i] = static_cast<std::uint16_t>(sum[i] + in[i] * weight);
+        // An output row's first source row starts its sums afresh.
+        if (r == firstSourceRow_[oy])
+            StartRowSums(sums_[o & 1].data(), in, bytes, weight);
+        else
+            AddToRowSums(sums_[o & 1].data(), in, bytes, weight);
     }
     while (nextOutputRow_ < height && lastSourceRow_[static_cast<std::size_t>(nextOutputRow_)] <= r) {
-        std::vector<std::uint16_t>& sums = sums_[nextOutputRow_ & 1];
-        FinishRow(nextOutputRow_, sums.data());
-        std::fill(sums.begin(), sums.end(), 0);
+        FinishRow(nextOutputRow_, sums_[nextOutputRow_ & 1].data());
         ++nextOutputRow_;
     }
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// Two taps at a time: the sums of two neighbouring source pixels are
+// interleaved channel by channel and multiplied and added with their two
+// weights in one step. An odd last tap pairs with a zero weight (and the
+// zero pixel past the row's end). Pairs is the count of pairs when it is
+// known when compiling, so that the common shrinks run unrolled.
+template <int Pairs>
+__m128i PixelSum(const std::uint16_t* v, const std::int32_t* pairWeights, int pairs) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    __m128i total = _mm_set1_epi32((32768 * kColumnUnit) + (1 << (kShift - 1)));
+    const int n = Pairs > 0 ? Pairs : pairs;
+    for (int k = 0; k < n; ++k, v += 8) {
+        const __m128i two = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), bias);
+        const __m128i paired = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+        total = _mm_add_epi32(total, _mm_madd_epi16(paired, _mm_set1_epi32(pairWeights[k])));
+    }
+    return _mm_srli_epi32(total, kShift);
+}
+
+// Whole groups of four pixels from x on; gives where it stopped.
+template <int Pairs>
+int ShrinkColumns(const std::uint16_t* sums, const AreaShrinker::Taps& columns, const std::int32_t* pairWeights,
+                  int pairs, int x, int width, std::uint32_t* out) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto sum = [&](int x) {
+        return PixelSum<Pairs>(sums + static_cast<std::size_t>(columns.first[static_cast<std::size_t>(x)]) * 4,
+                               pairWeights + static_cast<std::size_t>(x) * pairs, pairs);
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i low = _mm_packs_epi32(sum(x), sum(x + 1));
+        const __m128i high = _mm_packs_epi32(sum(x + 2), sum(x + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+    return x;
+}
+
+#if defined(FOLIVO_SHRINK_AVX2)
+// The same two pixels at a time, one in each half of a 256-bit register,
+// on processors with AVX2. The pair weights are laid out pair by pair,
+// each four times over, so that two neighbouring pixels' are one load.
+template <int Pairs>
+__attribute__((target("avx2"))) __m256i PixelPairSum(const std::uint16_t* a, const std::uint16_t* b,
+                                                     const std::int32_t* weights, std::size_t pairStride, int pairs) {
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+    __m256i total = _mm256_set1_epi32((32768 * kColumnUnit) + (1 << (kShift - 1)));
+    const int n = Pairs > 0 ? Pairs : pairs;
+    for (int k = 0; k < n; ++k, a += 8, b += 8, weights += pairStride) {
+        const __m256i two = _mm256_xor_si256(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1),
+            bias);
+        const __m256i paired = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+        total = _mm256_add_epi32(total, _mm256_madd_epi16(paired, w));
+    }
+    return _mm256_srli_epi32(total, kShift);
+}
+
+// Whole groups of eight pixels; gives where it stopped.
+template <int Pairs>
+__attribute__((target("avx2"))) int ShrinkColumnsWide(const std::uint16_t* sums, const AreaShrinker::Taps& columns,
+                                                      const std::int32_t* wideWeights, int pairs, int width,
+                                                      std::uint32_t* out) {
+    const std::size_t pairStride = static_cast<std::size_t>(width) * 4;
+    // Pixels x and x + 1. (A lambda would not have the function's target.)
+#define FOLIVO_PIXEL_PAIR(x)                                                                                     \
+    PixelPairSum<Pairs>(sums + static_cast<std::size_t>(columns.first[static_cast<std::size_t>(x)]) * 4,        \
+                        sums + static_cast<std::size_t>(columns.first[static_cast<std::size_t>(x) + 1]) * 4,    \
+                        wideWeights + static_cast<std::size_t>(x) * 4, pairStride, pairs)
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // After packing, the halves hold pixels 0, 2, 4, 6 and 1, 3, 5, 7.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i low = _mm256_packs_epi32(FOLIVO_PIXEL_PAIR(x), FOLIVO_PIXEL_PAIR(x + 2));
+        const __m256i high = _mm256_packs_epi32(FOLIVO_PIXEL_PAIR(x + 4), FOLIVO_PIXEL_PAIR(x + 6));
+        const __m256i pixels = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), inOrder);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(pixels, opaque));
+    }
+#undef FOLIVO_PIXEL_PAIR
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+}  // namespace
+#endif
 
 void AreaShrinker::FinishRow(int outputRow, const std::uint16_t* sums) {
     std::uint32_t* out = out_.Row(outputRow);
     const int width = out_.Width(), count = columns_.count;
     int ox = 0;
 #if defined(__SSE2__)
-    // Two taps at a time: the sums of two neighbouring source pixels are
-    // interleaved channel by channel and multiplied and added with their
-    // two weights in one step. An odd last tap pairs with a zero weight
-    // (and the zero pixel past the row's end).
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i unbias = _mm_set1_epi32((32768 * kColumnUnit) + (1 << (kShift - 1)));
-    const auto pixelSum = [&](int x) {
-        const std::size_t o = static_cast<std::size_t>(x);
-        const std::uint16_t* v = sums + static_cast<std::size_t>(columns_.first[o]) * 4;
-        const std::uint16_t* w = &columns_.weights[o * count];
-        __m128i total = unbias;
-        for (int k = 0; k < count; k += 2, v += 8) {
-            const __m128i two = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), bias);
-            const __m128i paired = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-            const std::uint32_t second = k + 1 < count ? w[k + 1] : 0;
-            const __m128i weights = _mm_set1_epi32(static_cast<int>(w[k] | second << 16));
-            total = _mm_add_epi32(total, _mm_madd_epi16(paired, weights));
+    const int pairs = (count + 1) / 2;
+    const std::int32_t* w = pairWeights_.data();
+#if defined(FOLIVO_SHRINK_AVX2)
+    if (HasAvx2()) {
+        const std::int32_t* wide = wideWeights_.data();
+        switch (pairs) {
+            case 1:
+                ox = ShrinkColumnsWide<1>(sums, columns_, wide, pairs, width, out);
+                break;
+            case 2:
+                ox = ShrinkColumnsWide<2>(sums, columns_, wide, pairs, width, out);
+                break;
+            case 3:
+                ox = ShrinkColumnsWide<3>(sums, columns_, wide, pairs, width, out);
+                break;
+            default:
+                ox = ShrinkColumnsWide<0>(sums, columns_, wide, pairs, width, out);
+                break;
         }
-        return _mm_srli_epi32(total, kShift);
-    };
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; ox + 4 <= width; ox += 4) {
-        const __m128i low = _mm_packs_epi32(pixelSum(ox), pixelSum(ox + 1));
-        const __m128i high = _mm_packs_epi32(pixelSum(ox + 2), pixelSum(ox + 3));
-        const __m128i pixels = _mm_or_si128(_mm_packus_epi16(low, high), opaque);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + ox), pixels);
+    }
+#endif
+    switch (pairs) {
+        case 1:
+            ox = ShrinkColumns<1>(sums, columns_, w, pairs, ox, width, out);
+            break;
+        case 2:
+            ox = ShrinkColumns<2>(sums, columns_, w, pairs, ox, width, out);
+            break;
+        case 3:
+            ox = ShrinkColumns<3>(sums, columns_, w, pairs, ox, width, out);
+            break;
+        default:
+            ox = ShrinkColumns<0>(sums, columns_, w, pairs, ox, width, out);
+            break;
     }
 #endif
     for (; ox < width; ++ox) {

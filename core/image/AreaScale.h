@@ -42,6 +42,11 @@ private:
     TBitmap& out_;
     Taps rows_;
     Taps columns_;
+    // Each output pixel's column weights two by two, one 32-bit lane a
+    // pair; and the same pair by pair, each four times over, for the wide
+    // vector code.
+    std::vector<std::int32_t> pairWeights_;
+    std::vector<std::int32_t> wideWeights_;
     // Each output row's source rows of weight above zero.
     std::vector<int> firstSourceRow_;
     std::vector<int> lastSourceRow_;

@@ -12,11 +12,11 @@ namespace folivo {
 
 namespace {
 
-// Fresh memory is taken from the system in slabs of whole huge pages where
-// the system offers them: one fault (or none, when the slab is filled in at
-// once) for every 2 MiB instead of one for every 4 KiB. A slab goes back
-// when the last block cut from it is let go, so a block kept alive long
-// holds at most one slab's worth.
+// Fresh memory for a load is taken from the system in slabs of whole huge
+// pages where the system offers them: one fault (or none, when the slab is
+// filled in at once) for every 2 MiB instead of one for every 4 KiB. A
+// slab goes back when the last block cut from it is let go, so a block
+// kept alive long holds at most one slab's worth.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kSlabBytes = 4 * kHugePage;
 constexpr std::size_t kBlockAlignment = 64;
@@ -60,16 +60,19 @@ BlockHeader* HeaderOf(void* memory) { return static_cast<BlockHeader*>(memory) -
 #endif
 #endif
 
-#if defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
-// Under the address sanitizer every block is the heap's own, so that the
-// sanitizer still sees a write past a picture's end.
-BlockHeader* NewBlock(Keeping&, std::size_t bytes) {
+// A block of the heap's own, not cut from a slab.
+BlockHeader* HeapBlock(std::size_t bytes) {
     auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + bytes));
     if (!block) throw std::bad_alloc();
     block->capacity = bytes;
     block->slab = nullptr;
     return block;
 }
+
+#if defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+// Under the address sanitizer every block is the heap's own, so that the
+// sanitizer still sees a write past a picture's end.
+BlockHeader* NewBlock(Keeping&, std::unique_lock<std::mutex>&, std::size_t bytes) { return HeapBlock(bytes); }
 
 void FreeBlock(Keeping&, BlockHeader* block) { std::free(block); }
 #else
@@ -101,22 +104,7 @@ void UnmapSlab(Keeping& k, Slab* slab) {
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-// Called with the lock held.
-BlockHeader* NewBlock(Keeping& k, std::size_t bytes) {
-    if (bytes > SIZE_MAX - sizeof(BlockHeader) - kSlabBytes) throw std::bad_alloc();
-    const std::size_t need = RoundUp(sizeof(BlockHeader) + bytes, kBlockAlignment);
-    Slab* slab = nullptr;
-    if (need > kSlabBytes / 2) {
-        // A large picture has a slab of its own.
-        slab = MapSlab(RoundUp(need, kHugePage));
-    } else {
-        if (!k.current || k.current->size - k.current->used < need) {
-            Slab* full = k.current;
-            k.current = MapSlab(kSlabBytes);
-            if (full && full->live == 0) UnmapSlab(k, full);
-        }
-        slab = k.current;
-    }
+BlockHeader* CutBlock(Slab* slab, std::size_t need) {
     auto* block = reinterpret_cast<BlockHeader*>(slab->base + slab->used);
     slab->used += need;
     ++slab->live;
@@ -125,9 +113,44 @@ BlockHeader* NewBlock(Keeping& k, std::size_t bytes) {
     return block;
 }
 
+// Called with the lock held, which it lets go while a slab is mapped and
+// filled in, so that other threads' pictures go on meanwhile. Slabs serve
+// the pages of a load, which stay; the heap serves everything else,
+// pictures that come and go above all, since a slab takes back no space
+// until all of it is free.
+BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_t bytes) {
+    if (k.reusers == 0) return HeapBlock(bytes);
+    if (bytes > SIZE_MAX - sizeof(BlockHeader) - kSlabBytes) throw std::bad_alloc();
+    const std::size_t need = RoundUp(sizeof(BlockHeader) + bytes, kBlockAlignment);
+    const auto fits = [&] { return k.current && k.current->size - k.current->used >= need; };
+    if (need <= kSlabBytes / 2 && fits()) return CutBlock(k.current, need);
+    // A large picture has a slab of its own.
+    const bool own = need > kSlabBytes / 2;
+    lock.unlock();
+    Slab* slab = nullptr;
+    try {
+        slab = MapSlab(own ? RoundUp(need, kHugePage) : kSlabBytes);
+    } catch (...) {
+        lock.lock();
+        throw;
+    }
+    lock.lock();
+    if (!own) {
+        // Another thread may have put a new slab in place meanwhile; this
+        // one takes over from it all the same.
+        Slab* before = k.current;
+        k.current = slab;
+        if (before && before->live == 0) UnmapSlab(k, before);
+    }
+    return CutBlock(slab, need);
+}
+
 void FreeBlock(Keeping& k, BlockHeader* block) {
     Slab* slab = block->slab;
-    if (--slab->live == 0) UnmapSlab(k, slab);
+    if (!slab)
+        std::free(block);
+    else if (--slab->live == 0)
+        UnmapSlab(k, slab);
 }
 #endif
 
@@ -137,7 +160,7 @@ namespace pixel_memory {
 
 void* Take(std::size_t bytes) {
     Keeping& k = TheKeeping();
-    std::lock_guard guard(k.lock);
+    std::unique_lock lock(k.lock);
     // The smallest kept block that holds it, unless it would waste more
     // than a quarter of itself.
     auto found = k.kept.lower_bound(bytes);
@@ -148,7 +171,7 @@ void* Take(std::size_t bytes) {
         return block + 1;
     }
     if (bytes > SIZE_MAX - sizeof(BlockHeader)) throw std::bad_alloc();
-    return NewBlock(k, bytes) + 1;
+    return NewBlock(k, lock, bytes) + 1;
 }
 
 void Give(void* memory) noexcept {

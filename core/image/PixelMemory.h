@@ -7,9 +7,10 @@ namespace folivo {
 // Memory for large pixel buffers, such as a book's pages. Taking fresh
 // memory from the system costs a page fault for every 4 KiB written first,
 // which on some machines (virtual ones above all) costs more than decoding
-// the picture that fills it. So while a PixelMemoryReuse lives, large
-// buffers let go are kept and handed out again, and a book loaded after
-// another writes into memory the process has already touched.
+// the picture that fills it. So while a PixelMemoryReuse lives (a book
+// loading), large buffers let go are kept and handed out again, and a book
+// loaded after another writes into memory the process has already
+// touched; fresh memory then comes in huge pages filled in at once.
 namespace pixel_memory {
 
 // Buffers from this size on go through the keeping; smaller ones are the
