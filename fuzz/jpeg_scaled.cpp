@@ -1,9 +1,13 @@
 // JPEG files through our own decoder at every DCT scale, and the decoded
 // picture shrunk by area averaging to a size taken from the input, as the
-// viewer fits a page to its screen.
+// viewer fits a page to its screen; and the same shrink made row by row
+// while decoding, which must give the very same pixels.
 //
 // Input: one byte for the scale, two for the shrink's width and height
 // (each a fraction of the decoded side), then the file.
+
+#include <algorithm>
+#include <cmath>
 
 #include "core/image/AreaScale.h"
 #include "core/image/JpegDecoder.h"
@@ -59,7 +63,31 @@ void JpegScaled(std::string_view data) {
             for (int c = 0; c < 3; ++c)
                 FUZZ_CHECK(least[c] <= (p >> (8 * c) & 0xFF) && (p >> (8 * c) & 0xFF) <= most[c]);
         }
+
+    // Shrunk while decoding, by fractions of the full size taken from the
+    // same bytes: the DCT scale the decoder picks, then the area average.
+    const double scaleX = widthPart / 255.0, scaleY = heightPart / 255.0;
+    TBitmap streamed;
+    const Result<std::pair<int, int>> full = DecodeJpegShrunk(file, streamed, scaleX, scaleY);
+    int divisor = 1;
+    for (int d : {8, 4, 2})
+        if (1.0 / d >= std::max(scaleX, scaleY)) {
+            divisor = d;
+            break;
+        }
+    TBitmap dctScaled;
+    const bool dctDecoded = DecodeJpeg(file, dctScaled, divisor).ok();
+    FUZZ_CHECK(full.ok() == dctDecoded);
+    if (!dctDecoded) return;
+    FUZZ_CHECK(*full == *size);
+    const int fitWidth = std::min(std::max(1, static_cast<int>(std::ceil(size->first * scaleX))), dctScaled.Width());
+    const int fitHeight = std::min(std::max(1, static_cast<int>(std::ceil(size->second * scaleY))), dctScaled.Height());
+    const TBitmap expected = AreaDownscale(dctScaled, fitWidth, fitHeight);
+    FUZZ_CHECK(streamed.Width() == expected.Width() && streamed.Height() == expected.Height());
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x) FUZZ_CHECK(streamed.Pixel(x, y) == expected.Pixel(x, y));
 }
+
 
 }  // namespace folivo::fuzz
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -43,6 +44,7 @@ struct Keeping {
     std::multimap<std::size_t, BlockHeader*> kept;  // by capacity
     std::size_t keptBytes = 0;
     Slab* current = nullptr;  // the slab new blocks are cut from
+    Slab* spare = nullptr;    // one mapped while another thread mapped one too
 };
 
 Keeping& TheKeeping() {
@@ -104,6 +106,13 @@ void UnmapSlab(Keeping& k, Slab* slab) {
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
+// A slab no more blocks will be cut from gives back the memory past its
+// last block, which it filled in for nothing.
+void ReleaseTail(Slab* slab) {
+    const std::size_t start = RoundUp(slab->used, 4096);
+    if (start < slab->size) (void)madvise(slab->base + start, slab->size - start, MADV_DONTNEED);
+}
+
 BlockHeader* CutBlock(Slab* slab, std::size_t need) {
     auto* block = reinterpret_cast<BlockHeader*>(slab->base + slab->used);
     slab->used += need;
@@ -123,9 +132,22 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
     if (bytes > SIZE_MAX - sizeof(BlockHeader) - kSlabBytes) throw std::bad_alloc();
     const std::size_t need = RoundUp(sizeof(BlockHeader) + bytes, kBlockAlignment);
     const auto fits = [&] { return k.current && k.current->size - k.current->used >= need; };
-    if (need <= kSlabBytes / 2 && fits()) return CutBlock(k.current, need);
     // A large picture has a slab of its own.
     const bool own = need > kSlabBytes / 2;
+    if (!own && fits()) return CutBlock(k.current, need);
+    const auto replaceCurrent = [&](Slab* slab) {
+        Slab* before = k.current;
+        k.current = slab;
+        if (before && before->live == 0)
+            UnmapSlab(k, before);
+        else if (before)
+            ReleaseTail(before);
+        return CutBlock(slab, need);
+    };
+    if (!own && k.spare) {
+        Slab* spare = std::exchange(k.spare, nullptr);
+        return replaceCurrent(spare);
+    }
     lock.unlock();
     Slab* slab = nullptr;
     try {
@@ -135,14 +157,17 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
         throw;
     }
     lock.lock();
-    if (!own) {
-        // Another thread may have put a new slab in place meanwhile; this
-        // one takes over from it all the same.
-        Slab* before = k.current;
-        k.current = slab;
-        if (before && before->live == 0) UnmapSlab(k, before);
+    if (own) return CutBlock(slab, need);
+    // Another thread may have put a new slab in place meanwhile: the block
+    // comes from that one, and this one waits for the next time.
+    if (fits()) {
+        if (k.spare)
+            UnmapSlab(k, slab);
+        else
+            k.spare = slab;
+        return CutBlock(k.current, need);
     }
-    return CutBlock(slab, need);
+    return replaceCurrent(slab);
 }
 
 void FreeBlock(Keeping& k, BlockHeader* block) {
@@ -212,6 +237,9 @@ PixelMemoryReuse::~PixelMemoryReuse() {
     for (const auto& [capacity, block] : k.kept) FreeBlock(k, block);
     k.kept.clear();
     k.keptBytes = 0;
+#if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+    if (k.spare) UnmapSlab(k, std::exchange(k.spare, nullptr));
+#endif
 }
 
 }  // namespace folivo

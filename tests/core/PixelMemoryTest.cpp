@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "core/image/Bitmap.h"
 #include "core/image/PixelMemory.h"
 
@@ -48,6 +52,28 @@ TEST(PixelMemory, WhatIsNotTakenAgainGoesBackWhenTheReuseEnds) {
     const PixelMemoryReuse reuse;
     { TBitmap small(16, 16); }
     EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
+}
+
+TEST(PixelMemory, PagesTakenByTwoThreadsAtOnceNeverShareMemory) {
+    // Two workers decoding a book: pages of two sizes, each filled with its
+    // own number and checked once all are written, so that two blocks cut
+    // from the same place would show.
+    const PixelMemoryReuse reuse;
+    std::vector<TBitmap> pages(60);
+    const auto work = [&pages](int first) {
+        for (std::size_t i = static_cast<std::size_t>(first); i < pages.size(); i += 2) {
+            pages[i] = Page(i % 3 == 0 ? 768 : 500);
+            std::fill_n(pages[i].Data(), 512 * pages[i].Height(), static_cast<std::uint32_t>(i));
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const TBitmap& page = pages[i];
+        const auto* end = page.Data() + std::size_t{512} * page.Height();
+        ASSERT_EQ(std::count(page.Data(), end, static_cast<std::uint32_t>(i)), end - page.Data()) << "page " << i;
+    }
 }
 
 }  // namespace
