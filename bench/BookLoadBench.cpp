@@ -25,6 +25,7 @@
 #include "core/fs/DriveMap.h"
 #include "core/image/AreaScale.h"
 #include "core/image/JpegDecoder.h"
+#include "core/image/PixelMemory.h"
 #include "viewer/form/Form1.h"
 #include "viewer/form/ScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
@@ -190,6 +191,24 @@ void LoadAgain(benchmark::State& state, int pages, int width, int height) {
     }
 }
 
+// What fresh memory for a book's pages costs by itself: as many pages as
+// the book has, of the size a load makes them at this display size (half
+// the screen wide, the screen high), taken from the system and filled in,
+// with nothing written by the program. A first load pays it on top of
+// decoding; a load into memory that a book before it used does not.
+void FreshPageMemory(benchmark::State& state, int pages) {
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    for (auto _ : state) {
+        const folivo::PixelMemoryReuse reuse;
+        std::vector<folivo::TBitmap> book(static_cast<std::size_t>(pages));
+        for (folivo::TBitmap& page : book) {
+            page.Reshape(screenWidth / 2, screenHeight);
+            benchmark::DoNotOptimize(page.Data());
+        }
+    }
+    state.counters["MB"] = static_cast<double>(pages) * (screenWidth / 2) * screenHeight * 4 / 1e6;
+}
+
 // Resident memory of the whole process now, in MB.
 double ResidentMegabytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -253,6 +272,7 @@ BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::
 BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(LoadAgain, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(FreshPageMemory, 200pages, 200)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);

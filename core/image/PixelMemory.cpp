@@ -19,7 +19,7 @@ namespace {
 // slab goes back when the last block cut from it is let go, so a block
 // kept alive long holds at most one slab's worth.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kSlabBytes = 4 * kHugePage;
+[[maybe_unused]] constexpr std::size_t kSlabBytes = 4 * kHugePage;
 constexpr std::size_t kBlockAlignment = 64;
 
 struct Slab {
