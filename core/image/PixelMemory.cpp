@@ -161,7 +161,8 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
     // Another thread may have put a new slab in place meanwhile: the block
     // comes from that one, and this one waits for the next time.
     if (fits()) {
-        if (k.spare)
+        // A spare outlives no load.
+        if (k.spare || k.reusers == 0)
             UnmapSlab(k, slab);
         else
             k.spare = slab;
