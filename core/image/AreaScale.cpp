@@ -1,6 +1,7 @@
 #include "core/image/AreaScale.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -183,6 +184,22 @@ int ShrinkColumns(const std::uint16_t* sums, const AreaShrinker::Taps& columns, 
     return x;
 }
 
+// Runs `shrink` with the count of pairs known when compiling where it is a
+// common one, and 0 (counted at run time) otherwise.
+template <typename Shrink>
+int WithPairCount(int pairs, Shrink shrink) {
+    switch (pairs) {
+        case 1:
+            return shrink(std::integral_constant<int, 1>{});
+        case 2:
+            return shrink(std::integral_constant<int, 2>{});
+        case 3:
+            return shrink(std::integral_constant<int, 3>{});
+        default:
+            return shrink(std::integral_constant<int, 0>{});
+    }
+}
+
 #if defined(FOLIVO_SHRINK_AVX2)
 // The same two pixels at a time, one in each half of a 256-bit register,
 // on processors with AVX2. The pair weights are laid out pair by pair,
@@ -245,40 +262,15 @@ void AreaShrinker::FinishRow(int outputRow, const std::uint16_t* sums) {
     int ox = 0;
 #if defined(__SSE2__)
     const int pairs = (count + 1) / 2;
-    const std::int32_t* w = pairWeights_.data();
 #if defined(FOLIVO_SHRINK_AVX2)
-    if (HasAvx2()) {
-        const std::int32_t* wide = wideWeights_.data();
-        switch (pairs) {
-            case 1:
-                ox = ShrinkColumnsWide<1>(sums, columns_, wide, pairs, width, out);
-                break;
-            case 2:
-                ox = ShrinkColumnsWide<2>(sums, columns_, wide, pairs, width, out);
-                break;
-            case 3:
-                ox = ShrinkColumnsWide<3>(sums, columns_, wide, pairs, width, out);
-                break;
-            default:
-                ox = ShrinkColumnsWide<0>(sums, columns_, wide, pairs, width, out);
-                break;
-        }
-    }
+    if (HasAvx2())
+        ox = WithPairCount(pairs, [&](auto known) {
+            return ShrinkColumnsWide<decltype(known)::value>(sums, columns_, wideWeights_.data(), pairs, width, out);
+        });
 #endif
-    switch (pairs) {
-        case 1:
-            ox = ShrinkColumns<1>(sums, columns_, w, pairs, ox, width, out);
-            break;
-        case 2:
-            ox = ShrinkColumns<2>(sums, columns_, w, pairs, ox, width, out);
-            break;
-        case 3:
-            ox = ShrinkColumns<3>(sums, columns_, w, pairs, ox, width, out);
-            break;
-        default:
-            ox = ShrinkColumns<0>(sums, columns_, w, pairs, ox, width, out);
-            break;
-    }
+    ox = WithPairCount(pairs, [&](auto known) {
+        return ShrinkColumns<decltype(known)::value>(sums, columns_, pairWeights_.data(), pairs, ox, width, out);
+    });
 #endif
     for (; ox < width; ++ox) {
         const std::size_t o = static_cast<std::size_t>(ox);
