@@ -6,7 +6,13 @@
 
 namespace zelkit {
 
-bool FrameKnown(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+// While openbox builds a frame, Qt can read it as the frame window's first
+// 1 × 1 size; a frame that does not surround the window is not known yet.
+bool FrameKnown(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return frame != client && frame.contains(client);
+}
 
 void CentreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
