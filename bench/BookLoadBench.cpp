@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -176,6 +178,29 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
 
+// A first load after the reader spent a while in the open dialog, during
+// which the viewer made memory ready for a volume of 200 pages; the making
+// is not timed.
+void LoadPrepared(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    const std::size_t volume = std::size_t{200} * (screenWidth / 2) * screenHeight * 4;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto viewer = std::make_unique<Viewer>(screenWidth, screenHeight);
+        auto preparation = std::make_unique<folivo::PixelMemoryPreparation>(volume);
+        while (folivo::pixel_memory::PreparedBytes() < volume) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        folivo::LoadBook(viewer->form.BookLoadingParts(), book.windowsPath);
+        if (viewer->form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        state.PauseTiming();
+        preparation.reset();
+        viewer.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The same book loaded again into a viewer that has loaded it before, as a
 // reader going from one book to the next does: the pages' memory is the
 // process's already.
@@ -272,11 +297,13 @@ BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::
 BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(LoadAgain, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(LoadPrepared, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(FreshPageMemory, 200pages, 200)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(PlainDecode, 100x2400x3400, 100, 2400, 3400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(DecodeLimit, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(LoadAgain, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(LoadPrepared, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
     ->Unit(benchmark::kMillisecond)

@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -45,6 +47,9 @@ struct Keeping {
     std::size_t keptBytes = 0;
     Slab* current = nullptr;  // the slab new blocks are cut from
     Slab* spare = nullptr;    // one mapped while another thread mapped one too
+    std::vector<Slab*> prepared;  // made ready before a load, whole
+    bool preparing = false;       // a preparation lives
+    bool stopPreparing = false;
 };
 
 Keeping& TheKeeping() {
@@ -53,14 +58,6 @@ Keeping& TheKeeping() {
 }
 
 BlockHeader* HeaderOf(void* memory) { return static_cast<BlockHeader*>(memory) - 1; }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
-#endif
-#endif
 
 // A block of the heap's own, not cut from a slab.
 BlockHeader* HeapBlock(std::size_t bytes) {
@@ -72,8 +69,6 @@ BlockHeader* HeapBlock(std::size_t bytes) {
 }
 
 #if defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
-// Under the address sanitizer every block is the heap's own, so that the
-// sanitizer still sees a write past a picture's end.
 BlockHeader* NewBlock(Keeping&, std::unique_lock<std::mutex>&, std::size_t bytes) { return HeapBlock(bytes); }
 
 void FreeBlock(Keeping&, BlockHeader* block) { std::free(block); }
@@ -148,6 +143,14 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
         Slab* spare = std::exchange(k.spare, nullptr);
         return replaceCurrent(spare);
     }
+    if (!k.prepared.empty() && need <= kSlabBytes) {
+        Slab* slab = k.prepared.back();
+        k.prepared.pop_back();
+        if (!own) return replaceCurrent(slab);
+        BlockHeader* block = CutBlock(slab, need);
+        ReleaseTail(slab);
+        return block;
+    }
     lock.unlock();
     Slab* slab = nullptr;
     try {
@@ -177,6 +180,35 @@ void FreeBlock(Keeping& k, BlockHeader* block) {
         std::free(block);
     else if (--slab->live == 0)
         UnmapSlab(k, slab);
+}
+
+// Slabs made one after the other until there are `bytes` of them, or a
+// load starts, or the system has no more.
+void Prepare(Keeping& k, std::size_t bytes) {
+    for (std::size_t made = 0; made < bytes; made += kSlabBytes) {
+        {
+            std::lock_guard guard(k.lock);
+            if (k.stopPreparing) return;
+        }
+        Slab* slab = nullptr;
+        try {
+            slab = MapSlab(kSlabBytes);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        std::lock_guard guard(k.lock);
+        try {
+            k.prepared.push_back(slab);
+        } catch (const std::bad_alloc&) {
+            UnmapSlab(k, slab);
+            return;
+        }
+    }
+}
+
+void GiveBackPrepared(Keeping& k) {
+    for (Slab* slab : k.prepared) UnmapSlab(k, slab);
+    k.prepared.clear();
 }
 #endif
 
@@ -223,12 +255,24 @@ std::size_t KeptBytes() {
     return k.keptBytes;
 }
 
+std::size_t PreparedBytes() {
+    Keeping& k = TheKeeping();
+    std::lock_guard guard(k.lock);
+    std::size_t bytes = 0;
+#if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+    for (const Slab* slab : k.prepared) bytes += slab->size;
+#endif
+    return bytes;
+}
+
 }  // namespace pixel_memory
 
 PixelMemoryReuse::PixelMemoryReuse() {
     Keeping& k = TheKeeping();
     std::lock_guard guard(k.lock);
     ++k.reusers;
+    // The load takes what is ready and makes the rest itself, as it needs it.
+    k.stopPreparing = k.preparing;
 }
 
 PixelMemoryReuse::~PixelMemoryReuse() {
@@ -240,6 +284,40 @@ PixelMemoryReuse::~PixelMemoryReuse() {
     k.keptBytes = 0;
 #if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
     if (k.spare) UnmapSlab(k, std::exchange(k.spare, nullptr));
+    GiveBackPrepared(k);
+#endif
+}
+
+PixelMemoryPreparation::PixelMemoryPreparation([[maybe_unused]] std::size_t bytes) {
+#if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+    Keeping& k = TheKeeping();
+    std::lock_guard guard(k.lock);
+    // One at a time; and a load under way makes its own.
+    if (bytes == 0 || k.preparing || k.reusers > 0) return;
+    k.stopPreparing = false;
+    try {
+        maker_ = std::thread([&k, bytes] { Prepare(k, bytes); });
+        k.preparing = true;
+    } catch (const std::system_error&) {
+        // No thread to spare: the load makes its memory itself.
+    }
+#endif
+}
+
+PixelMemoryPreparation::~PixelMemoryPreparation() {
+    if (!maker_.joinable()) return;
+#if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+    Keeping& k = TheKeeping();
+    {
+        std::lock_guard guard(k.lock);
+        k.stopPreparing = true;
+    }
+    maker_.join();
+    std::lock_guard guard(k.lock);
+    k.preparing = false;
+    k.stopPreparing = false;
+    // A load under way gives back what it leaves when it ends.
+    if (k.reusers == 0) GiveBackPrepared(k);
 #endif
 }
 

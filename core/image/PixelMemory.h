@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <thread>
 
 namespace folivo {
 
@@ -12,6 +13,21 @@ namespace folivo {
 // loaded after another writes into memory the process has already
 // touched; fresh memory then comes in huge pages filled in at once.
 namespace pixel_memory {
+
+// Under the address sanitizer every buffer is the heap's own, so that the
+// sanitizer still sees a write past a picture's end.
+#if defined(__SANITIZE_ADDRESS__)
+#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FOLIVO_PIXEL_MEMORY_FROM_MALLOC 1
+#endif
+#endif
+#if defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
+inline constexpr bool kHeapAlone = true;
+#else
+inline constexpr bool kHeapAlone = false;
+#endif
 
 // Buffers from this size on go through the keeping; smaller ones are the
 // ordinary heap's.
@@ -26,6 +42,9 @@ void Give(void* memory) noexcept;
 // Bytes kept for handing out again now.
 std::size_t KeptBytes();
 
+// Bytes made ready by a PixelMemoryPreparation and not yet taken.
+std::size_t PreparedBytes();
+
 }  // namespace pixel_memory
 
 // While one lives, large pixel buffers let go are kept for reuse; when the
@@ -36,6 +55,23 @@ public:
     ~PixelMemoryReuse();
     PixelMemoryReuse(const PixelMemoryReuse&) = delete;
     PixelMemoryReuse& operator=(const PixelMemoryReuse&) = delete;
+};
+
+// While one lives, fresh memory for a load's pages is made ready on a
+// thread of its own, up to the bytes asked for, for the next load to write
+// into: made ready while the reader is still choosing a book, it costs the
+// load nothing. A load that starts stops the making; what no load took goes
+// back to the system when the preparation ends (or when a load ends, if that
+// is later). Where pixel memory is the heap's alone, it makes nothing.
+class PixelMemoryPreparation {
+public:
+    explicit PixelMemoryPreparation(std::size_t bytes);
+    ~PixelMemoryPreparation();
+    PixelMemoryPreparation(const PixelMemoryPreparation&) = delete;
+    PixelMemoryPreparation& operator=(const PixelMemoryPreparation&) = delete;
+
+private:
+    std::thread maker_;
 };
 
 }  // namespace folivo

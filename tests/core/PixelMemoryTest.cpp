@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -54,10 +56,57 @@ TEST(PixelMemory, WhatIsNotTakenAgainGoesBackWhenTheReuseEnds) {
     EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
 }
 
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Waits, for at most ten seconds, for the preparation's thread.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(PixelMemory, MemoryMadeReadyBeforeALoadIsTakenByItAndTheRestGoesBack) {
+    if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
+    {
+        const PixelMemoryPreparation unused(20 * kMiB);
+        ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() >= 20 * kMiB; }));
+    }
+    EXPECT_EQ(pixel_memory::PreparedBytes(), 0u) << "nothing loaded: all goes back with the preparation";
+
+    const PixelMemoryPreparation preparation(20 * kMiB);
+    ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() >= 20 * kMiB; }));
+    const std::size_t ready = pixel_memory::PreparedBytes();
+    {
+        const PixelMemoryReuse load;
+        TBitmap page = Page();
+        EXPECT_LT(pixel_memory::PreparedBytes(), ready) << "the page is cut from memory made ready";
+        page.SetPixel(511, 767, 0xFF654321u);
+        EXPECT_EQ(page.Pixel(511, 767), 0xFF654321u);
+    }
+    EXPECT_EQ(pixel_memory::PreparedBytes(), 0u) << "what the load left goes back when it ends";
+}
+
+TEST(PixelMemory, ALoadThatStartsStopsTheMaking) {
+    if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
+    const PixelMemoryPreparation preparation(std::size_t{2} << 30);
+    ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() > 0; }));
+    const PixelMemoryReuse load;
+    const std::size_t atStart = pixel_memory::PreparedBytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The slab being made when the load began may still come.
+    EXPECT_LE(pixel_memory::PreparedBytes(), atStart + 8 * kMiB);
+}
+
 TEST(PixelMemory, PagesTakenByTwoThreadsAtOnceNeverShareMemory) {
     // Two workers decoding a book: pages of two sizes, each filled with its
     // own number and checked once all are written, so that two blocks cut
-    // from the same place would show.
+    // from the same place would show. The pages come from memory made ready
+    // before the load as far as it goes, and from new memory after.
+    const PixelMemoryPreparation preparation(24 * kMiB);
+    if (!pixel_memory::kHeapAlone) ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() >= 24 * kMiB; }));
     const PixelMemoryReuse reuse;
     std::vector<TBitmap> pages(60);
     const auto work = [&pages](int first) {

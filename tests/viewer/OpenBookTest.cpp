@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "FakeInstall.h"
 #include "FormRun.h"
 #include "TestImages.h"
 #include "core/fs/WinFiles.h"
+#include "core/image/PixelMemory.h"
 #include "core/ini/IniFile.h"
 #include "viewer/library/GroupLists.h"
 #include "viewer/screens/OpenBook.h"
@@ -101,6 +105,27 @@ TEST(OpenBook, ACancelledDialogOrAFailedLoadKeepsTheFolderThatWasRemembered) {
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(DialogsOf(run, HeadlessPlatform::Dialog::OpenFile).size(), 2u);
     EXPECT_EQ(IniFile(run.SettingsFile()).ReadString("LOAD", "LastBookFolder", ""), "Z:\\kept");
+}
+
+TEST(OpenBook, MemoryForAVolumesPagesIsMadeReadyWhileTheDialogIsUpAndGoesBackWhenItIsCancelled) {
+    if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
+    FormRun run;
+    // Two hundred pages of 320 × 480, a volume's at 640 × 480.
+    constexpr std::size_t kVolume = std::size_t{200} * 320 * 480 * 4;
+    bool ready = false;
+    run.machine.WhileOpenFileDialogIsUp([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ready && std::chrono::steady_clock::now() < end) {
+            ready = pixel_memory::PreparedBytes() >= kVolume;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    run.machine.AnswerOpenFile(std::nullopt);
+    run.Click(kLoadX, kLoadY, 1);
+    run.Escape(10);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(ready) << "made ready: " << pixel_memory::PreparedBytes();
+    EXPECT_EQ(pixel_memory::PreparedBytes(), 0u);
 }
 
 TEST(OpenBook, ABookOnTheCommandLineIsReadFromTheTitleScreenAtOnce) {

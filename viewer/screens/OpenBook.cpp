@@ -1,6 +1,7 @@
 #include "viewer/screens/OpenBook.h"
 
 #include "core/fs/WinFiles.h"
+#include "core/image/PixelMemory.h"
 #include "core/text/Cp932.h"
 
 namespace folivo {
@@ -25,6 +26,21 @@ bool IsFolder(const fs::path& folder) {
     return !folder.empty() && fs::is_directory(folder, ec);
 }
 
+// Fresh memory costs most the first time it is written (many times more
+// than writing it again on a virtual machine), and a reader takes longer to
+// choose a book than the system takes to make a volume's pages ready: about
+// 200 of them, half the screen wide and the screen high. The pages on the
+// screen now become the next book's pages, so only the rest is made.
+std::size_t PageMemoryForAVolume(const TDrawScreen& screen) {
+    constexpr std::size_t kVolumePages = 200;
+    const std::size_t pageBytes = static_cast<std::size_t>(screen.Width() / 2) * screen.Height() * 4;
+    std::size_t held = 0;
+    for (const auto& page : screen.PageSurface)
+        if (page) held += page->ByteSize();
+    const std::size_t volume = kVolumePages * pageBytes;
+    return volume > held ? volume - held : 0;
+}
+
 }  // namespace
 
 std::string DialogStartFolder(const TOpenBookParts& parts) {
@@ -37,6 +53,7 @@ std::string DialogStartFolder(const TOpenBookParts& parts) {
 }
 
 TBookLoad OpenBookDialog(const TBookLoading& loading, const TOpenBookParts& parts) {
+    const PixelMemoryPreparation pages(PageMemoryForAVolume(loading.screen));
     std::optional<std::string> chosen = loading.machine.OpenFileDialog(
         "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR", DialogStartFolder(parts));
     if (!chosen) return {};

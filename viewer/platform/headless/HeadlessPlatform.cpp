@@ -95,6 +95,7 @@ MessageAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::s
 
 std::optional<std::string> HeadlessPlatform::OpenFileDialog(const std::string& filter, const std::string& startFolder) {
     dialogs_.push_back({Dialog::OpenFile, filter, startFolder, MessageIcon::None, MessageButtons::Ok});
+    if (browse_) browse_();
     if (fileAnswers_.empty()) return std::nullopt;
     std::optional<std::string> answer = fileAnswers_.front();
     fileAnswers_.pop_front();

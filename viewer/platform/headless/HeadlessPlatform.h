@@ -58,6 +58,9 @@ public:
     void AnswerMessage(MessageAnswer answer) { messageAnswers_.push_back(answer); }
     void AnswerOpenFile(std::optional<std::string> hostPath) { fileAnswers_.push_back(std::move(hostPath)); }
     void AnswerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
+    // Runs while each open-file dialog is up, before it is answered: the
+    // reader looking through folders.
+    void WhileOpenFileDialogIsUp(std::function<void()> browse) { browse_ = std::move(browse); }
     // Milliseconds the clock moves on at each paced present (60 a second by
     // default); unpaced presents take no time.
     void SetPresentInterval(double milliseconds) { presentInterval_ = milliseconds; }
@@ -107,6 +110,7 @@ private:
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::optional<FontChoice>> fontAnswers_;
+    std::function<void()> browse_;
     std::set<Key> keysDown_;
     std::vector<Dialog> dialogs_;
     std::optional<DisplayMode> display_;
