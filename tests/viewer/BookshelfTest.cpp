@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +8,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BookFixture.h"
 #include "FormRun.h"
 #include "core/book/PageEntry.h"
+#include "core/image/PixelMemory.h"
 #include "viewer/screens/Bookshelf.h"
 #include "viewer/screens/ShelfLayout.h"
 
@@ -489,6 +492,35 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     EXPECT_NE(std::find(phases.begin(), phases.end(), kCoverUnfolds), phases.end());
     EXPECT_FALSE(run.form.Library.OpenRequest);
     EXPECT_EQ(run.form.Library.PendingBookPath, "d:\\book.folvR");
+}
+
+TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatTheBookLeavesGoesBack) {
+    if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
+    run.tree.File("pages/p.bmp", testing::MakeBmp24(40, 60, [](int, int) { return 0x3366CCu; }));
+    run.tree.File("book.folvR", "0,0,40,60,d:\\pages\\p.bmp\r\n0,0,40,60,d:\\pages\\p.bmp\r\n");
+    run.tree.File("g.gpa", "d:\\book.folvR\r\n");
+    // Two hundred pages of 320 × 480, a volume's at 640 × 480.
+    constexpr std::size_t kVolume = std::size_t{200} * 320 * 480 * 4;
+    bool ready = false;
+    onListPass = [&](int index, int pass) {
+        if (pass != 2) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ready && std::chrono::steady_clock::now() < end) {
+            ready = pixel_memory::PreparedBytes() >= kVolume;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ClickAt(index, Middle(layout::BookRowBox(0)));
+    };
+    std::optional<std::size_t> whileReading;
+    onPresent = [&](int index) {
+        if (run.form.ReadingState.Reading && !whileReading) {
+            whileReading = pixel_memory::PreparedBytes();
+            run.Escape(index + 1);
+        }
+    };
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(ready) << "made ready: " << pixel_memory::PreparedBytes();
+    EXPECT_EQ(whileReading, std::optional<std::size_t>{0});
 }
 
 TEST_F(ShelfForm, AMissingGroupFileShowsTheMessageAndTheTitleScreenGoesOn) {

@@ -26,11 +26,10 @@ bool IsFolder(const fs::path& folder) {
     return !folder.empty() && fs::is_directory(folder, ec);
 }
 
-// Fresh memory costs most the first time it is written (many times more
-// than writing it again on a virtual machine), and a reader takes longer to
-// choose a book than the system takes to make a volume's pages ready: about
-// 200 of them, half the screen wide and the screen high. The pages on the
-// screen now become the next book's pages, so only the rest is made.
+}  // namespace
+
+// A volume runs to about 200 pages, each half the screen wide and the
+// screen high.
 std::size_t PageMemoryForAVolume(const TDrawScreen& screen) {
     constexpr std::size_t kVolumePages = 200;
     const std::size_t pageBytes = static_cast<std::size_t>(screen.Width() / 2) * screen.Height() * 4;
@@ -40,8 +39,6 @@ std::size_t PageMemoryForAVolume(const TDrawScreen& screen) {
     const std::size_t volume = kVolumePages * pageBytes;
     return volume > held ? volume - held : 0;
 }
-
-}  // namespace
 
 std::string DialogStartFolder(const TOpenBookParts& parts) {
     if (!parts.settings.LastBookFolder.empty()) {
@@ -53,6 +50,8 @@ std::string DialogStartFolder(const TOpenBookParts& parts) {
 }
 
 TBookLoad OpenBookDialog(const TBookLoading& loading, const TOpenBookParts& parts) {
+    // A reader takes longer to choose a book than the system takes to make
+    // its pages' memory ready.
     const PixelMemoryPreparation pages(PageMemoryForAVolume(loading.screen));
     std::optional<std::string> chosen = loading.machine.OpenFileDialog(
         "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR", DialogStartFolder(parts));

@@ -5,6 +5,7 @@
 // and a book named by a host path, chosen in the dialog or given on the
 // command line. A book read to its end is remembered for the next LOAD.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ struct TOpenBookParts {
     // Where the dialog starts before any book has been opened.
     std::filesystem::path demoFolder;
 };
+
+// Bytes of fresh memory a volume's pages need on this screen beyond what
+// the pages held now give the next book: made ready while the reader
+// chooses a book, since fresh memory costs most the first time it is
+// written (many times more than writing it again, on a virtual machine).
+std::size_t PageMemoryForAVolume(const TDrawScreen& screen);
 
 // The host folder LOAD's dialog starts in: the last book's folder while it
 // is there, else the demo library's while that is, else none (the

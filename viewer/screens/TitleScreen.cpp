@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/image/PixelMemory.h"
 #include "viewer/images/TitleLayout.h"
 #include "viewer/screens/Furniture.h"
 
@@ -129,11 +130,16 @@ TScreenMode Title::Run() {
 
         PresentFrame(screen);
 
-        if (mouse.MouseButton == TMouseButton::Right) Bookshelf(s_, parts_.shelf, parts_.loading.book);
-        TLibrary& library = parts_.shelf.library;
-        if (library.OpenRequest) {
-            library.OpenRequest = false;
-            After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath));
+        if (mouse.MouseButton == TMouseButton::Right) {
+            // Looking along the shelf, as in LOAD's dialog, the reader takes
+            // longer than making the pages' memory ready does.
+            const PixelMemoryPreparation pages(PageMemoryForAVolume(screen));
+            Bookshelf(s_, parts_.shelf, parts_.loading.book);
+            TLibrary& library = parts_.shelf.library;
+            if (library.OpenRequest) {
+                library.OpenRequest = false;
+                After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath));
+            }
         }
         machine.ProcessMessages();
     } while (running_);
