@@ -21,7 +21,7 @@ namespace {
 // slab goes back when the last block cut from it is let go, so a block
 // kept alive long holds at most one slab's worth.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-[[maybe_unused]] constexpr std::size_t kSlabBytes = 4 * kHugePage;
+using pixel_memory::kSlabBytes;
 constexpr std::size_t kBlockAlignment = 64;
 
 struct Slab {
@@ -102,9 +102,12 @@ void UnmapSlab(Keeping& k, Slab* slab) {
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 // A slab no more blocks will be cut from gives back the memory past its
-// last block, which it filled in for nothing.
+// last block, which it filled in for nothing: the whole huge pages of it.
+// Giving back part of one splits it into small pages, which every later
+// access pays for (on a virtual machine, a load's pages then take a fifth
+// longer to write).
 void ReleaseTail(Slab* slab) {
-    const std::size_t start = RoundUp(slab->used, 4096);
+    const std::size_t start = RoundUp(slab->used, kHugePage);
     if (start < slab->size) (void)madvise(slab->base + start, slab->size - start, MADV_DONTNEED);
 }
 
@@ -284,6 +287,7 @@ PixelMemoryReuse::~PixelMemoryReuse() {
     k.keptBytes = 0;
 #if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
     if (k.spare) UnmapSlab(k, std::exchange(k.spare, nullptr));
+    if (k.current) ReleaseTail(k.current);
     GiveBackPrepared(k);
 #endif
 }

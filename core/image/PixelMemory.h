@@ -33,6 +33,11 @@ inline constexpr bool kHeapAlone = false;
 // ordinary heap's.
 inline constexpr std::size_t kLargeBytes = std::size_t{256} << 10;
 
+// A load's pages are cut from slabs of this size, whole huge pages; a
+// slab's unused end within its last huge page is not given back (that would
+// split the page), so the larger the slab the less of it is left over.
+inline constexpr std::size_t kSlabBytes = std::size_t{32} << 20;
+
 // At least `bytes` of memory, aligned for any pixel type; throws
 // std::bad_alloc when there is none.
 void* Take(std::size_t bytes);

@@ -97,7 +97,7 @@ TEST(PixelMemory, ALoadThatStartsStopsTheMaking) {
     const std::size_t atStart = pixel_memory::PreparedBytes();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The slab being made when the load began may still come.
-    EXPECT_LE(pixel_memory::PreparedBytes(), atStart + 8 * kMiB);
+    EXPECT_LE(pixel_memory::PreparedBytes(), atStart + pixel_memory::kSlabBytes);
 }
 
 TEST(PixelMemory, PagesTakenByTwoThreadsAtOnceNeverShareMemory) {
