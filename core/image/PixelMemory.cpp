@@ -6,7 +6,6 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -46,8 +45,9 @@ struct Keeping {
     std::multimap<std::size_t, BlockHeader*> kept;  // by capacity
     std::size_t keptBytes = 0;
     Slab* current = nullptr;  // the slab new blocks are cut from
-    Slab* spare = nullptr;    // one mapped while another thread mapped one too
-    std::vector<Slab*> prepared;  // made ready before a load, whole
+    // Whole slabs ready for the next blocks: made before a load, or mapped
+    // by a thread while another thread mapped one too.
+    std::vector<Slab*> prepared;
     bool preparing = false;       // a preparation lives
     bool stopPreparing = false;
 };
@@ -99,6 +99,15 @@ void UnmapSlab(Keeping& k, Slab* slab) {
     delete slab;
 }
 
+// With the lock held; a slab there is no room to note goes back at once.
+void KeepReady(Keeping& k, Slab* slab) {
+    try {
+        k.prepared.push_back(slab);
+    } catch (const std::bad_alloc&) {
+        UnmapSlab(k, slab);
+    }
+}
+
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 // A slab no more blocks will be cut from gives back the memory past its
@@ -142,10 +151,6 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
             ReleaseTail(before);
         return CutBlock(slab, need);
     };
-    if (!own && k.spare) {
-        Slab* spare = std::exchange(k.spare, nullptr);
-        return replaceCurrent(spare);
-    }
     if (!k.prepared.empty() && need <= kSlabBytes) {
         Slab* slab = k.prepared.back();
         k.prepared.pop_back();
@@ -167,11 +172,11 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
     // Another thread may have put a new slab in place meanwhile: the block
     // comes from that one, and this one waits for the next time.
     if (fits()) {
-        // A spare outlives no load.
-        if (k.spare || k.reusers == 0)
+        // A ready slab outlives no load.
+        if (k.reusers == 0)
             UnmapSlab(k, slab);
         else
-            k.spare = slab;
+            KeepReady(k, slab);
         return CutBlock(k.current, need);
     }
     return replaceCurrent(slab);
@@ -200,12 +205,7 @@ void Prepare(Keeping& k, std::size_t bytes) {
             return;
         }
         std::lock_guard guard(k.lock);
-        try {
-            k.prepared.push_back(slab);
-        } catch (const std::bad_alloc&) {
-            UnmapSlab(k, slab);
-            return;
-        }
+        KeepReady(k, slab);
     }
 }
 
@@ -262,9 +262,7 @@ std::size_t PreparedBytes() {
     Keeping& k = TheKeeping();
     std::lock_guard guard(k.lock);
     std::size_t bytes = 0;
-#if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
     for (const Slab* slab : k.prepared) bytes += slab->size;
-#endif
     return bytes;
 }
 
@@ -286,7 +284,6 @@ PixelMemoryReuse::~PixelMemoryReuse() {
     k.kept.clear();
     k.keptBytes = 0;
 #if !defined(FOLIVO_PIXEL_MEMORY_FROM_MALLOC)
-    if (k.spare) UnmapSlab(k, std::exchange(k.spare, nullptr));
     if (k.current) ReleaseTail(k.current);
     GiveBackPrepared(k);
 #endif
