@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 const fs::path kSuite = testdataPath("pngsuite");
@@ -170,6 +172,25 @@ TEST(PngDecoder, RefusesTruncatedFiles) {
             EXPECT_TRUE(picture.outputsUntouched);
         }
     }
+}
+
+TEST(PngDecoder, ATextChunkClaimingGigabytesIsRefusedWithoutTakingThem) {
+    std::vector<Rgba> pixels(16 * 16, Rgba{10, 20, 30, 255});
+    Bytes file = encodePngRgba(16, 16, pixels);
+    // Right after IHDR: an iTXt chunk whose length says 2 GB, then a few
+    // bytes of it and nothing more.
+    const Bytes chunk = {0x79, 0xFF, 0x00, 0x39, 'i', 'T', 'X', 't', 'A', 'u', 't', 'h', 'o', 'r', 0, 0, 0};
+    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    Picture picture = pngPlugin().decode(file);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(picture.code, SPI_BROKEN_DATA);
+    EXPECT_TRUE(picture.outputsUntouched);
+    // Peak resident memory, in KiB: under the address sanitizer a 2 GB
+    // buffer taken for the chunk shows here.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
 }
 
 TEST(PngDecoder, RefusesPicturesOverTheSizeCaps) {
