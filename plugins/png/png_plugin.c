@@ -139,11 +139,12 @@ static int32_t decode_png(const uint8_t* data, size_t size, SpiDib24* dib, const
         png_destroy_read_struct(&d.png, NULL, NULL);
         return SPI_NO_MEMORY;
     }
-    /* Text is never shown, and libpng takes a buffer of whatever length a
-       text chunk claims: a damaged one would be taken as gigabytes to
-       allocate. Skipped, it is read past in small pieces. */
-    static const png_byte text_chunks[] = "tEXt\0zTXt\0iTXt";
-    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, text_chunks, 3);
+    /* Only IHDR, PLTE, tRNS and IDAT make the picture. libpng reads many
+       other chunks (text, sPLT, eXIf, pCAL, sCAL, iCCP) whole into a buffer
+       of whatever length the chunk claims, so a damaged one would be taken
+       as gigabytes to allocate. Skipped, they are read past in small pieces;
+       a count of -1 names every chunk libpng knows but those four. */
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
     png_set_read_fn(d.png, &d.source, read_from_memory);
     int32_t result = decode_guarded(&d);
     png_destroy_read_struct(&d.png, &d.info, NULL);

@@ -174,23 +174,31 @@ TEST(PngDecoder, RefusesTruncatedFiles) {
     }
 }
 
-TEST(PngDecoder, ATextChunkClaimingGigabytesIsRefusedWithoutTakingThem) {
+TEST(PngDecoder, AnAncillaryChunkClaimingGigabytesIsRefusedWithoutTakingThem) {
     std::vector<Rgba> pixels(16 * 16, Rgba{10, 20, 30, 255});
-    Bytes file = encodePngRgba(16, 16, pixels);
-    // Right after IHDR: an iTXt chunk whose length says 2 GB, then a few
-    // bytes of it and nothing more.
-    const Bytes chunk = {0x79, 0xFF, 0x00, 0x39, 'i', 'T', 'X', 't', 'A', 'u', 't', 'h', 'o', 'r', 0, 0, 0};
-    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
-    struct rusage before {};
-    getrusage(RUSAGE_SELF, &before);
-    Picture picture = pngPlugin().decode(file);
-    struct rusage after {};
-    getrusage(RUSAGE_SELF, &after);
-    EXPECT_EQ(picture.code, SPI_BROKEN_DATA);
-    EXPECT_TRUE(picture.outputsUntouched);
-    // Peak resident memory, in KiB: under the address sanitizer a 2 GB
-    // buffer taken for the chunk shows here.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
+    const Bytes good = encodePngRgba(16, 16, pixels);
+    // Chunks libpng would read whole into a buffer of their claimed length;
+    // the pictures use none of them.
+    for (const char* type : {"iTXt", "tEXt", "zTXt", "sPLT", "eXIf", "pCAL", "sCAL", "iCCP"}) {
+        SCOPED_TRACE(type);
+        // Right after IHDR: a chunk whose length says 2 GB, then a few bytes
+        // of it and nothing more.
+        Bytes chunk = {0x79, 0xFF, 0x00, 0x39};
+        chunk.insert(chunk.end(), type, type + 4);
+        for (char c : std::string("Author\0\0\0", 9)) chunk.push_back(uint8_t(c));
+        Bytes file = good;
+        file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+        struct rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        Picture picture = pngPlugin().decode(file);
+        struct rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_EQ(picture.code, SPI_BROKEN_DATA);
+        EXPECT_TRUE(picture.outputsUntouched);
+        // Peak resident memory, in KiB: under the address sanitizer a 2 GB
+        // buffer taken for the chunk shows here.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
+    }
 }
 
 TEST(PngDecoder, RefusesPicturesOverTheSizeCaps) {
