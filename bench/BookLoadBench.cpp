@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "TestImages.h"
@@ -234,6 +235,44 @@ void FreshPageMemory(benchmark::State& state, int pages) {
     state.counters["MB"] = static_cast<double>(pages) * (screenWidth / 2) * screenHeight * 4 / 1e6;
 }
 
+// What making memory ready costs the rest of the program: the main thread
+// maps, writes and unmaps 64 KiB again and again (as a file dialog opening
+// does, among much else) while memory for a volume of 200 pages at
+// 1024 × 768 is being made ready (range 1), or with nothing being made
+// (range 0). Each map and unmap needs the address space's lock.
+void MapWhileMemoryIsMadeReady(benchmark::State& state) {
+    constexpr std::size_t kVolume = std::size_t{200} * 512 * 768 * 4;
+    constexpr std::size_t kMapBytes = std::size_t{64} << 10;
+    constexpr int kMaps = 100;
+    double slowest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<folivo::PixelMemoryPreparation> preparation;
+        if (state.range(0) == 1) {
+            preparation = std::make_unique<folivo::PixelMemoryPreparation>(kVolume);
+            // Under way, not finished: a slab is being filled in.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < kMaps; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            void* memory = mmap(nullptr, kMapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED) {
+                state.SkipWithError("mmap failed");
+                break;
+            }
+            static_cast<volatile char*>(memory)[0] = 1;
+            munmap(memory, kMapBytes);
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        preparation.reset();
+        state.ResumeTiming();
+    }
+    state.counters["maps"] = kMaps;
+    state.counters["slowest_ms"] = slowest;
+}
+
 // Resident memory of the whole process now, in MB.
 double ResidentMegabytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -305,6 +344,7 @@ BENCHMARK_CAPTURE(Load, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySize
 BENCHMARK_CAPTURE(LoadAgain, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(LoadPrepared, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK(ReadingFrame1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapWhileMemoryIsMadeReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK_CAPTURE(ResidentAfterLoads, 500x2400x3400, 500, 2400, 3400)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

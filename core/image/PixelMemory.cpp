@@ -20,6 +20,9 @@ namespace {
 // slab goes back when the last block cut from it is let go, so a block
 // kept alive long holds at most one slab's worth.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// The smallest page there is; where pages are larger, some writes that fill
+// memory in land on a page already there.
+constexpr std::size_t kSmallPage = 4096;
 using pixel_memory::kSlabBytes;
 constexpr std::size_t kBlockAlignment = 64;
 
@@ -79,12 +82,14 @@ Slab* MapSlab(std::size_t bytes) {
     if (mapping == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(mapping);
     char* base = reinterpret_cast<char*>((start + kHugePage - 1) & ~(kHugePage - 1));
-    // Both are advice: a system without huge pages, or one too old to fill
-    // memory in on request, faults the pages in one by one as before.
+    // Advice: a system without huge pages gives small ones.
     (void)madvise(base, bytes, MADV_HUGEPAGE);
-#if defined(MADV_POPULATE_WRITE)
-    (void)madvise(base, bytes, MADV_POPULATE_WRITE);
-#endif
+    // Filled in now by a write to each page, not by MADV_POPULATE_WRITE:
+    // that holds the whole address space's lock while it works, so every
+    // mmap of another thread waits for it (a file dialog opening while a
+    // slab is made ready took 250 ms rather than 40). A write's fault locks
+    // this mapping alone.
+    for (std::size_t at = 0; at < bytes; at += kSmallPage) static_cast<volatile char*>(base)[at] = 0;
     try {
         return new Slab{mapping, mappedBytes, base, bytes, 0, 0};
     } catch (...) {
