@@ -106,7 +106,9 @@ TEST(PixelMemory, PagesTakenByTwoThreadsAtOnceNeverShareMemory) {
     // from the same place would show. The pages come from memory made ready
     // before the load as far as it goes, and from new memory after.
     const PixelMemoryPreparation preparation(24 * kMiB);
-    if (!pixel_memory::kHeapAlone) ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() >= 24 * kMiB; }));
+    if (!pixel_memory::kHeapAlone) {
+        ASSERT_TRUE(WaitFor([] { return pixel_memory::PreparedBytes() >= 24 * kMiB; }));
+    }
     const PixelMemoryReuse reuse;
     std::vector<TBitmap> pages(60);
     const auto work = [&pages](int first) {

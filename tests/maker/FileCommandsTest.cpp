@@ -178,7 +178,9 @@ TEST_F(FileCommands, NewAsksAboutAModifiedListAndStartsOver) {
         EXPECT_EQ(form1.Entries.Modified(), !c.leaves);
         EXPECT_EQ(shown, c.leaves ? std::vector<QDialog*>{&form2} : std::vector<QDialog*>{});
         EXPECT_EQ(form1.Image1->isHidden(), c.leaves);
-        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+        if (*c.written) {
+            EXPECT_EQ(Contents(c.written), kBookBytes);
+        }
         EXPECT_FALSE(std::filesystem::exists(Host("vol1.folvL.folv")));
     }
 }
@@ -204,7 +206,9 @@ TEST_F(FileCommands, ExitAsksAboutAModifiedListAndEnds) {
         EXPECT_EQ(asked[0].text, QStringLiteral("内容が変更されています! 保存しますか？"));
         EXPECT_EQ(ended, c.leaves ? 1 : 0);
         EXPECT_EQ(form1.Entries.Count(), 2);
-        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+        if (*c.written) {
+            EXPECT_EQ(Contents(c.written), kBookBytes);
+        }
         if (std::string(c.what).find("not there") != std::string::npos) {
             ASSERT_EQ(asked.size(), 2u);
             EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("保存に失敗しました"))) << asked[1].text.toStdString();
@@ -229,7 +233,9 @@ TEST_F(FileCommands, ClosingOffersOnlyYesAndNoAndEndsUnlessTheSaveFailed) {
         EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(ended, c.leaves ? 1 : 0);
         EXPECT_EQ(form1.isVisible(), !c.leaves);
-        if (*c.written) EXPECT_EQ(Contents(c.written), kBookBytes);
+        if (*c.written) {
+            EXPECT_EQ(Contents(c.written), kBookBytes);
+        }
     }
 }
 

@@ -68,8 +68,11 @@ TEST_F(HostileDrop, PicturesTheirDataCannotFillAreRefusedWithTheReason) {
         const QString line = QString::fromStdString(std::string("E:\\scan\\") + p.name) + "\n　画像として読めません: ";
         EXPECT_TRUE(report.contains(line)) << report.toStdString();
     }
-    for (const auto& p : pictures)
-        if (*p.reason) EXPECT_TRUE(report.contains(QString::fromUtf8(p.reason))) << p.reason;
+    for (const auto& p : pictures) {
+        if (*p.reason) {
+            EXPECT_TRUE(report.contains(QString::fromUtf8(p.reason))) << p.reason;
+        }
+    }
     EXPECT_TRUE(
         report.contains(QStringLiteral("E:\\scan\\vanished.jpg\n　画像として読めません: ファイルがありません")) ||
         report.contains(QStringLiteral("E:\\scan\\vanished.jpg\n　ファイルがありません")))

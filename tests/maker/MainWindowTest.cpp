@@ -46,7 +46,9 @@ void ExpectPreviewFollowsSection1(const TForm1& form, const char* when) {
     const int clientWidth = form.centralWidget()->width();
     EXPECT_EQ(form.ScrollBox1->x(), section0) << when;
     EXPECT_EQ(form.HeaderControl1->SectionWidth(1), std::max(0, clientWidth + 1 - section0)) << when;
-    if (section0 < clientWidth) EXPECT_EQ(form.ScrollBox1->geometry().right() + 1, clientWidth) << when;
+    if (section0 < clientWidth) {
+        EXPECT_EQ(form.ScrollBox1->geometry().right() + 1, clientWidth) << when;
+    }
 }
 
 TEST_F(MainWindow, ResizingKeepsTheListAndPreviewUnderTheirSections) {

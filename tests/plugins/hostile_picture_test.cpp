@@ -52,7 +52,7 @@ TEST(HostilePicture, AGifScreenFarLargerThanItsFrameGivesTheFrame) {
 // A screen that is not much larger than its first frame is still the canvas.
 TEST(HostilePicture, AGifScreenAFewTimesItsFrameStaysTheCanvas) {
     const std::vector<Rgb> colours = {{0, 0, 0}, {255, 0, 0}};
-    GifFrame frame{0, 0, 1500, 1500, false, Bytes(1500 * 1500, 1)};
+    GifFrame frame{0, 0, 1500, 1500, false, Bytes(1500 * 1500, 1), {}};
     RgbImage image = toRgbImage(gifPlugin().decode(encodeGif(2900, 2900, colours, {frame})));
     EXPECT_EQ(image.width, 2900);
     EXPECT_EQ(image.height, 2900);
