@@ -191,7 +191,8 @@ void LoadPrepared(benchmark::State& state, int pages, int width, int height) {
         state.PauseTiming();
         auto viewer = std::make_unique<Viewer>(screenWidth, screenHeight);
         auto preparation = std::make_unique<folivo::PixelMemoryPreparation>(volume);
-        while (folivo::pixel_memory::PreparedBytes() < volume) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (folivo::pixel_memory::PreparedBytes() < volume)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
         folivo::LoadBook(viewer->form.BookLoadingParts(), book.windowsPath);
         if (viewer->form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
@@ -263,7 +264,8 @@ void MapWhileMemoryIsMadeReady(benchmark::State& state) {
             }
             static_cast<volatile char*>(memory)[0] = 1;
             munmap(memory, kMapBytes);
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            slowest = std::max(
+                slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
         preparation.reset();

@@ -51,7 +51,7 @@ struct Keeping {
     // Whole slabs ready for the next blocks: made before a load, or mapped
     // by a thread while another thread mapped one too.
     std::vector<Slab*> prepared;
-    bool preparing = false;       // a preparation lives
+    bool preparing = false;  // a preparation lives
     bool stopPreparing = false;
 };
 

@@ -143,7 +143,7 @@ static int32_t decode_png(const uint8_t* data, size_t size, SpiDib24* dib, const
        other chunks (text, sPLT, eXIf, pCAL, sCAL, iCCP) whole into a buffer
        of whatever length the chunk claims, so a damaged one would be taken
        as gigabytes to allocate. Skipped, they are read past in small pieces;
-       a count of -1 names every chunk libpng knows but those four. */
+       a count of -1 names every chunk libpng knows but those four and IEND. */
     png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
     png_set_read_fn(d.png, &d.source, read_from_memory);
     int32_t result = decode_guarded(&d);
