@@ -19,10 +19,12 @@ namespace {
 // filled in at once) for every 2 MiB instead of one for every 4 KiB. A
 // slab goes back when the last block cut from it is let go, so a block
 // kept alive long holds at most one slab's worth.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// (Where pixel memory is the heap's alone there are no slabs, and neither
+// size is used.)
+[[maybe_unused]] constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The smallest page there is; where pages are larger, some writes that fill
 // memory in land on a page already there.
-constexpr std::size_t kSmallPage = 4096;
+[[maybe_unused]] constexpr std::size_t kSmallPage = 4096;
 using pixel_memory::kSlabBytes;
 constexpr std::size_t kBlockAlignment = 64;
 
