@@ -15,10 +15,9 @@ namespace folivo {
 namespace {
 
 // Fresh memory for a load is taken from the system in slabs of whole huge
-// pages where the system offers them: one fault (or none, when the slab is
-// filled in at once) for every 2 MiB instead of one for every 4 KiB. A
-// slab goes back when the last block cut from it is let go, so a block
-// kept alive long holds at most one slab's worth.
+// pages where the system offers them: one fault for every 2 MiB instead of
+// one for every 4 KiB. A slab goes back when the last block cut from it is
+// let go, so a block kept alive long holds at most one slab's worth.
 // (Where pixel memory is the heap's alone there are no slabs, and neither
 // size is used.)
 [[maybe_unused]] constexpr std::size_t kHugePage = std::size_t{2} << 20;
