@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/image/BmpDecoder.h"
+#include "core/image/BmpHeader.h"
 #include "core/image/PictureSize.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -55,6 +56,12 @@ void BmpDecoder(std::string_view data) {
     bitmap.SetPixel(0, 0, 0xFF123456);
     Status decoded = DecodeBmp(data, bitmap);
     Result<TPictureSize> header = BmpHeaderSize(data, data.size());
+    // The header alone refuses exactly what the decoder refuses, and reads
+    // the same from the file's first bytes as from all of it.
+    FUZZ_CHECK(header.ok() == decoded.ok());
+    Result<TPictureSize> head = BmpHeaderSize(data.substr(0, kBmpHeaderBytes), data.size());
+    FUZZ_CHECK(head.ok() == header.ok());
+    if (head && header) FUZZ_CHECK(*head == *header);
     if (!decoded) {
         FUZZ_CHECK(!decoded.error().message.empty());
         // A file that cannot be read leaves the caller's bitmap alone.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/image/PictureLimits.h"
+#include "core/image/BmpHeader.h"
 #include "core/plugin/DibBits.h"
 #include "folivo_spi.h"
 #include "spi_picture_limits.h"
@@ -16,16 +16,8 @@ namespace folivo {
 
 namespace {
 
-constexpr std::uint32_t kRle8 = 1;
-constexpr std::uint32_t kRle4 = 2;
-constexpr std::uint32_t kAlphaBitfields = 6;
-// Where a BITMAPV3INFOHEADER or longer (V4, V5) keeps its alpha mask.
-constexpr std::size_t kAlphaMaskAt = 52;
-
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-Error Damaged(const char* why) { return Error{std::string("BMP ファイルが壊れています: ") + why}; }
 
 // Expands run-length encoded rows into one palette index a byte, laid out
 // as top-down rows of `stride` bytes. Runs that reach past the picture are
@@ -107,104 +99,32 @@ bool RleDataCanFill(std::int64_t width, std::int64_t height, std::uint64_t dataB
 }
 
 Status DecodeBmp(std::string_view fileBytes, TBitmap& bitmap) {
+    Result<BmpHeader> read = ReadBmpHeader(fileBytes, fileBytes.size());
+    if (!read) return read.error();
+    BmpHeader& header = read.value();
     const auto* file = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
-    const std::size_t size = fileBytes.size();
-    if (size < 14 + 12 || file[0] != 'B' || file[1] != 'M') return Damaged("BM で始まっていません");
-    const std::uint32_t bitsOffset = U32(file + 10);
-    const std::uint8_t* header = file + 14;
-    const std::uint32_t headerSize = U32(header);
-    if (headerSize < 12 || 14 + std::size_t{headerSize} > size) return Damaged("ヘッダーが短すぎます");
-
-    // Rebuild the header and colour table in the layout the DIB reader takes.
-    SpiBitmapInfoHeader h{};
-    std::vector<std::uint8_t> info;
-    std::size_t tableAt = 14 + headerSize;
-    std::size_t entrySize = 4;
-    if (headerSize == 12) {  // OS/2: 16-bit sides, three-byte palette entries
-        h.width = U16(header + 4);
-        h.height = static_cast<std::int16_t>(U16(header + 6));
-        h.planes = U16(header + 8);
-        h.bitCount = U16(header + 10);
-        entrySize = 3;
-    } else {
-        if (headerSize < 40) return Damaged("ヘッダーが短すぎます");
-        std::memcpy(&h, header, sizeof h);
-    }
-    // Refused before anything of the declared size is looked at.
-    if (static_cast<std::int64_t>(h.width) > SPI_MAX_SIDE ||
-        std::abs(static_cast<std::int64_t>(h.height)) > SPI_MAX_SIDE ||
-        static_cast<std::uint64_t>(std::max(h.width, 0)) * std::abs(static_cast<std::int64_t>(h.height)) >
-            SPI_MAX_PIXELS)
-        return Error{"BMP ファイルの画像が大きすぎます"};
-    const std::uint32_t compression = h.compression;
-    const bool alphaFields = compression == kAlphaBitfields;
-    const bool fields = compression == SPI_BITFIELDS || alphaFields;
-    const bool rle = compression == kRle8 || compression == kRle4;
-    if (rle && (h.bitCount != (compression == kRle8 ? 8 : 4) || h.height < 0))
-        return Damaged("圧縮形式とビット数が合いません");
-
-    std::size_t colours = 0;
-    if (h.bitCount <= 8) colours = h.clrUsed ? h.clrUsed : std::size_t{1} << h.bitCount;
-    // An OS/2 header has no colour count: the palette fills the room before
-    // the pixels.
-    if (headerSize == 12 && h.bitCount <= 8 && bitsOffset > tableAt)
-        colours = std::min(colours, (bitsOffset - tableAt) / entrySize);
-    if (colours > 256) return Damaged("パレットが大きすぎます");
-    // Bit-field masks follow a 40-byte header in the file: red, green and
-    // blue, and alpha after them for BI_ALPHABITFIELDS. Only the first three
-    // reach the pixel reader.
-    std::size_t masksSize = (fields && headerSize == 40) ? 12 : 0;
-    std::size_t fileMasksSize = masksSize && alphaFields ? 16 : masksSize;
-    if (tableAt + fileMasksSize + colours * entrySize > size) return Damaged("パレットが途中で切れています");
-    std::uint32_t alphaMask = 0;
-    if (h.bitCount == 16 || h.bitCount == 32) {
-        if (headerSize >= kAlphaMaskAt + 4)
-            alphaMask = U32(header + kAlphaMaskAt);
-        else if (alphaFields && headerSize == 40)
-            alphaMask = U32(file + tableAt + 12);
-    }
-
-    h.size = sizeof h;
-    h.clrUsed = static_cast<std::uint32_t>(colours);
-    h.compression = rle ? SPI_RGB : fields ? SPI_BITFIELDS : compression;
-    if (rle) h.bitCount = 8;  // expanded to one index a byte below
-    info.resize(sizeof h + masksSize + colours * 4);
-    std::memcpy(info.data(), &h, sizeof h);
-    if (masksSize) std::memcpy(info.data() + sizeof h, file + tableAt, masksSize);
-    if (fields && headerSize > 40) {
-        // Masks inside a longer header: hand them over after ours.
-        if (headerSize < 52) return Damaged("ビットフィールドがありません");
-        info.insert(info.begin() + sizeof h, header + 40, header + 52);
-    }
-    for (std::size_t c = 0; c < colours; ++c) {
-        const std::uint8_t* e = file + tableAt + fileMasksSize + c * entrySize;
-        std::uint8_t* q = info.data() + info.size() - colours * 4 + c * 4;
+    std::uint8_t* table = header.info.data() + header.info.size() - header.colours * 4;
+    for (std::size_t c = 0; c < header.colours; ++c) {
+        const std::uint8_t* e = file + header.paletteAt + c * header.paletteEntrySize;
+        std::uint8_t* q = table + c * 4;
         q[0] = e[0], q[1] = e[1], q[2] = e[2], q[3] = 0;
     }
 
-    if (bitsOffset >= size) return Damaged("画素データがありません");
-    const std::uint8_t* bits = file + bitsOffset;
-    std::size_t bitsSize = size - bitsOffset;
+    const std::uint8_t* bits = file + header.bitsOffset;
+    std::size_t bitsSize = fileBytes.size() - header.bitsOffset;
     std::vector<std::uint8_t> expanded;
-    if (rle) {
-        if (h.width <= 0 || h.height <= 0 || h.width > SPI_MAX_SIDE || h.height > SPI_MAX_SIDE ||
-            static_cast<std::uint64_t>(h.width) * h.height > SPI_MAX_PIXELS)
-            return Damaged("画像の大きさが不正です");
-        if (!RleDataCanFill(h.width, h.height, bitsSize)) return Damaged(kTooLittleData);
-        // Expanded straight into top-down 8-bit rows padded to 4 bytes.
-        const std::size_t stride = (static_cast<std::size_t>(h.width) + 3) & ~std::size_t{3};
-        expanded = ExpandRle(bits, bitsSize, h.width, h.height, stride, compression == kRle4);
-        reinterpret_cast<SpiBitmapInfoHeader*>(info.data())->height = -h.height;
+    if (header.rle) {
+        expanded = ExpandRle(bits, bitsSize, header.width, header.height, header.rleStride, header.rle4);
         bits = expanded.data();
         bitsSize = expanded.size();
     }
-    std::optional<DibLayout> layout = CheckDib(info.data(), info.size(), bitsSize);
-    if (!layout) return Damaged("画素データが足りないか、形式に対応していません");
+    std::optional<DibLayout> layout = CheckDib(header.info.data(), header.info.size(), bitsSize);
+    if (!layout) return BmpDamaged("画素データが足りないか、形式に対応していません");
     bitmap.SetSize(layout->width, layout->height);
     SetDIBits(*layout, bits, bitmap);
     // Bits that also carry a colour are no alpha (a BI_RGB header may
     // repeat the masks of its plain layout).
-    alphaMask &= ~(layout->masks[0] | layout->masks[1] | layout->masks[2]);
+    const std::uint32_t alphaMask = header.alphaMask & ~(layout->masks[0] | layout->masks[1] | layout->masks[2]);
     if (alphaMask && (layout->bitCount == 16 || layout->bitCount == 32))
         CompositeOnWhite(*layout, bits, alphaMask, bitmap);
     return {};

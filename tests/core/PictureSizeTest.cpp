@@ -58,6 +58,30 @@ std::string EightBitsWithColours(std::string bmp, std::uint32_t colours) {
     return bmp;
 }
 
+void Put32At(std::string& bmp, std::size_t at, std::uint32_t value) { std::memcpy(bmp.data() + at, &value, 4); }
+
+// A 4 × 4 bitmap with the given depth and colour count, its pixel block
+// large enough for any depth.
+std::string FourByFour(std::uint16_t bits, std::uint32_t colours = 0) {
+    std::string bmp = testing::MakeBmp24(4, 4, Shade) + std::string(64, '\0');
+    std::memcpy(bmp.data() + 28, &bits, 2);
+    Put32At(bmp, 46, colours);
+    Put32At(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+    return bmp;
+}
+
+// The same with bit-field compression and its three masks after the header.
+std::string BitFields(std::uint16_t bits, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    std::string bmp = FourByFour(bits);
+    Put32At(bmp, 30, 3);
+    std::string masks(12, '\0');
+    Put32At(masks, 0, red), Put32At(masks, 4, green), Put32At(masks, 8, blue);
+    bmp.insert(54, masks);
+    Put32At(bmp, 10, 54 + 12);
+    Put32At(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+    return bmp;
+}
+
 class PictureSizeTest : public ::testing::Test {
 protected:
     PictureSizeTest()
@@ -123,6 +147,39 @@ TEST_F(PictureSizeTest, RefusesWhatTheDecodersWouldRefuse) {
         Result<TPictureSize> size = ReadPictureSize(c.path);
         ASSERT_FALSE(size) << c.what;
         EXPECT_FALSE(size.error().message.empty()) << c.what;
+    }
+}
+
+// Every bitmap the decoder refuses gets no size from its header, or the
+// book would gain a page nothing can show.
+TEST_F(PictureSizeTest, BitmapHeaderAndDecoderAgree) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    };
+    const std::vector<Case> cases = {
+        {"16-bit fields", BitFields(16, 0xF800, 0x07E0, 0x001F), true},
+        {"32-bit fields", BitFields(32, 0xFF0000, 0xFF00, 0xFF), true},
+        {"1-bit fields", BitFields(1, 0xF800, 0x07E0, 0x001F), false},
+        {"4-bit fields", BitFields(4, 0xF800, 0x07E0, 0x001F), false},
+        {"8-bit fields", BitFields(8, 0xE0, 0x1C, 0x03), false},
+        {"24-bit fields", BitFields(24, 0xFF0000, 0xFF00, 0xFF), false},
+        {"a blue mask of zero", BitFields(16, 0xF800, 0x07E0, 0), false},
+        {"a red mask of zero", BitFields(32, 0, 0xFF00, 0xFF), false},
+        {"a mask with a gap", BitFields(32, 0xFF0000, 0xF0F0, 0xFF), false},
+        {"1 bit with four colours", FourByFour(1, 4), false},
+        {"1 bit with two colours", FourByFour(1, 2), true},
+        {"4 bits with 17 colours", FourByFour(4, 17), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap decoded;
+        Status status = DecodeBmp(c.bytes, decoded);
+        ASSERT_EQ(status.ok(), c.decodes) << (status ? "" : status.error().message);
+        Result<TPictureSize> size = ReadPictureSize(Put("agree.bmp", c.bytes));
+        ASSERT_EQ(size.ok(), c.decodes) << (size ? "" : size.error().message);
+        if (size) EXPECT_EQ(*size, (TPictureSize{decoded.Width(), decoded.Height()}));
     }
 }
 
