@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/fs/HostText.h"
+#include "core/fs/SystemError.h"
 
 namespace folivo {
 
@@ -17,36 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why the file system refused, as the user reads it; the rarer reasons
-// keep the system's own words.
-std::string Reason(int err) {
-    switch (err) {
-        case ENOSPC:
-            return "ディスクの空き容量が足りません";
-        case EDQUOT:
-            return "ディスクの使用量が上限に達しています";
-        case EROFS:
-            return "読み取り専用のドライブです";
-        case EACCES:
-        case EPERM:
-            return "アクセスが拒否されました";
-        case EIO:
-            return "ディスクの読み書きに失敗しました";
-        case EISDIR:
-            return "同じ名前のフォルダがあります";
-        case ENOENT:
-            return "ファイルまたはフォルダが見つかりません";
-        case ENOTDIR:
-            return "フォルダでないものがパスの途中にあります";
-        case ENAMETOOLONG:
-            return "名前が長すぎます";
-        default:
-            return std::strerror(err);
-    }
-}
-
 Error IoError(const char* what, const fs::path& path, int err) {
-    return Error{std::string(what) + ": " + DisplayPath(path) + " (" + Reason(err) + ")"};
+    return Error{std::string(what) + ": " + DisplayPath(path) + " (" + SystemErrorReason(err) + ")"};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "core/fs/HostText.h"
+#include "core/fs/SystemError.h"
 #include "core/text/Cp932.h"
 
 namespace folivo {
@@ -111,7 +111,7 @@ Result<std::ifstream> OpenWinFile(std::string_view windowsPath) {
     std::error_code ec;
     if (fs::is_directory(*host, ec)) return Error{"フォルダは開けません: " + DisplayPath(*host)};
     std::ifstream in(*host, std::ios::binary);
-    if (!in) return Error{"ファイルを開けません: " + DisplayPath(*host) + " (" + std::strerror(errno) + ")"};
+    if (!in) return Error{"ファイルを開けません: " + DisplayPath(*host) + " (" + SystemErrorReason(errno) + ")"};
     return in;
 }
 

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "core/image/AreaScale.h"
+#include "core/image/JpegMessages.h"
 #include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
 #include "spi_jpeg_limits.h"
@@ -38,6 +39,9 @@ struct Decompressor {
     SpiJpegScanLimit scans{};
     Decompressor() {
         info.err = jpeg_std_error(&errors.base);
+        // Its reasons reach the user, who reads Japanese.
+        errors.base.jpeg_message_table = JapaneseJpegMessages();
+        errors.base.last_jpeg_message = kLastJpegMessage;
         errors.base.error_exit = OnError;
         errors.base.emit_message = Quiet;
         jpeg_create_decompress(&info);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "TempTree.h"
 #include "TestImages.h"
@@ -290,6 +292,65 @@ TEST(DecodeJpeg, HandlesThePublicCorpusWithoutCrashing) {
         }
     }
     EXPECT_GT(decoded, 10);
+}
+
+// Words of two or more ASCII letters in a reason, other than the names of
+// the format and its markers: left-over English.
+std::vector<std::string> EnglishWords(const std::string& reason) {
+    static const std::set<std::string> names = {"JPEG", "SOF", "SOS", "SOI", "DHT", "DQT", "DAC",
+                                                "DCT", "IDCT", "DNL", "Ss", "Se", "Ah", "Al", "libjpeg"};
+    std::vector<std::string> words;
+    std::string word;
+    bool afterDigit = false;  // "0x89" is a number
+    for (std::size_t i = 0; i <= reason.size(); ++i) {
+        const char c = i < reason.size() ? reason[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c)) && !afterDigit) {
+            word += c;
+            continue;
+        }
+        if (word.size() >= 2 && !names.count(word)) words.push_back(word);
+        word.clear();
+        afterDigit = std::isalnum(static_cast<unsigned char>(c)) && (afterDigit || std::isdigit(static_cast<unsigned char>(c)));
+    }
+    return words;
+}
+
+TEST(DecodeJpeg, ReasonsAreJapanese) {
+    const std::string good = testing::MakeJpeg(16, 8, [](int, int) { return 0x808080u; });
+    // The frame header's marker and precision byte.
+    const std::size_t sof = good.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    std::string lossless = good, twelveBits = good, badHuffman = good;
+    lossless[sof + 1] = '\xC3';
+    twelveBits[sof + 4] = 12;
+    const std::size_t dht = good.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    badHuffman.replace(dht + 5, 16, std::string(16, '\xFF'));  // more codes than lengths allow
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // the whole reason, where it is one to pin down
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", "", "JPEG ファイルを読めません: ファイルが空です"},
+        {"a PNG", testing::MakePng(4, 4, [](int, int) { return 0u; }),
+         "JPEG ファイルを読めません: JPEG ファイルではありません: 先頭が 0x89 0x50 です"},
+        {"text", "not a picture", nullptr},
+        {"a lossless JPEG", lossless, nullptr},
+        {"12-bit samples", twelveBits, nullptr},
+        {"a broken Huffman table", badHuffman, nullptr},
+        {"the header alone", good.substr(0, sof + 4), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bitmap;
+        Status status = DecodeJpeg(c.bytes, bitmap);
+        ASSERT_FALSE(status);
+        if (c.reason) {
+            EXPECT_EQ(status.error().message, c.reason);
+        }
+        EXPECT_EQ(EnglishWords(status.error().message), std::vector<std::string>{}) << status.error().message;
+    }
 }
 
 TEST(PictureFile, ChoosesTheDecoderByExtensionWithoutRegardToCase) {

@@ -95,7 +95,10 @@ TEST(WinFiles, OpenTestAndReplaceGoThroughTheDriveMap) {
     ASSERT_TRUE(OpenWinFile("D:\\BOOKS\\STORY.FOLVL"));
     EXPECT_FALSE(OpenWinFile("D:\\books"));
     EXPECT_FALSE(ReadWinFile("D:\\books"));
-    EXPECT_FALSE(OpenWinFile("D:\\nothing.folvL"));
+    Result<std::ifstream> missing = OpenWinFile("D:\\nothing.folvL");
+    ASSERT_FALSE(missing);
+    // The system's reason, in the user's language.
+    EXPECT_TRUE(missing.error().message.ends_with("(ファイルまたはフォルダが見つかりません)")) << missing.error().message;
     EXPECT_EQ(*ReadWinFile("d:\\books\\story.folvl"), "0,0,1,1,x\r\n");
 
     ASSERT_TRUE(ReplaceWinFile("d:\\books\\story.folvl", "new"));
