@@ -42,15 +42,11 @@ std::optional<TInstalledFolders> InstalledFolders(const fs::path& programFolder)
     return installed;
 }
 
-std::vector<std::string> PlugInMasks(const fs::path& programFolder) {
+std::vector<fs::path> PlugInFolders(const fs::path& programFolder) {
     std::vector<fs::path> folders{programFolder / "Plug-in"};
     if (std::optional<TInstalledFolders> installed = InstalledFolders(programFolder))
         folders.push_back(installed->PlugIns);
-    std::vector<std::string> masks;
-    for (const fs::path& folder : folders) {
-        if (Result<std::string> windows = HostToWin(folder)) masks.push_back(*windows + "\\*.spi");
-    }
-    return masks;
+    return folders;
 }
 
 fs::path DemoLibraryFolder(const fs::path& programFolder) {

@@ -38,10 +38,11 @@ const TInstallLayout& InstallLayout();
 // build folder) has none.
 std::optional<TInstalledFolders> InstalledFolders(const std::filesystem::path& programFolder);
 
-// The masks the plug-in host loads, in this order: "Plug-in" beside the
-// program, then an installed program's plug-in folder. Windows paths
-// ("Z:\usr\bin\Plug-in\*.spi"); a folder that no drive holds is left out.
-std::vector<std::string> PlugInMasks(const std::filesystem::path& programFolder);
+// The folders the plug-in host loads, in this order: "Plug-in" beside the
+// program, then an installed program's plug-in folder. They are folders of
+// this file system and need no drive: a program on no mapped drive still
+// reads every format its plug-ins read.
+std::vector<std::filesystem::path> PlugInFolders(const std::filesystem::path& programFolder);
 
 // The folder of the demo library: "Demo" in an installed program's data
 // folder, else beside the program.

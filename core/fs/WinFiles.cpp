@@ -76,15 +76,19 @@ std::vector<WinDirEntry> ListWinDirectory(std::string_view pattern) {
     if (folder.size() == 2) folder += "\\";
     Result<fs::path> host = WinToHost(folder);
     if (!host) return entries;
+    return ListHostDirectory(*host, mask);
+}
 
+std::vector<WinDirEntry> ListHostDirectory(const fs::path& folder, std::string_view mask) {
+    std::vector<WinDirEntry> entries;
     std::error_code ec;
-    fs::directory_iterator it(*host, ec);
+    fs::directory_iterator it(folder, ec);
     if (ec) return entries;
     for (const fs::directory_entry& entry : it) {
         std::string hostName = entry.path().filename().string();
         Result<std::string> name = cp932::FromUtf8(hostName);
         if (!name || !MatchesWinMask(*name, mask)) continue;
-        entries.push_back({*name, AttributesOf(entry.path(), hostName)});
+        entries.push_back({*name, AttributesOf(entry.path(), hostName), entry.path()});
     }
     std::sort(entries.begin(), entries.end(), [](const WinDirEntry& a, const WinDirEntry& b) {
         std::string ua = cp932::AsciiUpper(a.name), ub = cp932::AsciiUpper(b.name);

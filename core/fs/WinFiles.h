@@ -33,6 +33,7 @@ struct WinFileAttributes {
 struct WinDirEntry {
     std::string name;  // code page 932
     WinFileAttributes attributes;
+    std::filesystem::path host;  // the entry on this file system
 };
 
 // The entries of a folder that match a mask, as in "D:\scans\*.gpa". The
@@ -43,6 +44,10 @@ struct WinDirEntry {
 // never depend on the order of this file system. A folder that cannot be
 // listed gives nothing.
 std::vector<WinDirEntry> ListWinDirectory(std::string_view windowsPattern);
+
+// The same for a folder of this file system, which need not be on any
+// mapped drive (the programs' own plug-in folder).
+std::vector<WinDirEntry> ListHostDirectory(const std::filesystem::path& folder, std::string_view mask);
 
 // True when the mask matches the name (both code page 932).
 bool MatchesWinMask(std::string_view name, std::string_view mask);

@@ -19,12 +19,6 @@ Fn Symbol(void* module, const char* name) {
     return module ? reinterpret_cast<Fn>(::dlsym(module, name)) : nullptr;
 }
 
-void* OpenModule(const std::string& windowsPath) {
-    Result<std::filesystem::path> host = WinToHost(windowsPath);
-    if (!host) return nullptr;
-    return ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
 // Releases both result blocks of GetPicture whatever happens. Only blocks
 // that carry the block magic were made by spi_alloc; anything else a
 // misbehaving plug-in hands back is not ours to free, and one block given
@@ -59,50 +53,72 @@ void TSusiePlugIn::Loaded() {
 }
 
 int TSusiePlugIn::LoadPlugIns(std::string_view fileMask) {
-    // One buffer for every call, never cleared in between: a plug-in that
-    // writes nothing leaves the previous answer in it.
-    char buffer[SPI_INFO_BUFFER_SIZE] = {};
-    auto readItem = [&](TPlug& plug, std::int32_t item) {
-        plug.GetPluginInfo(item, buffer, SPI_INFO_BUFFER_SIZE - 1);
-        return std::string(buffer, ::strnlen(buffer, sizeof buffer));
-    };
-
     std::size_t sep = cp932::LastDelimiter(fileMask, "\\:");
     const std::string folder(sep == std::string_view::npos ? std::string_view() : fileMask.substr(0, sep + 1));
     std::vector<std::string> names;
     for (const WinDirEntry& entry : ListWinDirectory(fileMask))
         if (!entry.attributes.hidden) names.push_back(folder + entry.name);
 
+    TInfoBuffer buffer{};
     int added = 0;
     for (const std::string& name : names) {
-        auto plug = std::make_unique<TPlug>();
-        plug->FileName = name;
-        bool usable = IsNewPlugIn(name);
-        plug->Module = OpenModule(name);
-        if (!plug->Module) usable = false;
-        plug->GetPluginInfo = Symbol<SpiGetPluginInfoFn>(plug->Module, "GetPluginInfo");
-        if (!plug->GetPluginInfo) {
-            usable = false;
-        } else {
-            plug->ApiVersion = readItem(*plug, 0);
-            plug->PlugInName = readItem(*plug, 1);
-            plug->FileTypeName = readItem(*plug, 3);
-            plug->FileMask = cp932::AsciiUpper(readItem(*plug, 2));
-            if (plug->ApiVersion != SPI_API_VERSION) usable = false;
-            plug->GetPictureInfo = Symbol<SpiGetPictureInfoFn>(plug->Module, "GetPictureInfo");
-            plug->IsSupported = Symbol<SpiIsSupportedFn>(plug->Module, "IsSupported");
-            plug->GetPicture = Symbol<SpiGetPictureFn>(plug->Module, "GetPicture");
-            plug->GetPreview = Symbol<SpiGetPreviewFn>(plug->Module, "GetPreview");
-        }
-        if (usable) {
-            FFilter += plug->FileTypeName + "   [" + plug->FileMask + "]|" + plug->FileMask + "|";
-            FPlugIns.push_back(std::move(plug));
-            ++added;
-        } else if (plug->Module) {
-            ::dlclose(plug->Module);
-        }
+        Result<std::filesystem::path> host = WinToHost(name);
+        if (AddPlugIn(name, host ? *host : std::filesystem::path(), buffer)) ++added;
     }
     return added;
+}
+
+int TSusiePlugIn::LoadPlugInFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const WinDirEntry& entry : ListHostDirectory(folder, "*.spi"))
+        if (!entry.attributes.hidden) files.push_back(entry.host);
+
+    TInfoBuffer buffer{};
+    int added = 0;
+    for (const std::filesystem::path& file : files) {
+        Result<std::string> windows = HostToWin(file);
+        if (AddPlugIn(windows ? *windows : std::string(), file, buffer)) ++added;
+    }
+    return added;
+}
+
+bool TSusiePlugIn::AddPlugIn(std::string fileName, std::filesystem::path hostFile, TInfoBuffer& buffer) {
+    auto readItem = [&](TPlug& plug, std::int32_t item) {
+        plug.GetPluginInfo(item, buffer.data(), SPI_INFO_BUFFER_SIZE - 1);
+        return std::string(buffer.data(), ::strnlen(buffer.data(), buffer.size()));
+    };
+
+    auto plug = std::make_unique<TPlug>();
+    plug->FileName = std::move(fileName);
+    plug->HostFile = std::move(hostFile);
+    // A module no drive holds is told apart by its place on this file system.
+    bool usable = plug->FileName.empty()
+                      ? std::none_of(FPlugIns.begin(), FPlugIns.end(),
+                                     [&](const std::unique_ptr<TPlug>& p) { return p->HostFile == plug->HostFile; })
+                      : IsNewPlugIn(plug->FileName);
+    if (!plug->HostFile.empty()) plug->Module = ::dlopen(plug->HostFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!plug->Module) usable = false;
+    plug->GetPluginInfo = Symbol<SpiGetPluginInfoFn>(plug->Module, "GetPluginInfo");
+    if (!plug->GetPluginInfo) {
+        usable = false;
+    } else {
+        plug->ApiVersion = readItem(*plug, 0);
+        plug->PlugInName = readItem(*plug, 1);
+        plug->FileTypeName = readItem(*plug, 3);
+        plug->FileMask = cp932::AsciiUpper(readItem(*plug, 2));
+        if (plug->ApiVersion != SPI_API_VERSION) usable = false;
+        plug->GetPictureInfo = Symbol<SpiGetPictureInfoFn>(plug->Module, "GetPictureInfo");
+        plug->IsSupported = Symbol<SpiIsSupportedFn>(plug->Module, "IsSupported");
+        plug->GetPicture = Symbol<SpiGetPictureFn>(plug->Module, "GetPicture");
+        plug->GetPreview = Symbol<SpiGetPreviewFn>(plug->Module, "GetPreview");
+    }
+    if (!usable) {
+        if (plug->Module) ::dlclose(plug->Module);
+        return false;
+    }
+    FFilter += plug->FileTypeName + "   [" + plug->FileMask + "]|" + plug->FileMask + "|";
+    FPlugIns.push_back(std::move(plug));
+    return true;
 }
 
 void TSusiePlugIn::UnloadPlugIns() {

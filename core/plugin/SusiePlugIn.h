@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,8 @@ namespace folivo {
 // One loaded decoder plug-in. The host owns the record and its module.
 struct TPlug {
     void* Module = nullptr;    // the dlopen() handle
-    std::string FileName;      // the module's Windows path
+    std::string FileName;      // the module's Windows path; empty when no drive holds it
+    std::filesystem::path HostFile;  // the module on this file system
     std::string ApiVersion;    // GetPluginInfo item 0
     std::string PlugInName;    // item 1
     std::string FileMask;      // item 2, upper-cased
@@ -71,6 +73,10 @@ public:
     // Loads every plug-in matching a Windows file mask such as
     // "C:\apps\Plug-in\*.spi"; returns how many this call added.
     virtual int LoadPlugIns(std::string_view fileMask);
+    // Loads every "*.spi" of a folder of this file system, whether or not a
+    // drive holds it: the programs' own plug-in folders are found from the
+    // program file, not through the drive map.
+    int LoadPlugInFolder(const std::filesystem::path& folder);
     virtual void UnloadPlugIns();
     virtual TPlug* GetPlugIn(int index);
     // Decodes a file (Windows path). Throws TFileError when the file cannot
@@ -91,6 +97,12 @@ public:
     void SetOnWorking(TWorking handler) { FOnWorking = std::move(handler); }
 
 private:
+    // One buffer for every plug-in a call loads, never cleared in between:
+    // a plug-in that writes nothing leaves the previous answer in it.
+    using TInfoBuffer = std::array<char, SPI_INFO_BUFFER_SIZE>;
+    // Loads one module and adds it when it is usable and not loaded yet.
+    bool AddPlugIn(std::string fileName, std::filesystem::path hostFile, TInfoBuffer& buffer);
+
     friend std::int32_t ProgressCallback(std::int32_t nNum, std::int32_t nDenom, std::intptr_t lData);
 
     bool FAutoSusie = false;

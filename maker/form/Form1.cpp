@@ -130,7 +130,8 @@ void TForm1::BuildMenus() {
 
 void TForm1::FormCreate() {
     // The plug-ins beside the program, then those of an install.
-    for (const std::string& mask : folivo::PlugInMasks(folivo::ProgramHostFolder())) SusiePlugIn1.LoadPlugIns(mask);
+    for (const std::filesystem::path& folder : folivo::PlugInFolders(folivo::ProgramHostFolder()))
+        SusiePlugIn1.LoadPlugInFolder(folder);
 }
 
 // The header and the status bar hold to the top and bottom edges; the

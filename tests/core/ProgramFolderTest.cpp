@@ -44,19 +44,18 @@ TEST(InstalledFolders, AreFoundFromABinFolderWhosePrefixHoldsOurData) {
     EXPECT_FALSE(InstalledFolders(portable));
 }
 
-TEST(PlugInMasks, TheProgramsOwnFolderComesBeforeTheInstalledOne) {
+TEST(PlugInFolders, TheProgramsOwnFolderComesBeforeTheInstalledOne) {
     TempTree tree;
     ScopedDriveMap drives(DriveZAt(tree.Root()));
     const testing::FakeInstall install = MakeFakeInstall(tree.Root() / "usr");
     const fs::path portable = tree.Folder("apps/folivo");
 
-    const std::vector<std::string> installed = PlugInMasks(install.bin);
-    ASSERT_EQ(installed.size(), 2u);
-    EXPECT_EQ(installed[0], "Z:\\usr\\bin\\Plug-in\\*.spi");
-    EXPECT_EQ(installed[1], *HostToWin(install.plugIns) + "\\*.spi");
-    EXPECT_EQ(PlugInMasks(portable), (std::vector<std::string>{"Z:\\apps\\folivo\\Plug-in\\*.spi"}));
-    // A program no drive holds has no plug-in folder to name.
-    EXPECT_EQ(PlugInMasks("/elsewhere/bin"), std::vector<std::string>{});
+    EXPECT_EQ(PlugInFolders(install.bin), (std::vector<fs::path>{install.bin / "Plug-in", install.plugIns}));
+    EXPECT_EQ(PlugInFolders(portable), (std::vector<fs::path>{portable / "Plug-in"}));
+    // A program no drive holds still has its plug-ins.
+    EXPECT_EQ(PlugInFolders("/elsewhere/bin"), (std::vector<fs::path>{"/elsewhere/bin/Plug-in"}));
+    ScopedDriveMap noDrives{DriveMap{}};
+    EXPECT_EQ(PlugInFolders(install.bin), (std::vector<fs::path>{install.bin / "Plug-in", install.plugIns}));
 }
 
 TEST(DemoLibraryFolder, LiesInTheDataFolderOfAnInstallAndBesideAPortableProgram) {

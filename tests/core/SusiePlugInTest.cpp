@@ -92,6 +92,36 @@ TEST_F(PlugInFolder, RefusesWhatCannotServeAndSkipsHiddenFiles) {
     EXPECT_EQ(host.LoadPlugIns("Q:\\*.spi"), 0);
 }
 
+TEST_F(PlugInFolder, AFolderNoDriveHoldsIsLoadedFromThisFileSystem) {
+    Install("xyz", "a.spi", "off-drive/Plug-in");
+    Install("xyz_second", "B.SPI", "off-drive/Plug-in");
+    Install("xyz", ".hidden.spi", "off-drive/Plug-in");
+    Install("xyz", "d.txt", "off-drive/Plug-in");
+    drives.emplace(DriveMap{});  // no letter holds the folder
+    const fs::path folder = tree.Root() / "off-drive/Plug-in";
+    TSusiePlugIn host;
+    ASSERT_EQ(host.LoadPlugInFolder(folder), 2);
+    EXPECT_EQ(host.GetPlugIn(0)->HostFile, folder / "a.spi");
+    EXPECT_EQ(host.GetPlugIn(0)->FileName, "");
+    EXPECT_EQ(host.GetPlugIn(1)->HostFile, folder / "B.SPI");
+    std::vector<uint8_t> file = Picture(XYZ_MODE_DECODE);
+    TBitmap bitmap;
+    ASSERT_TRUE(host.DecodeMemory(file.data(), file.size(), &bitmap));
+    EXPECT_EQ(bitmap.Pixel(4, 2), Rgb(40, 40, 200));
+    // Loaded once only, like a folder a drive holds.
+    EXPECT_EQ(host.LoadPlugInFolder(folder), 0);
+    EXPECT_EQ(host.LoadPlugInFolder(tree.Root() / "nowhere"), 0);
+
+    // Where a drive does hold it, the record names it as a mask load would.
+    DriveMap map;
+    map.Set('P', tree.Root());
+    drives.emplace(std::move(map));
+    TSusiePlugIn named;
+    ASSERT_EQ(named.LoadPlugInFolder(folder), 2);
+    EXPECT_EQ(named.GetPlugIn(0)->FileName, "P:\\off-drive\\Plug-in\\a.spi");
+    EXPECT_EQ(named.LoadPlugIns("P:\\off-drive\\Plug-in\\*.spi"), 0);
+}
+
 TEST_F(PlugInFolder, APlugInLackingAnEntryPointIsNeverAsked) {
     Install("no_issupported", "a.spi");
     Install("no_getpicture", "b.spi");

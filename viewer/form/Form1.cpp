@@ -34,9 +34,8 @@ TForm1::TForm1(Platform& machine, std::filesystem::path programFolder)
 TForm1::~TForm1() { machine.SetInputHandler(nullptr); }
 
 void TForm1::FormCreate() {
-    // The plug-ins beside the program, then those of an install, found
-    // through the drive map like every other path.
-    for (const std::string& mask : PlugInMasks(ProgramHostFolder)) SusiePlugIn1.LoadPlugIns(mask);
+    // The plug-ins beside the program, then those of an install.
+    for (const std::filesystem::path& folder : PlugInFolders(ProgramHostFolder)) SusiePlugIn1.LoadPlugInFolder(folder);
 
     ShowDisplay(TDisplayKind::Window, TResolution::R640x480);
     ScreenMode = TScreenMode::Title;
