@@ -16,9 +16,11 @@
 #include "maker/form/Form2.h"
 #include "maker/form/Form3.h"
 #include "maker/form/Form4.h"
+#include "qtshared/JapaneseQtTexts.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    folivo::UseJapaneseQtTexts(application);
     try {
         zelkit::TForm1 form1;
         form1.FormCreate();

@@ -41,7 +41,7 @@ TEST(DebianPackage, HoldsBothProgramsWithTheirFilesAndDeclaresWhatTheyNeed) {
 
     const CommandResult depends = RunCommand({"dpkg-deb", "-f", deb.string(), "Depends"});
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libjpeg62-turbo", "libpng16-16", "libgif7", "libwebp7",
-                                "qt6-qpa-plugins", "fonts-ipafont-gothic"})
+                                "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-ipafont-gothic"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in " << depends.output;
 
     // The demo group names the books where the package installs them.

@@ -11,12 +11,14 @@
 
 #include "core/fs/ProgramFolder.h"
 #include "core/ini/IniFile.h"
+#include "qtshared/JapaneseQtTexts.h"
 #include "viewer/form/Form1.h"
 #include "viewer/form/Settings.h"
 #include "viewer/platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    folivo::UseJapaneseQtTexts(app);
     const std::filesystem::path programFolder = folivo::ProgramHostFolder();
 
     // How often a paced present may come; 0 leaves the display unpaced.
