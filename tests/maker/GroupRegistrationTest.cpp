@@ -127,7 +127,7 @@ TEST_F(GroupRegistration, GroupsMarkedReadOnlyAreNamedAndCannotBeChosen) {
     EXPECT_EQ(Contents("prog/shelf/open.gpa"), "E:\\Book.folvL\r\n");
     EXPECT_EQ(Contents("d/locked.gpa"), "e:\\a.folvL\r\n");
     form4.SearchGroups();
-    EXPECT_EQ(Items(form4.ListBox1), (std::vector<QString>{QStringLiteral("e:\\prog\\shelf\\open.gpa"),
+    ASSERT_EQ(Items(form4.ListBox1), (std::vector<QString>{QStringLiteral("e:\\prog\\shelf\\open.gpa"),
                                                            QStringLiteral("D:\\locked.gpa（読み取り専用）")}));
     EXPECT_FALSE(form4.ListBox1->item(1)->flags() & (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     // Made current anyway, it shows nothing and takes nothing.
