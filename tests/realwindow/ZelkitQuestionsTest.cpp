@@ -10,7 +10,8 @@ namespace realwindow {
 namespace {
 
 constexpr QRgb kScanColour = 0xD04040;
-constexpr int kNewItem = 0;
+// The first press of the arrow key in a menu opened by a click lights its first item.
+constexpr int kNewItem = 1;
 const std::string kBookRow = "0,0,1200,900,d:\\scans\\vol1\\p1.jpg\r\n";
 
 class ZelkitQuestionsTest : public ZelkitTest {
