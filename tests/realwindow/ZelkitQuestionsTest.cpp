@@ -32,9 +32,21 @@ protected:
 
     // Closes the window as its title bar's close button does, through the
     // window manager.
-    void CloseAsTheWindowManagerDoes(WindowId window) {
-        Hands().Activate(window);
-        Hands().Key("alt+F4");
+    void CloseAsTheWindowManagerDoes(WindowId window) { X().AskToClose(window); }
+
+    // The menu bar is painted again once a window over it has gone; a
+    // click aimed at its titles needs them on the screen.
+    void WaitForTheMenuBar() {
+        ASSERT_EQ(WaitForScreen([&](const QImage& shot) -> std::string {
+                      const auto titles = MenuBarTitles(shot, X().ClientArea(MainWindow()));
+                      return static_cast<int>(titles.size()) > kFileMenu ? "" : "the main window's menu bar shows no titles";
+                  }),
+                  "");
+    }
+
+    void ChooseFromTheMenu(int title, int steps) {
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMenuBar());
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(title, steps));
     }
 
     // The question about the modified list, once it is shown.
@@ -43,6 +55,7 @@ protected:
     // Saves the list through the dialog under a name of its own and says
     // what that file holds: the list as it is now.
     std::string SavedList() {
+        WaitForTheMenuBar();
         SaveAsThroughTheDialog("kept");
         if (const std::string answered = Answer("確認", "n"); !answered.empty()) return answered;
         const fs::path book = User().Library() / "scans" / "kept.folvL";
@@ -54,18 +67,18 @@ protected:
 TEST_F(ZelkitQuestionsTest, LeavingTheQuestionOfExitOrNewKeepsTheListAndTheProgram) {
     ASSERT_NO_FATAL_FAILURE(MakeABookOfOneScan());
 
-    ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kExitItem));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu(kFileMenu, kExitItem));
     ASSERT_EQ(Answer("Zelkit", "Escape"), "") << "Exit asked nothing about the modified list";
     EXPECT_FALSE(Program().Process().WaitForExit(Bound(1500))) << "Escape on Exit's question ended Zelkit";
 
-    ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kExitItem));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu(kFileMenu, kExitItem));
     const std::optional<ClientWindow> question = TheQuestion();
     ASSERT_TRUE(question) << "Exit asked nothing about the modified list";
     CloseAsTheWindowManagerDoes(question->id);
     ASSERT_TRUE(WaitUntilGone(question->id)) << "the question stayed after its close button";
     EXPECT_FALSE(Program().Process().WaitForExit(Bound(1500))) << "closing Exit's question ended Zelkit";
 
-    ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kNewItem));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu(kFileMenu, kNewItem));
     ASSERT_EQ(Answer("Zelkit", "Escape"), "") << "New asked nothing about the modified list";
     // New went on to start over: its start menu shares the question's title.
     EXPECT_FALSE(WaitForWindow(*zelkit_, "Zelkit", Bound(2000))) << "Escape on New's question started over";
@@ -100,6 +113,7 @@ TEST_F(ZelkitQuestionsTest, SaveAsAsksBeforeReplacingTheBookMadeEarlierFromTheSa
     const fs::path earlier = User().Write("library/scans/vol1.folvL", "0,0,10,10,d:\\scans\\old.jpg\r\n");
     ASSERT_NO_FATAL_FAILURE(MakeABookOfOneScan());
 
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenuBar());
     ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
     Hands().Key("Return");
     ASSERT_EQ(Answer("確認", "Escape"), "") << "Save As asked nothing before replacing " << earlier;
@@ -110,6 +124,7 @@ TEST_F(ZelkitQuestionsTest, SaveAsAsksBeforeReplacingTheBookMadeEarlierFromTheSa
     ASSERT_TRUE(WaitUntilGone(again->id)) << "the save dialog stayed after Escape";
     EXPECT_EQ(User().Read(earlier), "0,0,10,10,d:\\scans\\old.jpg\r\n");
 
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenuBar());
     ASSERT_NO_FATAL_FAILURE(OpenTheSaveDialog());
     Hands().Key("Return");
     ASSERT_EQ(Answer("確認", "y"), "") << "Save As asked nothing before replacing " << earlier;
