@@ -32,11 +32,14 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 // True when writing the list to name would replace a file other than the
-// one the list belongs to (ownFile, "0" when it has none).
+// one the list belongs to (ownFile, "0" when it has none). A folder of
+// that name is never replaced: the write itself refuses it and says so.
 bool TForm1::ReplacesAnotherFile(const std::string& name, const std::string& ownFile) {
     const folivo::Result<std::filesystem::path> target = folivo::WinToHost(name);
     std::error_code error;
-    if (!target || !std::filesystem::exists(std::filesystem::symlink_status(*target, error))) return false;
+    if (!target) return false;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(*target, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
     const folivo::Result<std::filesystem::path> own = folivo::WinToHost(ownFile);
     return !own || !std::filesystem::equivalent(*target, *own, error);
 }
