@@ -29,4 +29,14 @@ std::vector<TGroupFileFound> FindGroupFiles();
 std::vector<TGroupFileFound> FindGroupFiles(std::string_view programFolder,
                                             const std::vector<std::string>& moreFolders);
 
+// The same search, with the group files it passes over only because they
+// are marked read-only (plain otherwise), in search order: the maker names
+// them to a user who looks for a group to add a book to.
+struct TGroupSearch {
+    std::vector<TGroupFileFound> Found;
+    std::vector<TGroupFileFound> ReadOnly;
+};
+TGroupSearch SearchGroupFiles(std::string_view programFolder);
+TGroupSearch SearchGroupFiles();
+
 }  // namespace folivo

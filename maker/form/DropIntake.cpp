@@ -13,6 +13,7 @@
 #include "core/text/Cp932.h"
 #include "maker/form/Form1.h"
 #include "maker/form/Form3.h"
+#include "maker/model/DroppedList.h"
 
 namespace zelkit {
 
@@ -214,6 +215,7 @@ void TDropIntake::GroupIntake(const std::string& name) {
     if (kind == TFileKind::fkBook || kind == TFileKind::fkBookLeft || kind == TFileKind::fkBookRight) {
         // A group line keeps the name as dropped, case and all.
         if (!FitsLine(name, name, kLongestMakerGroupLine)) return;
+        if (!ReadListFile(name)) return;
         F.Entries.SetModified(true);
         F.Entries.AddRow(name);
         F.ListBox1->scrollTo(F.Entries.index(F.Entries.Count() - 1));
@@ -234,23 +236,29 @@ void TDropIntake::GroupIntake(const std::string& name) {
 }
 
 // Every piece becomes a row as it stands, blank ones too: nothing is
-// parsed, so the file is saved again as it was read.
+// parsed, so the file is saved again as it was read. A file that is not
+// text of its kind (a picture or a program under a book's name) adds
+// nothing.
 bool TDropIntake::ExpandFile(const std::string& name) {
+    const std::optional<std::vector<std::string>> rows = ReadListFile(name);
+    if (!rows) return false;
+    for (const std::string& row : *rows) F.Entries.AddRow(row);
+    return true;
+}
+
+std::optional<std::vector<std::string>> TDropIntake::ReadListFile(const std::string& name) {
     folivo::Result<std::ifstream> file = folivo::OpenWinFile(name);
     if (!file) {
         Refuse(name, file.error().message);
-        return false;
+        return std::nullopt;
     }
-    std::vector<std::string> rows;
-    while (std::optional<std::string> piece =
-               folivo::ReadLinePiece(file.value(), folivo::kBookLineCapacity, folivo::LineEnds::Text))
-        rows.emplace_back(folivo::TrimLine(*piece));
-    if (file.value().bad()) {
-        Refuse(name, "ファイルを読み終えられませんでした");
-        return false;
+    const TFileKind kind = folivo::FileKindOf(name);
+    folivo::Result<std::vector<std::string>> rows = ReadDroppedList(file.value(), kind);
+    if (!rows) {
+        Refuse(name, rows.error().message);
+        return std::nullopt;
     }
-    for (const std::string& row : rows) F.Entries.AddRow(row);
-    return true;
+    return std::move(rows).value();
 }
 
 // The preview shows the last image taken in; only its picture is decoded

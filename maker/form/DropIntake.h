@@ -11,11 +11,12 @@
 // drive map before anything else, so rows hold what they would on Windows.
 // A dropped folder stands for the pictures directly inside it, in natural
 // name order. Whatever cannot be taken in (no Windows name, a line the
-// viewer would cut, a picture no decoder reads, a book that cannot be
-// opened) adds nothing and is named, with the reason, in one message after
-// the drop.
+// viewer would cut, a picture no decoder reads, a book or group that
+// cannot be opened or is not text of its kind) adds nothing and is named,
+// with the reason, in one message after the drop.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ private:
     void ImageIntake(const std::string& name);
     void GroupIntake(const std::string& name);
     bool ExpandFile(const std::string& name);
+    // The rows of a dropped book or group file, or nothing when it is
+    // refused (and named in the message after the drop).
+    std::optional<std::vector<std::string>> ReadListFile(const std::string& name);
     void ShowLastPicture();
     void ShowProgress(int done);
     void ReportProblems();

@@ -79,7 +79,7 @@ public:
     void SaveAs1Click();
     void Exit1Click();
     // The window's close box or any other close request; false when the
-    // window stays (a save that failed).
+    // window stays (Cancel, or a save that failed).
     bool FormClose();
     // Offers the book just saved to a group.
     void RegisterInGroup();
@@ -151,9 +151,10 @@ protected:
 private:
     struct TSaveChoice {
         enum { Confirmed, Cancelled, Refused } Outcome;
-        std::string Name;  // the confirmed Windows path
+        std::string Name;  // the confirmed Windows path, its extension completed
     };
-    TSaveChoice ChooseSaveName();
+    TSaveChoice ChooseSaveName(const std::string& ownFile);
+    static bool ReplacesAnotherFile(const std::string& name, const std::string& ownFile);
     bool WriteList(const std::string& name);
     bool SaveBeforeLeaving();
     bool MayLeaveList();

@@ -31,22 +31,49 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-TForm1::TSaveChoice TForm1::ChooseSaveName() {
+// True when writing the list to name would replace a file other than the
+// one the list belongs to (ownFile, "0" when it has none). A folder of
+// that name is never replaced: the write itself refuses it and says so.
+bool TForm1::ReplacesAnotherFile(const std::string& name, const std::string& ownFile) {
+    const folivo::Result<std::filesystem::path> target = folivo::WinToHost(name);
+    std::error_code error;
+    if (!target) return false;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(*target, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+    const folivo::Result<std::filesystem::path> own = folivo::WinToHost(ownFile);
+    return !own || !std::filesystem::equivalent(*target, *own, error);
+}
+
+// The dialog's name, completed with the book kind's extension. The dialog
+// cannot ask about the completed name itself, so the question comes here:
+// a file other than the list's own is replaced only on Yes, and No brings
+// the dialog back.
+TForm1::TSaveChoice TForm1::ChooseSaveName(const std::string& ownFile) {
     const std::string& proposal = Entries.FileName();
     std::filesystem::path proposed;
     if (folivo::Result<std::filesystem::path> host = folivo::WinToHost(proposal))
         proposed = *host;
     else
         proposed = folivo::cp932::ToUtf8ForDisplay(proposal);  // "0": a bare name
-    const std::optional<std::filesystem::path> confirmed = SaveDialog1.Run(this, SaveDialog1.Filter, proposed);
-    if (!confirmed) return {TSaveChoice::Cancelled, {}};
-    folivo::Result<std::string> name = folivo::HostToWin(*confirmed);
-    if (!name) {
-        Ask(QMessageBox::Critical, "エラ－", ("この名前では保存できません。\n" + name.error().message).c_str(),
-            QMessageBox::Ok);
-        return {TSaveChoice::Refused, {}};
+    for (;;) {
+        const std::optional<std::filesystem::path> confirmed =
+            SaveDialog1.Run(this, TSaveDialog::Filter(BookKind()), proposed);
+        if (!confirmed) return {TSaveChoice::Cancelled, {}};
+        folivo::Result<std::string> chosen = folivo::HostToWin(*confirmed);
+        if (!chosen) {
+            Ask(QMessageBox::Critical, "エラ－", ("この名前では保存できません。\n" + chosen.error().message).c_str(),
+                QMessageBox::Ok);
+            return {TSaveChoice::Refused, {}};
+        }
+        std::string name = CompletedSaveName(*chosen, BookKind());
+        if (!ReplacesAnotherFile(name, ownFile)) return {TSaveChoice::Confirmed, std::move(name)};
+        const std::string question =
+            "'" + folivo::cp932::ToUtf8ForDisplay(name) + "' はすでにあります。\n上書きしますか？";
+        if (Ask(QMessageBox::Warning, "確認", question.c_str(), QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
+            return {TSaveChoice::Confirmed, std::move(name)};
+        proposed = *folivo::WinToHost(name);
     }
-    return {TSaveChoice::Confirmed, std::move(*name)};
 }
 
 bool TForm1::WriteList(const std::string& name) {
@@ -63,12 +90,11 @@ bool TForm1::WriteList(const std::string& name) {
 // name was confirmed but the list could not be written there: the command
 // stops and the list stays. A cancelled dialog does not stop the command.
 bool TForm1::SaveBeforeLeaving() {
-    const TSaveChoice choice = ChooseSaveName();
+    const TSaveChoice choice = ChooseSaveName(Entries.FileName());
     if (choice.Outcome == TSaveChoice::Cancelled) return true;
     if (choice.Outcome == TSaveChoice::Refused) return false;
-    const std::string name = CompletedSaveName(choice.Name, BookKind());
-    if (!WriteList(name)) return false;
-    Entries.SetFileName(name);
+    if (!WriteList(choice.Name)) return false;
+    Entries.SetFileName(choice.Name);
     return true;
 }
 
@@ -116,12 +142,12 @@ void TForm1::SaveAs1Click() {
     // instead of saving.
     if (Entries.Count() > 0)
         Entries.SetFileName(CompletedSaveName(FolderOf(folivo::EntryPath(Entries.Row(0))), BookKind()));
-    const TSaveChoice choice = ChooseSaveName();
+    const TSaveChoice choice = ChooseSaveName(remembered);
     if (choice.Outcome != TSaveChoice::Confirmed) {
         Entries.SetFileName(remembered);
         return;
     }
-    const std::string name = CompletedSaveName(choice.Name, BookKind());
+    const std::string& name = choice.Name;
     if (!WriteList(name)) {
         Entries.SetFileName(remembered);
         return;
@@ -147,11 +173,14 @@ void TForm1::Exit1Click() {
     if (MayLeaveList()) EndProgram();
 }
 
-// Closing offers no Cancel; only a save that failed keeps the window.
+// A close box pressed by mistake can be taken back: Cancel (or Escape)
+// keeps the window and the list, as does a save that failed.
 bool TForm1::FormClose() {
     if (Entries.Modified()) {
         const QMessageBox::StandardButton answer =
-            Ask(QMessageBox::Question, "Zelkit", "終了します! 保存しますか？", QMessageBox::Yes | QMessageBox::No);
+            Ask(QMessageBox::Question, "Zelkit", "終了します! 保存しますか？",
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) return false;
         if (answer == QMessageBox::Yes && !SaveBeforeLeaving()) return false;
     }
     EndProgram();

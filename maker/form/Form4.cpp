@@ -67,25 +67,45 @@ TForm4::TForm4(TForm1& form1) : QDialog(&form1), F(form1) {
     connect(Button1, &QPushButton::clicked, this, F.Guarded([this] { Button1Click(); }));
 }
 
+// A group marked read-only cannot take the book, but the user who looks
+// for it is told that it is there and why it cannot be chosen.
 void TForm4::SearchGroups() {
     ListBox1->clear();
     GroupPaths.clear();
+    ReadOnlyGroupPaths.clear();
     StatusBar1->SetSimpleText(QStringLiteral("グル－プの検索中..."));
     StatusBar1->repaint();
-    for (const folivo::TGroupFileFound& found : FindGroups()) {
+    const folivo::TGroupSearch search = FindGroups();
+    for (const folivo::TGroupFileFound& found : search.Found) {
         GroupPaths.push_back(found.Folder + "\\" + found.Name);
         ListBox1->addItem(Shown(GroupPaths.back()));
     }
+    for (const folivo::TGroupFileFound& found : search.ReadOnly) {
+        ReadOnlyGroupPaths.push_back(found.Folder + "\\" + found.Name);
+        auto* item = new QListWidgetItem(Shown(ReadOnlyGroupPaths.back()) + QStringLiteral("（読み取り専用）"));
+        item->setFlags(Qt::NoItemFlags);
+        ListBox1->addItem(item);
+    }
     StatusBar1->SetSimpleText(QStringLiteral("以上のグル－プが見つかりましたどれに登録しますか？"));
-    if (GroupPaths.empty()) {
+    if (!GroupPaths.empty()) {
+        GroupSearchResult = 1;
+        return;
+    }
+    GroupSearchResult = -1;
+    if (ReadOnlyGroupPaths.empty()) {
         F.Ask(QMessageBox::Warning, "グル－プ検索エラ－",
               "サブフォルダを検索しましたがグル－プファイル(*.gpa)が見つかりませんでした。('Д';)\n"
               "新規作成でグル－プを作りサブフォルダに入れてください！",
               QMessageBox::Ok);
-        GroupSearchResult = -1;
-    } else {
-        GroupSearchResult = 1;
+        return;
     }
+    std::string names;
+    for (const std::string& path : ReadOnlyGroupPaths) names += "\n" + folivo::cp932::ToUtf8ForDisplay(path);
+    F.Ask(QMessageBox::Warning, "グル－プ検索エラ－",
+          ("グル－プファイル(*.gpa)は見つかりましたが、読み取り専用のため登録できません。\n" + names +
+           "\n\n読み取り専用を解除してから、もう一度保存して登録してください。")
+              .c_str(),
+          QMessageBox::Ok);
 }
 
 void TForm4::FormShow() {
@@ -96,7 +116,7 @@ void TForm4::FormShow() {
 
 void TForm4::ListBox1Click() {
     const int current = ListBox1->currentRow();
-    if (current < 0) return;
+    if (current < 0 || current >= static_cast<int>(GroupPaths.size())) return;
     ListBox2->clear();
     const std::string group(folivo::TrimLine(GroupPaths.at(static_cast<std::size_t>(current))));
     if (std::optional<std::vector<std::string>> lines = ReadGroup(group)) ShowLines(ListBox2, *lines);
@@ -107,7 +127,7 @@ void TForm4::ListBox1Click() {
 // wholly written; on any failure it stays as it was and so does the dialog.
 void TForm4::Button1Click() {
     const int current = ListBox1->currentRow();
-    if (current < 0) return;
+    if (current < 0 || current >= static_cast<int>(GroupPaths.size())) return;
     const std::string group(folivo::TrimLine(GroupPaths.at(static_cast<std::size_t>(current))));
     const std::string& book = F.Entries.FileName();
     if (book.size() > kLongestGroupPath) {
@@ -131,6 +151,7 @@ void TForm4::Button1Click() {
     }
     ListBox1->clear();
     GroupPaths.clear();
+    ReadOnlyGroupPaths.clear();
     ListBox2->clear();
     accept();
 }

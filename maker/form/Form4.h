@@ -43,11 +43,14 @@ public:
     QListWidget* ListBox3;  // the group's lines while it is rewritten; never shown
     TStatusBar* StatusBar1;
 
-    // The rows of the group list as Windows paths (code page 932); the
-    // list shows them converted.
+    // The groups a book can be added to, as Windows paths (code page 932):
+    // the first rows of the group list, which shows them converted.
     std::vector<std::string> GroupPaths;
+    // Groups found but marked read-only: listed after them, greyed, and
+    // never chosen.
+    std::vector<std::string> ReadOnlyGroupPaths;
     // The search; tests give it a program folder of their own.
-    std::function<std::vector<folivo::TGroupFileFound>()> FindGroups = [] { return folivo::FindGroupFiles(); };
+    std::function<folivo::TGroupSearch()> FindGroups = [] { return folivo::SearchGroupFiles(); };
 
 protected:
     void showEvent(QShowEvent* event) override;

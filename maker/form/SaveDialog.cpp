@@ -3,7 +3,14 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "maker/model/EntryList.h"
+
 namespace zelkit {
+
+QString TSaveDialog::Filter(int bookKind) {
+    if (bookKind == kGroupBookKind) return QStringLiteral("グル－プファイル(*.gpa)|*.gpa");
+    return QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
+}
 
 std::optional<std::filesystem::path> RunFileSaveDialog(QWidget* parent, const QString& filter,
                                                        const std::filesystem::path& proposed) {

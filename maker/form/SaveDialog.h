@@ -17,7 +17,8 @@ namespace zelkit {
 
 // Shows a file-save dialog proposing a name (a host path, or a bare name
 // with no folder) and gives the confirmed host path, or nothing when the
-// user cancels. It never asks before replacing a file.
+// user cancels. It never asks before replacing a file: the name is only
+// complete once its extension is added, and the caller asks about that.
 using TSaveDialogRunner = std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& filter,
                                                                              const std::filesystem::path& proposed)>;
 
@@ -25,8 +26,10 @@ std::optional<std::filesystem::path> RunFileSaveDialog(QWidget* parent, const QS
                                                        const std::filesystem::path& proposed);
 
 struct TSaveDialog {
-    // One entry: a label and the three book patterns.
-    QString Filter = QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR");
+    // What the dialog lists for the book kind (3 a group, else a book): one
+    // entry, a label and its patterns, so that the files of that kind
+    // already in the folder show.
+    static QString Filter(int bookKind);
     // Tests answer the dialog through it.
     TSaveDialogRunner Run = RunFileSaveDialog;
 };

@@ -19,7 +19,9 @@ struct TMessageRequest {
 
 using TAsker = std::function<QMessageBox::StandardButton(QWidget* parent, const TMessageRequest& request)>;
 
-// Runs a QMessageBox modally; Escape answers No where there is a No.
+// Runs a QMessageBox modally. Escape, and the box's own close button, answer
+// Cancel where there is a Cancel, otherwise No where there is a No: leaving
+// a question never throws away what a Cancel would have kept.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const TMessageRequest& request);
 
 }  // namespace zelkit

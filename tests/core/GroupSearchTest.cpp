@@ -77,6 +77,24 @@ TEST_F(GroupSearch, FindsPlainGroupFilesOnDAndBelowTheProgramFolderOnly) {
                      }));
 }
 
+// The maker names the groups it cannot add a book to: those marked
+// read-only, found where the others are; hidden and linked ones stay out.
+TEST_F(GroupSearch, TellsTheGroupFilesPassedOverForBeingReadOnly) {
+    tree.File("d/locked-root.gpa");
+    tree.File("c/apps/Shelf/open.gpa");
+    tree.File("c/apps/Shelf/locked.gpa");
+    tree.File("c/apps/Shelf/.locked-and-hidden.gpa");
+    for (const char* locked : {"d/locked-root.gpa", "c/apps/Shelf/locked.gpa", "c/apps/Shelf/.locked-and-hidden.gpa"})
+        fs::permissions(tree.Root() / locked, fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_symlink(tree.Root() / "d/locked-root.gpa", tree.Root() / "c/apps/Shelf/linked.gpa");
+
+    const TGroupSearch search = SearchGroupFiles("C:\\apps");
+    EXPECT_EQ(search.Found, (std::vector<TGroupFileFound>{{"C:\\apps\\Shelf", "open.gpa"}}));
+    EXPECT_EQ(search.ReadOnly,
+              (std::vector<TGroupFileFound>{{"D:", "locked-root.gpa"}, {"C:\\apps\\Shelf", "locked.gpa"}}));
+    EXPECT_EQ(FindGroupFiles("C:\\apps"), search.Found);
+}
+
 TEST_F(GroupSearch, AProgramFolderEndingInASecondByte0x5CIsSearchedBelow) {
     tree.File("c/apps/表/inner/g.gpa");
     std::vector<std::string> list;

@@ -85,6 +85,100 @@ TEST_F(FileCommands, SaveAsProposesTheFirstImagesFolderAndCompletesTheExtension)
     EXPECT_EQ(filters.back(), QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR"));
 }
 
+// Remaking a book from the same folder proposes the earlier book's name:
+// Save As asks before replacing it, and No brings the dialog back. The
+// question is about the name actually written, its extension completed.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingAnotherFileAndNoReturnsToTheDialog) {
+    const char* kEarlier = "earlier book\r\n";
+    tree.File("scan/vol1.folvL", kEarlier);
+    tree.File("scan/plain", "not a book\r\n");
+    DropTwoSpreads();
+
+    // Return on the proposal, then No: the dialog again, on that name;
+    // cancelled there, nothing is written.
+    saveAnswers = {Host("scan/vol1.folvL")};
+    answers = {QMessageBox::No};
+    form1.SaveAs1Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("'E:\\scan\\vol1.folvL' はすでにあります。\n上書きしますか？"));
+    EXPECT_EQ(asked[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(proposals, (std::vector<std::filesystem::path>{Host("scan/vol1.folvL"), Host("scan/vol1.folvL")}));
+    EXPECT_EQ(Contents("scan/vol1.folvL"), kEarlier);
+    EXPECT_TRUE(form1.Entries.Modified());
+    EXPECT_EQ(form1.Entries.FileName(), "0");
+
+    // The name typed without its extension is asked about as completed; a
+    // file of the bare name is not the one written, so it is not asked about.
+    asked.clear();
+    proposals.clear();
+    saveAnswers = {Host("scan/vol1"), Host("scan/plain")};
+    answers = {QMessageBox::No, QMessageBox::No};  // not replaced; then not registered
+    form1.SaveAs1Click();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("vol1.folvL' はすでにあります")));
+    EXPECT_EQ(asked[1].text, QStringLiteral("今作成したファイルをグル－プに登録しますか？"));
+    EXPECT_EQ(Contents("scan/vol1.folvL"), kEarlier);
+    EXPECT_EQ(Contents("scan/plain"), "not a book\r\n");
+    EXPECT_EQ(Contents("scan/plain.folvL"), kBookBytes);
+
+    // Yes replaces it.
+    asked.clear();
+    form1.Entries.SetModified(true);
+    saveAnswers = {Host("scan/vol1.folvL")};
+    answers = {QMessageBox::Yes, QMessageBox::No};
+    form1.SaveAs1Click();
+    EXPECT_EQ(Contents("scan/vol1.folvL"), kBookBytes);
+    EXPECT_EQ(form1.Entries.FileName(), "E:\\scan\\vol1.folvL");
+    EXPECT_FALSE(form1.Entries.Modified());
+
+    // The list's own file is written again without a question.
+    asked.clear();
+    form1.Entries.SetModified(true);
+    saveAnswers = {Host("scan/vol1.folvL")};
+    answers = {QMessageBox::No};
+    form1.SaveAs1Click();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("今作成したファイルをグル－プに登録しますか？"));
+    EXPECT_FALSE(form1.Entries.Modified());
+}
+
+// The save questions of Exit and Close ask the same before replacing a file.
+TEST_F(FileCommands, LeavingWithASaveAsksBeforeReplacingAnotherFile) {
+    tree.File("kept.folvL", "earlier\r\n");
+    DropTwoSpreads();
+    saveAnswers = {Host("kept"), std::nullopt};
+    answers = {QMessageBox::Yes, QMessageBox::No};  // save; do not replace kept.folvL
+    form1.Exit1Click();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].text.contains(QStringLiteral("kept.folvL' はすでにあります")));
+    EXPECT_EQ(proposals.size(), 2u);
+    EXPECT_EQ(Contents("kept.folvL"), "earlier\r\n");
+
+    ended = 0;
+    asked.clear();
+    saveAnswers = {Host("kept")};
+    answers = {QMessageBox::Yes, QMessageBox::Yes};
+    form1.show();
+    EXPECT_TRUE(form1.close());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Contents("kept.folvL"), kBookBytes);
+    EXPECT_EQ(ended, 1);
+}
+
+// A group is saved among the groups already there: the dialog lists them.
+TEST_F(FileCommands, TheSaveDialogListsGroupFilesWhileAGroupIsMade) {
+    Make(&TForm2::Image3Click);
+    tree.File("books/a.folvL", "");
+    Drop({Host("books/a.folvL")});
+    form1.SaveAs1Click();  // cancelled
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0], QStringLiteral("グル－プファイル(*.gpa)|*.gpa"));
+    Make(&TForm2::Image2Click);
+    form1.SaveAs1Click();
+    EXPECT_EQ(filters[1], QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR"));
+}
+
 TEST_F(FileCommands, SaveAsOfAnEmptyListProposesTheMarkOfNoFile) {
     Make(&TForm2::Image2Click);
     form1.SaveAs1Click();  // cancelled
@@ -223,18 +317,26 @@ TEST_F(FileCommands, ExitAsksAboutAModifiedListAndEnds) {
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(FileCommands, ClosingOffersOnlyYesAndNoAndEndsUnlessTheSaveFailed) {
-    for (const LeavingCase& c : kLeavingCases) {
+// A close box pressed by mistake is taken back with Cancel: the window and
+// the list stay, modified.
+TEST_F(FileCommands, ClosingAsksAboutAModifiedListAndEndsUnlessCancelledOrTheSaveFailed) {
+    std::vector<LeavingCase> cases = kLeavingCases;
+    cases.push_back({"cancel", QMessageBox::Cancel, std::nullopt, false, ""});
+    for (const LeavingCase& c : cases) {
         SCOPED_TRACE(c.what);
         PrepareLeaving(c);
         form1.show();
         EXPECT_EQ(form1.close(), c.leaves);
         EXPECT_EQ(asked[0].text, QStringLiteral("終了します! 保存しますか？"));
-        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         EXPECT_EQ(ended, c.leaves ? 1 : 0);
         EXPECT_EQ(form1.isVisible(), !c.leaves);
         if (*c.written) {
             EXPECT_EQ(Contents(c.written), kBookBytes);
+        }
+        if (!c.leaves) {
+            EXPECT_EQ(form1.Entries.Count(), 2);
+            EXPECT_TRUE(form1.Entries.Modified());
         }
     }
 }
@@ -253,10 +355,14 @@ TEST_F(FileCommands, AFailedWriteKeepsTheListAndItsFlagAndOffersNoRegistration) 
         SCOPED_TRACE(target);
         asked.clear();
         saveAnswers.push_back(Host(target));
+        // The locked file is there: replacing it is asked about first.
+        const bool there = std::string(target) == "locked";
+        if (there) answers = {QMessageBox::Yes};
         form1.SaveAs1Click();
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("保存に失敗しました\n"))) << asked[0].text.toStdString();
-        EXPECT_EQ(asked[0].icon, QMessageBox::Critical);
+        ASSERT_EQ(asked.size(), there ? 2u : 1u);
+        EXPECT_TRUE(asked.back().text.startsWith(QStringLiteral("保存に失敗しました\n")))
+            << asked.back().text.toStdString();
+        EXPECT_EQ(asked.back().icon, QMessageBox::Critical);
         EXPECT_TRUE(form1.Entries.Modified());
         EXPECT_EQ(form1.Entries.FileName(), "0");
         EXPECT_EQ(form1.Entries.Count(), 2);

@@ -29,7 +29,9 @@ protected:
         Drop({Host("scan/p001.jpg")});
         asked.clear();
         saveAnswers.push_back(Host("Book"));
+        // A book left by an earlier save is replaced, then registered.
         answers = {QMessageBox::Yes};
+        if (std::filesystem::exists(Host("Book.folvL"))) answers.push_back(QMessageBox::Yes);
         form1.SaveAs1Click();
     }
 
@@ -101,6 +103,38 @@ TEST_F(GroupRegistration, TheChosenGroupsLinesAreShownWhateverTheirLineEnds) {
     EXPECT_EQ(Items(form4.ListBox2),
               (std::vector<QString>{QStringLiteral("e:\\a.folvL"), QStringLiteral("e:\\b.folvR"),
                                     QStringLiteral("e:\\c.folvL"), QStringLiteral("  e:\\d.folvL")}));
+}
+
+// A group marked read-only cannot take the book; the user is told which
+// groups those are instead of being told that there is no group.
+TEST_F(GroupRegistration, GroupsMarkedReadOnlyAreNamedAndCannotBeChosen) {
+    tree.File("d/locked.gpa", "e:\\a.folvL\r\n");
+    std::filesystem::permissions(Host("d/locked.gpa"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    form4.SearchGroups();
+    EXPECT_EQ(form4.GroupSearchResult, -1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("グル－プ検索エラ－"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("グル－プファイル(*.gpa)は見つかりましたが、読み取り専用のため登録できません。\n"
+                                            "\nD:\\locked.gpa\n\n読み取り専用を解除してから、もう一度保存して登録してください。"));
+
+    // Beside a group that can take it: listed after it, greyed.
+    tree.File("prog/shelf/open.gpa", "");
+    asked.clear();
+    RegisterInRow(0);
+    SaveBookAndRegister();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), &form4), 1);
+    EXPECT_EQ(Contents("prog/shelf/open.gpa"), "E:\\Book.folvL\r\n");
+    EXPECT_EQ(Contents("d/locked.gpa"), "e:\\a.folvL\r\n");
+    form4.SearchGroups();
+    ASSERT_EQ(Items(form4.ListBox1), (std::vector<QString>{QStringLiteral("e:\\prog\\shelf\\open.gpa"),
+                                                           QStringLiteral("D:\\locked.gpa（読み取り専用）")}));
+    EXPECT_FALSE(form4.ListBox1->item(1)->flags() & (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    // Made current anyway, it shows nothing and takes nothing.
+    form4.ListBox1->setCurrentRow(1);
+    form4.ListBox1Click();
+    form4.Button1Click();
+    EXPECT_EQ(Contents("d/locked.gpa"), "e:\\a.folvL\r\n");
 }
 
 TEST_F(GroupRegistration, RegisteringRewritesTheGroupWithTheBookLastAndEveryLineEndedByCrLf) {

@@ -122,13 +122,77 @@ TEST_F(HostileDrop, BigBookAndGroupFilesAreExpandedWhole) {
     EXPECT_EQ(Rows()[1499], "e:\\books\\b1499.folvR");
 }
 
-// A 10 MB book file of one line arrives as pieces of 255 bytes, each a row.
+// A 10 MB line of a book arrives as pieces of 255 bytes, each a row.
 TEST_F(HostileDrop, ABookOfOneHugeLineArrivesAsPieces) {
     Make(&TForm2::Image2Click);
-    Drop({File("books/one-line.folvR", std::string(10 << 20, 'a'))});
+    Drop({File("books/one-line.folvR", "0,0,8,8,e:\\a.jpg\r\n" + std::string(10 << 20, 'a'))});
     const std::size_t pieces = ((10u << 20) + 254) / 255;
-    ASSERT_EQ(Rows().size(), pieces);
-    EXPECT_EQ(Rows()[0], std::string(255, 'a'));
+    ASSERT_EQ(Rows().size(), 1 + pieces);
+    EXPECT_EQ(Rows()[1], std::string(255, 'a'));
+}
+
+// Files named like books or groups whose bytes are not such text (a
+// picture, UTF-16, bytes code page 932 does not hold, prose) add no rows
+// and are named with the reason. A book with a few odd lines among its
+// rows is taken whole, odd lines and all, as files written elsewhere may
+// carry them.
+TEST_F(HostileDrop, FilesNamedLikeBooksThatAreNotTheirTextAreRefused) {
+    const std::string png = OnePixelPng();
+    std::string utf16;  // a book row as UTF-16, as some editors save text
+    for (char c : std::string("0,0,8,8,e:\\a.jpg\r\n")) utf16 += {c, '\0'};
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // empty: taken in
+    } books[] = {
+        // A PNG's signature holds line ends before its first NUL.
+        {"picture.folvR", png, "本のファイルではありません（3 行目に NUL バイトがあります）"},
+        {"utf16.folvR", utf16, "本のファイルではありません（1 行目に NUL バイトがあります）"},
+        {"cut.folvR", "0,0,8,8,e:\\a.jpg\r\n0,0,8,8,e:\\p\x81.jpg\r\n",
+         "本のファイルではありません（2 行目が Shift_JIS のテキストではありません）"},
+        {"ff.folvR", "0,0,8,8,e:\\\xff.jpg\r\n", "本のファイルではありません（1 行目が Shift_JIS のテキストではありません）"},
+        {"prose.folvR", "hello\r\nworld\r\n", "本のファイルではありません（本の行がありません）"},
+        {"huge.folvR", std::string(10 << 20, 'a'), "本のファイルではありません（本の行がありません）"},
+        {"odd.folvR", "0,0,8,8,e:\\a.jpg\r\n# odd\r\n\r\n8,8,e:\\cut\r\n", ""},
+        {"empty.folvR", "", ""},
+        // A piece of a long line that ends inside a character: 表 is 0x95 0x5C.
+        {"long.folvR", "0,0,8,8,e:\\" + std::string(243, 'a') + "\x95\x5c.jpg\r\n", ""},
+    };
+    Make(&TForm2::Image2Click);
+    std::vector<std::filesystem::path> drop;
+    for (const auto& b : books) drop.push_back(File(std::string("books/") + b.name, b.bytes));
+    Drop(drop);
+    const std::string longRow = "0,0,8,8,e:\\" + std::string(243, 'a') + "\x95\x5c.jpg";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"0,0,8,8,e:\\a.jpg", "# odd", "", "8,8,e:\\cut", longRow.substr(0, 255),
+                                                longRow.substr(255)}));
+    const QString report = Report();
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.name);
+        const QString line = QStringLiteral("E:\\books\\") + QString::fromUtf8(b.name) + QStringLiteral("\n　");
+        if (*b.reason) {
+            EXPECT_TRUE(report.contains(line + QString::fromUtf8(b.reason))) << report.toStdString();
+        } else {
+            EXPECT_FALSE(report.contains(line)) << report.toStdString();
+        }
+    }
+
+    // While a group is made: a junk group is not expanded, nor is a junk
+    // book listed.
+    form1.Entries.Clear();
+    asked.clear();
+    Make(&TForm2::Image3Click);
+    Drop({File("groups/picture.gpa", png), File("groups/prose.gpa", "my favourite books\r\n"),
+          File("groups/odd.gpa", "e:\\a.folvL\r\n; kept\r\n"), Host("books/picture.folvR"),
+          File("books/good.folvL", "0,0,8,8,e:\\a.jpg\r\n")});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"e:\\a.folvL", "; kept", "E:\\books\\good.folvL"}));
+    EXPECT_TRUE(Report().contains(
+        QStringLiteral("E:\\groups\\picture.gpa\n　グル－プファイルではありません（3 行目に NUL バイトがあります）")))
+        << Report().toStdString();
+    EXPECT_TRUE(
+        Report().contains(QStringLiteral("E:\\groups\\prose.gpa\n　グル－プファイルではありません（本のファイルを指す行がありません）")))
+        << Report().toStdString();
+    EXPECT_TRUE(Report().contains(QStringLiteral("E:\\books\\picture.folvR\n　本のファイルではありません")))
+        << Report().toStdString();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         form1.Form3 = &form3;
         form1.Form4 = &form4;
         // Groups are looked for on D: and below E:\prog, the program folder.
-        form4.FindGroups = [] { return folivo::FindGroupFiles("e:\\prog"); };
+        form4.FindGroups = [] { return folivo::SearchGroupFiles("e:\\prog"); };
         form1.EndProgram = [this] { ++ended; };
         // The save dialog confirms the next host path given, or is cancelled.
         form1.SaveDialog1.Run = [this](QWidget*, const QString& filter, const std::filesystem::path& proposed) {

@@ -61,7 +61,11 @@ protected:
         ended = 0;
         answers = {QMessageBox::Yes};
         if (command != Command::Save) saveAnswers.push_back(Host("books/vol1"));
-        if (command == Command::SaveAs) answers = {QMessageBox::No};  // not registered after a save
+        // The old book is not the list's own file: replacing it is asked
+        // about, and the user says Yes.
+        const bool replaces = command != Command::Save && std::filesystem::is_regular_file(Host(kBook));
+        if (replaces) answers.push_back(QMessageBox::Yes);
+        if (command == Command::SaveAs) answers.back() = QMessageBox::No;  // not registered after a save
     }
 
     void Run(Command command) {

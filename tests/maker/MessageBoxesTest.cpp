@@ -1,0 +1,56 @@
+// What leaving a question answers: Escape and the box's close button give
+// Cancel where there is one, so they never discard what Cancel keeps.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "maker/widgets/MessageBoxes.h"
+
+namespace zelkit {
+namespace {
+
+enum class Leaving { Escape, CloseButton };
+
+// Shows the box and leaves it, once it is up, as the user would.
+QMessageBox::StandardButton ShowAndLeave(QMessageBox::StandardButtons buttons, Leaving how) {
+    QTimer::singleShot(0, [how] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        if (how == Leaving::CloseButton) {
+            box->close();
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    });
+    return ShowMessageBox(nullptr, {QMessageBox::Question, QStringLiteral("Zelkit"),
+                                    QStringLiteral("内容が変更されています! 保存しますか？"), buttons});
+}
+
+TEST(MessageBoxes, LeavingAQuestionAnswersCancelWhereThereIsOneOtherwiseNo) {
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButtons buttons;
+        Leaving how;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"yes, no, cancel: escape", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Leaving::Escape,
+         QMessageBox::Cancel},
+        {"yes, no, cancel: close button", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         Leaving::CloseButton, QMessageBox::Cancel},
+        {"yes, no: escape", QMessageBox::Yes | QMessageBox::No, Leaving::Escape, QMessageBox::No},
+        {"yes, no: close button", QMessageBox::Yes | QMessageBox::No, Leaving::CloseButton, QMessageBox::No},
+        {"ok: escape", QMessageBox::Ok, Leaving::Escape, QMessageBox::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShowAndLeave(c.buttons, c.how), c.answer);
+    }
+}
+
+}  // namespace
+}  // namespace zelkit
