@@ -86,13 +86,13 @@ bool TForm1::WriteList(const std::string& name) {
     return true;
 }
 
-// The save dialog of the questions in New, Exit and Close. False when a
-// name was confirmed but the list could not be written there: the command
-// stops and the list stays. A cancelled dialog does not stop the command.
+// The save dialog of the questions in New, Exit and Close. False when the
+// list was not written (the dialog cancelled, or the name refused, or the
+// write failed): the command stops and the list stays, since a reader who
+// asked to save and then backed out of the dialog has not agreed to lose it.
 bool TForm1::SaveBeforeLeaving() {
     const TSaveChoice choice = ChooseSaveName(Entries.FileName());
-    if (choice.Outcome == TSaveChoice::Cancelled) return true;
-    if (choice.Outcome == TSaveChoice::Refused) return false;
+    if (choice.Outcome != TSaveChoice::Confirmed) return false;
     if (!WriteList(choice.Name)) return false;
     Entries.SetFileName(choice.Name);
     return true;

@@ -22,7 +22,7 @@ struct LeavingCase {
 const std::vector<LeavingCase> kLeavingCases = {
     {"yes, named", QMessageBox::Yes, "vol1", true, "vol1.folvL"},
     {"yes, named with its extension", QMessageBox::Yes, "vol1.folvL", true, "vol1.folvL"},
-    {"yes, cancelled in the dialog", QMessageBox::Yes, std::nullopt, true, ""},
+    {"yes, cancelled in the dialog", QMessageBox::Yes, std::nullopt, false, ""},
     {"yes, a folder that is not there", QMessageBox::Yes, "missing/vol1", false, ""},
     {"no", QMessageBox::No, std::nullopt, true, ""},
 };
