@@ -494,6 +494,54 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     EXPECT_EQ(run.form.Library.PendingBookPath, "d:\\book.folvR");
 }
 
+// A quick right click is let go before the title screen's next pass: each
+// one opens the shelf all the same, the first visit and every one after a
+// normal close.
+TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
+    run.tree.File("g.gpa", "d:\\book.folvR\r\n");
+    int visits = 0, titlePasses = 0, firstPass = -1;
+    bool open = false;
+    onListPass = [&](int index, int passes) {
+        if (firstPass < 0) {
+            firstPass = passes;
+            ++visits;
+        }
+        open = true;
+        if (passes - firstPass != 2) return;
+        if (visits == 3) {
+            run.Escape(index + 1);
+            return;
+        }
+        // The lists close with a quick right click on the book field.
+        run.machine.AtFrame(index + 1, Input::Down(MouseButton::Right, cx + 100, cy + 100));
+        run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx + 100, cy + 100));
+    };
+    onPresent = [&](int index) {
+        if (run.form.Shelf.ShelfPhase != kListsOpen) firstPass = -1;
+        // Back on the title screen, and a while after: one quick click.
+        if (run.form.Shelf.ShelfPhase != kCoverSlidesBack || !open) {
+            titlePasses = 0;
+            return;
+        }
+        if (++titlePasses != 10) return;
+        open = false;
+        run.machine.AtFrame(index + 1, Input::Down(MouseButton::Right, cx, cy));
+        run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx, cy));
+    };
+    run.machine.SetPresentLimit(600);
+    try {
+        EXPECT_EQ(run.Run(), 0);
+    } catch (const ScriptExhausted&) {
+        ADD_FAILURE() << "a right click on the title screen left the shelf closed after " << visits << " visits";
+    }
+    EXPECT_EQ(visits, 3);
+    // Each visit ran its whole opening animation, and the first two their
+    // closing one.
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverSlidesLeft), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverFolds), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverUnfolds), 2);
+}
+
 TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatTheBookLeavesGoesBack) {
     if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
     run.tree.File("pages/p.bmp", testing::MakeBmp24(40, 60, [](int, int) { return 0x3366CCu; }));
