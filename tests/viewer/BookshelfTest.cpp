@@ -419,6 +419,29 @@ TEST(Bookshelf, AnySpeedOpensAndClosesTheShelf) {
     }
 }
 
+// A title longer than its list ends before the scroll arrows, in the
+// black of its page, however long it is.
+TEST(Bookshelf, LongTitlesAndGroupNamesAreCutBeforeTheScrollArrows) {
+    ShelfRun run;
+    std::string longName;
+    for (int i = 0; i < 8; ++i) longName += "とても長い題名の本";
+    const std::string line = testing::Sjis("d:\\" + longName + ".folvR\r\n");
+    run.f.tree.File(longName + "1.gpa", line + line);
+    run.f.tree.File(longName + "2.gpa", line + line);
+    run.Click(2, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 2u);
+    const Surface& frame = run.listFrames[1];
+    auto ink = [&](const TRect& r) { return Count(frame, r, [](std::uint32_t p) { return p != 0; }); };
+    // Row 1 of each list, clear of the arrows above.
+    const int top = layout::RowTop(1), bottom = layout::RowTop(1) + 16;
+    EXPECT_EQ(ink({layout::kBookTextRight, top, layout::kRightFrameVertical[1].Left, bottom}), 0);
+    EXPECT_EQ(ink({layout::kGroupTextRight, top, layout::kLeftField.Right, bottom}), 0);
+    // The text runs up to there, its "…" last.
+    EXPECT_GT(ink({layout::kBookTextRight - 20, top, layout::kBookTextRight, bottom}), 3);
+    EXPECT_GT(ink({layout::kGroupTextRight - 20, top, layout::kGroupTextRight, bottom}), 3);
+}
+
 TEST(Bookshelf, TheListFontDrawsJapaneseTitles) {
     ShelfRun run;
     // The group file is code page 932, as written on Windows.
