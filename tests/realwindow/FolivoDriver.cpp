@@ -72,4 +72,13 @@ void FolivoDriver::ExpectEscapeEndsWithStatusZero() {
     EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
 }
 
+void FolivoDriver::HoldKey(const std::string& name, std::chrono::milliseconds held) {
+    const std::string seconds = std::to_string(held.count() / 1000.0);
+    const ToolResult result =
+        RunTool({"xdotool", "keydown", name, "sleep", seconds, "keyup", name},
+                {"PATH=/usr/local/bin:/usr/bin:/bin", "DISPLAY=" + desktop_.X().DisplayName()}, Bound(10000) + held);
+    ASSERT_TRUE(!result.timedOut && result.status.exited && result.status.code == 0)
+        << "xdotool could not hold " << name << ": " << Describe(result.status);
+}
+
 }  // namespace realwindow

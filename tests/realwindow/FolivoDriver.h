@@ -3,6 +3,7 @@
 // Folivo as a user meets it: started from a private copy of its folder,
 // with its window found on the screen and its picture read back from it.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -45,6 +46,11 @@ public:
     void ExpectEscapeEndsWithStatusZero();
 
     WindowId Window() const { return window_; }
+
+    // Holds a key (by its X name) down for a while, then lets it go, as a
+    // hand does; the wait is xdotool's own, so a busy test process does
+    // not stretch it.
+    void HoldKey(const std::string& name, std::chrono::milliseconds held);
 
 protected:
     DesktopProgram* folivo_ = nullptr;

@@ -419,6 +419,29 @@ TEST(Bookshelf, AnySpeedOpensAndClosesTheShelf) {
     }
 }
 
+// A title longer than its list ends before the scroll arrows, in the
+// black of its page, however long it is.
+TEST(Bookshelf, LongTitlesAndGroupNamesAreCutBeforeTheScrollArrows) {
+    ShelfRun run;
+    std::string longName;
+    for (int i = 0; i < 8; ++i) longName += "とても長い題名の本";
+    const std::string line = testing::Sjis("d:\\" + longName + ".folvR\r\n");
+    run.f.tree.File(longName + "1.gpa", line + line);
+    run.f.tree.File(longName + "2.gpa", line + line);
+    run.Click(2, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    ASSERT_GE(run.listFrames.size(), 2u);
+    const Surface& frame = run.listFrames[1];
+    auto ink = [&](const TRect& r) { return Count(frame, r, [](std::uint32_t p) { return p != 0; }); };
+    // Row 1 of each list, clear of the arrows above.
+    const int top = layout::RowTop(1), bottom = layout::RowTop(1) + 16;
+    EXPECT_EQ(ink({layout::kBookTextRight, top, layout::kRightFrameVertical[1].Left, bottom}), 0);
+    EXPECT_EQ(ink({layout::kGroupTextRight, top, layout::kLeftField.Right, bottom}), 0);
+    // The text runs up to there, its "…" last.
+    EXPECT_GT(ink({layout::kBookTextRight - 20, top, layout::kBookTextRight, bottom}), 3);
+    EXPECT_GT(ink({layout::kGroupTextRight - 20, top, layout::kGroupTextRight, bottom}), 3);
+}
+
 TEST(Bookshelf, TheListFontDrawsJapaneseTitles) {
     ShelfRun run;
     // The group file is code page 932, as written on Windows.
@@ -492,6 +515,54 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     EXPECT_NE(std::find(phases.begin(), phases.end(), kCoverUnfolds), phases.end());
     EXPECT_FALSE(run.form.Library.OpenRequest);
     EXPECT_EQ(run.form.Library.PendingBookPath, "d:\\book.folvR");
+}
+
+// A quick right click is let go before the title screen's next pass: each
+// one opens the shelf all the same, the first visit and every one after a
+// normal close.
+TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
+    run.tree.File("g.gpa", "d:\\book.folvR\r\n");
+    int visits = 0, titlePasses = 0, firstPass = -1;
+    bool open = false;
+    onListPass = [&](int index, int passes) {
+        if (firstPass < 0) {
+            firstPass = passes;
+            ++visits;
+        }
+        open = true;
+        if (passes - firstPass != 2) return;
+        if (visits == 3) {
+            run.Escape(index + 1);
+            return;
+        }
+        // The lists close with a quick right click on the book field.
+        run.machine.AtFrame(index + 1, Input::Down(MouseButton::Right, cx + 100, cy + 100));
+        run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx + 100, cy + 100));
+    };
+    onPresent = [&](int index) {
+        if (run.form.Shelf.ShelfPhase != kListsOpen) firstPass = -1;
+        // Back on the title screen, and a while after: one quick click.
+        if (run.form.Shelf.ShelfPhase != kCoverSlidesBack || !open) {
+            titlePasses = 0;
+            return;
+        }
+        if (++titlePasses != 10) return;
+        open = false;
+        run.machine.AtFrame(index + 1, Input::Down(MouseButton::Right, cx, cy));
+        run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx, cy));
+    };
+    run.machine.SetPresentLimit(600);
+    try {
+        EXPECT_EQ(run.Run(), 0);
+    } catch (const ScriptExhausted&) {
+        ADD_FAILURE() << "a right click on the title screen left the shelf closed after " << visits << " visits";
+    }
+    EXPECT_EQ(visits, 3);
+    // Each visit ran its whole opening animation, and the first two their
+    // closing one.
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverSlidesLeft), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverFolds), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverUnfolds), 2);
 }
 
 TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatTheBookLeavesGoesBack) {

@@ -181,47 +181,67 @@ TEST(ReadingMenu, TheRightButtonDoesNothingInTheMenu) {
     }
 }
 
-TEST(ReadingMenu, OpenedAtTheBottomRightCornerItIsCutInFullScreenAndLeftOutWhereItDoesNotFit) {
+// Near the right or bottom edge the panel moves in just far enough to be
+// whole on the screen, in the window and in full screen alike (a click on
+// a black bar beside a full-screen picture lies off the picture): every
+// row is drawn where it acts.
+TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScreenNeeds) {
     struct Case {
         const char* what;
         int width, height;
-        Panel p;
+        bool fullScreen;
+        int x, y;  // the right click
+        Panel placed;
     } cases[] = {
-        {"window", 640, 480, {560, 400}},
-        {"full screen", 800, 600, {720, 520}},
+        {"window, room everywhere", 640, 480, false, 100, 80, {100, 80}},
+        {"window, panel just fits", 640, 480, false, 437, 296, {437, 296}},
+        {"window, low on the left", 640, 480, false, 100, 320, {100, 296}},
+        {"window, bottom right", 640, 480, false, 560, 420, {437, 296}},
+        {"window, last pixel", 640, 480, false, 639, 479, {437, 296}},
+        {"full screen 640 x 480, bottom right", 640, 480, true, 600, 470, {437, 296}},
+        {"full screen 640 x 480, bar above left", 640, 480, true, -30, -5, {0, 0}},
+        {"full screen 800 x 600, right edge", 800, 600, true, 720, 100, {597, 100}},
+        {"full screen 800 x 600, bar beside", 800, 600, true, 850, 590, {597, 416}},
+        {"full screen 1024 x 768, room", 1024, 768, true, 821, 584, {821, 584}},
+        {"full screen 1024 x 768, bottom", 1024, 768, true, 300, 700, {300, 584}},
     };
+    const PixelRect labels[] = {sheet::kLabelIndex, sheet::kLabelOptions, sheet::kLabelTitle, sheet::kLabelQuit};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BookFixture f(c.width, c.height);
+        f.form.DrawScreen->DisplayKind = c.fullScreen ? TDisplayKind::FullScreen : TDisplayKind::Window;
         SmallBook(f);
-        const Panel& p = c.p;
-        // The hand-cursor area follows the panel, off the screen or not.
-        f.machine.AtFrame(1, Input::Move(p.a + 40, c.height - 1));
-        f.machine.AtFrame(2, Input::Down(MouseButton::Left, p.a + 40, c.height - 1));
-        f.machine.AtFrame(3, Input::Up(MouseButton::Left, p.a + 40, c.height - 1));
-        Click(f, 4, p.a - 1, p.b + 10);
+        const Panel& p = c.placed;
+        // The pointer comes to rest on "終了" where it is drawn, and presses.
+        f.machine.AtFrame(1, Input::Move(p.RowX(), p.RowY(3)));
+        f.machine.AtFrame(2, Input::Down(MouseButton::Left, p.RowX(), p.RowY(3)));
         FrameLog<MenuView> log = Log(f);
-        RunMenu(f, p);
-        ASSERT_EQ(log.size(), 4u);
-        EXPECT_EQ(log[1].cursor, CursorShape::HandPoint);
-
-        const Surface& frame = log[0].picture;
-        const TDrawScreen& screen = *f.form.DrawScreen;
-        // The mark fits either way.
-        EXPECT_TRUE(Shows(f.form, frame, {{sheet::kArrowRight, p.Mark()}}, p.Mark()));
-        const std::uint32_t panelPixel =
-            screen.ImageSurface[1]->At(sheet::kMenuPanel.left + 40, sheet::kMenuPanel.top + 28);
-        const std::uint32_t rowPixel =
-            screen.ImageSurface[1]->At(sheet::kMenuItemUnlit.left + 7, sheet::kMenuItemUnlit.top + 17);
-        ASSERT_NE(panelPixel, screen.ColorKey);
-        ASSERT_NE(rowPixel, screen.ColorKey);
-        if (c.width == 640) {
-            EXPECT_EQ(frame.At(p.a + 40, p.b + 28), kGround);
-            EXPECT_EQ(frame.At(p.a + 40, p.b + 49), kGround);
-        } else {
-            EXPECT_EQ(frame.At(p.a + 40, p.b + 28), panelPixel);
-            EXPECT_EQ(frame.At(p.a + 40, p.b + 49), rowPixel);
+        try {
+            ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y);
+            ADD_FAILURE() << "the menu returned";
+        } catch (const ProcessEnded& end) {
+            EXPECT_EQ(end.status, 0);
         }
+        ASSERT_EQ(log.size(), 2u);
+        // Quitting let go of the screen images the checks compare with.
+        LoadScreenImages(*f.form.DrawScreen);
+        const Surface& frame = log[1].picture;
+        const TRect panel{p.a, p.b, p.a + 203, p.b + 184};
+        // The panel's whole top edge and left-hand side, where nothing else
+        // is drawn over it.
+        EXPECT_TRUE(Shows(f.form, frame, {{sheet::kMenuPanel, panel}}, {p.a, p.b, p.a + 203, p.b + 5}));
+        EXPECT_TRUE(Shows(f.form, frame, {{sheet::kMenuPanel, panel}}, {p.a, p.b, p.a + 12, p.b + 184}));
+        EXPECT_NE(frame.At(p.a + 40, p.b + 28), kGround);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsItem(f.form, frame, p, i, i == 3, labels[i])) << i;
+        EXPECT_TRUE(Shows(f.form, frame, {{sheet::kArrowRight, p.Mark()}}, p.Mark()));
+        // The book still shows just left of the panel and above it.
+        if (p.a > 0) {
+            EXPECT_EQ(frame.At(p.a - 1, p.b + 100), kGround);
+        }
+        if (p.b > 0) {
+            EXPECT_EQ(frame.At(p.a + 100, p.b - 1), kGround);
+        }
+        EXPECT_EQ(log[1].cursor, CursorShape::HandPoint);
     }
 }
 

@@ -128,6 +128,69 @@ TEST(ThumbnailIndex, AHeldArrowWaits50MillisecondsAfterEachPass) {
     }
 }
 
+// A tap scrolls one row however many passes it lasts; held on, the grid
+// scrolls on by itself after a pause, a row a pass, as a held key repeats.
+// Up and the right button held above or below the middle do the same.
+TEST(ThumbnailIndex, ATapScrollsOneRowAndOnlyAHoldRepeats) {
+    struct Case {
+        const char* what;
+        bool rightButton;
+        std::uint32_t held;  // milliseconds from press to release
+        bool repeats;
+    } cases[] = {
+        {"Down let go after one pass", false, 20, false},
+        {"a quick tap of Down", false, 120, false},
+        {"a slow tap of Down", false, 350, false},
+        {"Down held", false, 1500, true},
+        {"a quick right click below the middle", true, 120, false},
+        {"the right button held below the middle", true, 1500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        FlatBook(f.form, 200);
+        const int x = 600, below = 240 + 100, above = 240 - 100;
+        if (c.rightButton) {
+            f.machine.AtTick(1000, Input::Move(x, below));
+            f.machine.AtTick(1000, Input::Down(MouseButton::Right, x, below));
+            f.machine.AtTick(1000 + c.held, Input::Up(MouseButton::Right, x, below));
+            // Back up: a quick right click above the middle.
+            f.machine.AtTick(3000, Input::Move(x, above));
+            f.machine.AtTick(3000, Input::Down(MouseButton::Right, x, above));
+            f.machine.AtTick(3120, Input::Up(MouseButton::Right, x, above));
+        } else {
+            f.machine.AtTick(1000, Input::Press(Key::Down));
+            f.machine.AtTick(1000 + c.held, Input::Release(Key::Down));
+            // Back up: a quick tap of Up.
+            f.machine.AtTick(3000, Input::Press(Key::Up));
+            f.machine.AtTick(3120, Input::Release(Key::Up));
+        }
+        f.machine.AtTick(4000, Input::Press(Key::Backspace));
+        const FrameLog<IndexView> log = RunIndex(f);
+
+        // Each change of the grid, and when it was shown.
+        std::vector<std::uint32_t> stepTicks;
+        int afterDown = 0, afterUp = 0;
+        for (std::size_t i = 1; i < log.size(); ++i) {
+            if (log[i].extra.scroll != log[i - 1].extra.scroll && log[i].tick < 3000) stepTicks.push_back(log[i].tick);
+            if (log[i].tick < 3000) afterDown = log[i].extra.scroll;
+            afterUp = log[i].extra.scroll;
+        }
+        ASSERT_FALSE(stepTicks.empty());
+        if (!c.repeats) {
+            EXPECT_EQ(afterDown, 6);
+        } else {
+            EXPECT_GE(afterDown, 6 * 10);
+            // The first step at once, the second only after the pause.
+            EXPECT_LT(stepTicks[0] - 1000, 100u);
+            ASSERT_GE(stepTicks.size(), 2u);
+            EXPECT_GE(stepTicks[1] - stepTicks[0], 350u);
+            EXPECT_LT(stepTicks[1] - stepTicks[0], 550u);
+        }
+        EXPECT_EQ(afterUp, afterDown - 6);
+    }
+}
+
 TEST(ThumbnailIndex, TheRightButtonScrollsOnlyAboveOrBelowTheMiddleBand) {
     struct Case {
         int y;

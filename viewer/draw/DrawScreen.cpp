@@ -184,6 +184,10 @@ void TDrawScreen::DrawString(std::string_view text, int x, int y, int blue) {
     PaintText(*BackBuffer, cp932::ToUtf8ForDisplay(text), x, y, rgb, TextFont);
 }
 
+int TDrawScreen::StringWidth(std::string_view text) const {
+    return TextWidth(cp932::ToUtf8ForDisplay(text), TextFont);
+}
+
 int TDrawScreen::Width() const { return host_.DisplayWidth(); }
 int TDrawScreen::Height() const { return host_.DisplayHeight(); }
 TSusiePlugIn& TDrawScreen::PlugIns() { return host_.PlugIns(); }

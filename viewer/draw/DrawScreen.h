@@ -89,6 +89,8 @@ public:
     // and blue the low byte of `blue`.
     void DrawNumber(int number, int x, int y);
     void DrawString(std::string_view text, int x, int y, int blue);
+    // The width DrawString covers with a code page 932 text in TextFont.
+    int StringWidth(std::string_view text) const;
 
     // The display's size, as the host gives it.
     int Width() const;

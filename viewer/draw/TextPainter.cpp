@@ -1,9 +1,11 @@
 #include "viewer/draw/TextPainter.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ QFont MakeFont(const std::optional<FontChoice>& choice) {
     return font;
 }
 
+QString FromUtf8(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
 }  // namespace
 
 void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint32_t rgb,
@@ -41,9 +45,18 @@ void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint3
     QPainter painter(&image);
     painter.setFont(MakeFont(font));
     painter.setPen(QColor::fromRgb(rgb));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = FromUtf8(utf8);
     painter.drawText(QRect(x, y, surface.StoredWidth() * 2 + 1000, surface.StoredHeight() * 2 + 1000),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+int TextWidth(std::string_view utf8, const std::optional<FontChoice>& font) {
+    // Measured on an image, the device PaintText draws on.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(MakeFont(font), &device);
+    const QString text = FromUtf8(utf8);
+    if (text.isEmpty()) return 0;
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
 }  // namespace folivo

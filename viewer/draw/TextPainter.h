@@ -16,4 +16,9 @@ namespace folivo {
 void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint32_t rgb,
                const std::optional<FontChoice>& font);
 
+// How many pixels across PaintText covers with this text and font, from x:
+// the width the glyphs advance by, or further where a glyph reaches past it
+// (an italic's last letter).
+int TextWidth(std::string_view utf8, const std::optional<FontChoice>& font);
+
 }  // namespace folivo

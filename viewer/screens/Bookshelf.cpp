@@ -133,6 +133,10 @@ void Shelf::Run() {
     step_ = std::clamp(settings.ShelfSpeed, 1, std::max(s_.Width(), 1));
     L = cx_ - 160;
     R = cx_ + 160;
+    // A visit that closed normally left the cover sliding back, at rest in
+    // the middle. The right click that brought us here opens the shelf
+    // whether or not its button is still down by the next pass.
+    if (st_.ShelfPhase == kCoverSlidesBack || st_.ShelfPhase == 7) st_.ShelfPhase = kCoverSlidesLeft;
     // The animation moves by pixels a frame: paced, it runs at the same
     // speed on every machine.
     s_.machine.SetPacedPresents(true);

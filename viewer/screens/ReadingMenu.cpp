@@ -1,5 +1,6 @@
 #include "viewer/screens/ReadingMenu.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -31,6 +32,15 @@ constexpr int kSpeedY = 7;
 // A pass with a button down waits this long, so a held arrow steps the
 // speed about ten times a second.
 constexpr std::uint32_t kHeldPause = 100;
+
+// The panel's corner on one axis: at the click wherever the panel fits,
+// otherwise moved in just far enough that the whole panel is on the
+// screen. A window's back buffer leaves out a piece that does not fit and
+// full screen cuts it at the edge, and either way a row would act where
+// nothing of it shows.
+constexpr int PanelCorner(int click, int screenSide, int panelSide) {
+    return std::clamp(click, 0, std::max(screenSide - panelSide, 0));
+}
 
 enum MainItem { kIndex = 0, kOptions = 1, kTitle = 2, kQuit = 3 };
 enum OptionItem { kBack = 0, kSpeed = 1, kTimer = 2, kStretch = 3 };
@@ -191,7 +201,9 @@ void Menu::Run() {
 
 void ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading,
                  int x, int y) {
-    Menu(services, book, settings, reading, x, y).Run();
+    const int a = PanelCorner(x, services.Width(), kPanel.Right);
+    const int b = PanelCorner(y, services.Height(), kPanel.Bottom);
+    Menu(services, book, settings, reading, a, b).Run();
 }
 
 }  // namespace folivo

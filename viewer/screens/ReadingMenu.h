@@ -21,9 +21,9 @@ struct TReadingMenuState {
 };
 
 // The on-screen menu a right click opens while reading, with its top-left
-// corner at (x, y) wherever that is: the thumbnail index, the page speed,
-// the timer, stretched pages, the title screen and quitting. Returns to
-// reading when it closes.
+// corner at (x, y), or as near it as keeps the whole panel on the screen:
+// the thumbnail index, the page speed, the timer, stretched pages, the
+// title screen and quitting. Returns to reading when it closes.
 void ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading,
                  int x, int y);
 

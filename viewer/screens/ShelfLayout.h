@@ -46,6 +46,11 @@ inline constexpr TRect kGroupDown{-36, -28, -16, -5};
 inline constexpr TRect kBookUp{284, -210, 304, -187};
 inline constexpr TRect kBookDown{284, 187, 304, 210};
 
+// A title ends a little before the scroll arrows, which stand over its
+// list's right edge; a longer one is cut there.
+inline constexpr int kBookTextRight = kBookUp.Left - 2;
+inline constexpr int kGroupTextRight = kGroupUp.Left - 2;
+
 // The font button is drawn one pixel wider than it is hit.
 inline constexpr TRect kFontButton{-36, 187, -15, 210};
 inline constexpr TRect kFontButtonHit{-36, 187, -16, 210};

@@ -12,6 +12,7 @@
 #include "core/text/Cp932.h"
 #include "viewer/library/GroupLists.h"
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/RowTitles.h"
 #include "viewer/screens/ShelfLayout.h"
 
 namespace folivo {
@@ -84,6 +85,7 @@ private:
     const std::filesystem::path* programFolder_;
     TBook& book_;
     TCoverLoader covers_;
+    TRowTitles titles_;
     bool firstPass_ = true;
     bool coverLoadAllowed_ = false;
     bool coversStartedThisPass_ = false;
@@ -182,8 +184,9 @@ void ShelfLists::BookRows() {
             }
         }
         if (st_.SelectedBookRow == i) colour = 0;
-        screen.DrawString(library_.BookTitles[static_cast<std::size_t>(book)], cx() + layout::kBookTextX,
-                          cy() + layout::RowTop(i), colour);
+        const std::string& title = titles_.Fit(screen, library_.BookTitles[static_cast<std::size_t>(book)],
+                                               layout::kBookTextRight - layout::kBookTextX);
+        screen.DrawString(title, cx() + layout::kBookTextX, cy() + layout::RowTop(i), colour);
     }
 }
 
@@ -217,8 +220,9 @@ bool ShelfLists::GroupRows() {
             st_.HoverGroupRow = j;
         }
         if (st_.SelectedGroupRow == j) colour = 0;
-        screen.DrawString(library_.GroupNames[static_cast<std::size_t>(j + st_.GroupScroll)],
-                          cx() + layout::kGroupTextX, cy() + layout::RowTop(j), colour);
+        const std::string& name = titles_.Fit(screen, library_.GroupNames[static_cast<std::size_t>(j + st_.GroupScroll)],
+                                              layout::kGroupTextRight - layout::kGroupTextX);
+        screen.DrawString(name, cx() + layout::kGroupTextX, cy() + layout::RowTop(j), colour);
     }
     return true;
 }

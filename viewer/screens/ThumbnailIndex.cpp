@@ -20,6 +20,9 @@ constexpr int kGridTop = -240;
 // (inclusive) does not scroll.
 constexpr int kStillBand = 48;
 constexpr std::uint32_t kScrollPause = 50;
+// How long a key or the right button is held before the grid scrolls on
+// by itself: longer than a tap, which lasts two or three passes.
+constexpr std::uint32_t kRepeatDelay = 400;
 constexpr std::uint32_t kLeavePause = 50;
 // The red frame round the pair under the pointer.
 constexpr int kFrame = 5;
@@ -89,8 +92,10 @@ void Index::Scroll() {
     const bool held = mouse.MouseButton == TMouseButton::Right;
     const bool up = machine.IsKeyDown(Key::Up) || (held && mouse.MouseY < Cy() - kStillBand);
     const bool down = machine.IsKeyDown(Key::Down) || (held && mouse.MouseY > Cy() + kStillBand);
-    if (up && st_.Scroll >= kColumns) st_.Scroll -= kColumns;
-    if (down && st_.Scroll + kColumns * kRows <= book_.LastPage) st_.Scroll += kColumns;
+    const std::uint32_t now = machine.TickCount();
+    if (st_.Up.Step(up, now) && st_.Scroll >= kColumns) st_.Scroll -= kColumns;
+    if (st_.Down.Step(down, now) && st_.Scroll + kColumns * kRows <= book_.LastPage) st_.Scroll += kColumns;
+    // Held, the pass waits whether it scrolled or not.
     st_.Scrolling = up || down;
 }
 
@@ -158,6 +163,20 @@ void Index::Run() {
 }
 
 }  // namespace
+
+bool TScrollRepeat::Step(bool asked, std::uint32_t now) {
+    if (!asked) {
+        Held = false;
+        return false;
+    }
+    if (!Held) {
+        Held = true;
+        HeldSince = now;
+        return true;
+    }
+    // Ticks wrap after 49 days; the difference is right across the wrap.
+    return now - HeldSince >= kRepeatDelay;
+}
 
 void ThumbnailIndex(const TScreenServices& services, const TBook& book, TReadingState& reading) {
     Index(services, book, reading).Run();
