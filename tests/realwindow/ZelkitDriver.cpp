@@ -64,6 +64,17 @@ void ZelkitDriver::StartZelkit() {
     ASSERT_TRUE(main) << "no main window titled \"" << kMainTitle << "\" appeared within "
                       << Seconds(kWindowBound) << ". " << desktop_.DescribeWindows(*zelkit_);
     mainWindow_ = main->id;
+    // Zelkit fits the main window and its frame into 640 x 480 once it
+    // learns of the frame, which a busy machine tells it late; a case reads
+    // the window's place and size after that.
+    PollUntil(
+        [&] {
+            const std::optional<FrameExtents> frame = desktop_.X().Frame(mainWindow_);
+            const QRect client = desktop_.X().ClientArea(mainWindow_);
+            return frame && client.width() + frame->left + frame->right == 640 &&
+                   client.height() + frame->top + frame->bottom == 480;
+        },
+        kWindowBound);
     // Shown is not yet painted: the entry list's white, below the menu.
     ASSERT_EQ(desktop_.WaitForScreen([&](const QImage& shot) {
         const QPoint list = desktop_.X().ClientArea(mainWindow_).topLeft() + QPoint(20, 400);
