@@ -22,9 +22,15 @@
 
 namespace realwindow {
 
-// Long enough for a loaded machine; a poll ends as soon as it can.
-inline constexpr Bound kWindowBound{20000};
-inline constexpr Bound kScreenBound{15000};
+// Long enough for a machine whose cores are all busy with other work
+// (a program may then take half a minute to show its first window); a poll
+// ends as soon as it can, so a generous bound costs nothing when all is
+// well.
+inline constexpr Bound kWindowBound{90000};
+inline constexpr Bound kScreenBound{60000};
+
+// "90 s", for a failure message.
+std::string Seconds(Bound bound);
 
 // Says what is wrong with a screen; empty when nothing is.
 using ScreenCheck = std::function<std::string(const QImage& shot)>;
@@ -37,12 +43,15 @@ public:
                    const Sandbox& user, const std::string& displayName);
 
     long Pid() const { return process_.Pid(); }
+    // The program's file name: "Folivo", "Zelkit".
+    const std::string& Name() const { return name_; }
     ChildProcess& Process() { return process_; }
     const std::filesystem::path& Folder() const { return folder_; }
     std::string Output() const;
 
 private:
     std::filesystem::path folder_;
+    std::string name_;
     ChildProcess process_;
 };
 
@@ -72,12 +81,19 @@ public:
     std::optional<ClientWindow> WaitForOtherWindow(const DesktopProgram& program, const std::vector<WindowId>& known,
                                                    Bound bound = kWindowBound);
     bool WaitUntilGone(WindowId window, Bound bound = kWindowBound);
-    // The program's process and the windows the window manager shows now,
-    // for a failure message.
+    // The program's process and what the screen shows now, for a failure
+    // message.
     std::string DescribeWindows(const DesktopProgram& program);
+    // What the screen shows now, in words, for a failure message: each
+    // window shown with its program, place and focus and the colours it
+    // mostly shows, where the pointer is, and which programs still run.
+    // Starts with kOnTheScreen.
+    std::string DescribeScreen();
+    static constexpr const char* kOnTheScreen = "On the screen: ";
 
     // Polls the screen until check finds nothing wrong; returns what it
-    // found wrong the last time, empty on success.
+    // found wrong the last time and what the screen showed, empty on
+    // success.
     std::string WaitForScreen(const ScreenCheck& check, Bound bound = kScreenBound);
 
     // The last part of each program's output, for whoever reads a failure.

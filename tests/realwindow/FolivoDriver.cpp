@@ -20,7 +20,8 @@ void FolivoDriver::StartFolivo() {
     CopyFolivo();
     folivo_ = &desktop_.Start(programFolder_ / "Folivo");
     const std::optional<ClientWindow> window = desktop_.WaitForWindow(*folivo_, kTitle);
-    ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared; " << desktop_.DescribeWindows(*folivo_);
+    ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared within " << Seconds(kWindowBound) << ". "
+                        << desktop_.DescribeWindows(*folivo_);
     window_ = window->id;
 }
 
@@ -42,7 +43,8 @@ std::string FolivoDriver::WaitForTitleScreen(const QRect& client, QSize picture)
         const QRect now = desktop_.X().ClientArea(window_);
         return "the client area is " + std::to_string(now.width()) + " x " + std::to_string(now.height()) + " at " +
                Text(now.topLeft()) + ", not " + std::to_string(client.width()) + " x " +
-               std::to_string(client.height()) + " at " + Text(client.topLeft());
+               std::to_string(client.height()) + " at " + Text(client.topLeft()) + ", after " +
+               Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
     }
     const ViewerDisplay display{client, picture};
     return desktop_.WaitForScreen([&](const QImage& shot) { return TitleScreenProblems(shot, display); });
@@ -51,12 +53,13 @@ std::string FolivoDriver::WaitForTitleScreen(const QRect& client, QSize picture)
 std::string FolivoDriver::OpenThroughDialog(const fs::path& book) {
     desktop_.Hands().Click(CaptionPoint(Display(), TitleCaption::Load));
     const std::optional<ClientWindow> dialog = desktop_.WaitForOtherWindow(*folivo_, {window_});
-    if (!dialog) return "LOAD opened no file dialog";
+    if (!dialog) return "LOAD opened no file dialog within " + Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
     desktop_.Hands().Activate(dialog->id);
     // Qt's own dialog starts with the focus in its file name field.
     desktop_.Hands().Type(book.string());
     desktop_.Hands().Key("Return");
-    if (!desktop_.WaitUntilGone(dialog->id)) return "the file dialog stayed open after Enter";
+    if (!desktop_.WaitUntilGone(dialog->id))
+        return "the file dialog stayed open for " + Seconds(kWindowBound) + " after Enter. " + desktop_.DescribeScreen();
     return {};
 }
 
@@ -66,9 +69,13 @@ std::string FolivoDriver::WaitForSpread(QRgb left, QRgb right) {
 }
 
 void FolivoDriver::ExpectEscapeEndsWithStatusZero() {
+    // The key goes to the window with the focus, which a click elsewhere
+    // or a dialog just closed may have left with another window.
+    desktop_.Hands().Activate(window_);
     desktop_.Hands().Key("Escape");
     const std::optional<ExitStatus> status = folivo_->Process().WaitForExit(kWindowBound);
-    ASSERT_TRUE(status) << "Folivo is still running after Escape";
+    ASSERT_TRUE(status) << "Folivo is still running " << Seconds(kWindowBound) << " after Escape. "
+                        << desktop_.DescribeScreen();
     EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
 }
 

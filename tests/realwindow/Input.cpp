@@ -8,12 +8,16 @@ namespace {
 
 std::string Number(int n) { return std::to_string(n); }
 
+// A tool that waits for the window manager (windowactivate --sync) can
+// take many seconds on a busy machine.
+constexpr Bound kToolBound{60000};
+
 }  // namespace
 
 void Input::Xdotool(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "xdotool");
     const ToolResult result =
-        RunTool(arguments, {"PATH=/usr/local/bin:/usr/bin:/bin", "DISPLAY=" + displayName_}, Bound(10000));
+        RunTool(arguments, {"PATH=/usr/local/bin:/usr/bin:/bin", "DISPLAY=" + displayName_}, kToolBound);
     if (result.timedOut || !result.status.exited || result.status.code != 0) {
         std::string command;
         for (const std::string& a : arguments) command += a + " ";

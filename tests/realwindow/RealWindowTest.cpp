@@ -12,9 +12,30 @@ namespace {
 const fs::path kWorkFolder = REALWINDOW_WORK_DIR;
 const fs::path kFailureFolder = REALWINDOW_FAILURE_DIR;
 
+// The desktop of the case that runs now, while it is open.
+Desktop* openDesktop = nullptr;
+
+// Right below each failure that does not say it already, what the screen
+// showed at that moment: a check written in a case (a size compared, a
+// file read) knows nothing of the windows around it.
+class ScreenAtEachFailure : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.failed() || openDesktop == nullptr) return;
+        if (std::string(result.message()).find(Desktop::kOnTheScreen) != std::string::npos) return;
+        std::cout << openDesktop->DescribeScreen() << "\n" << std::flush;
+    }
+};
+
 }  // namespace
 
-void RealWindowTest::SetUpTestSuite() { session_ = XSession::Start(kWorkFolder, whyNoSession_); }
+void RealWindowTest::SetUpTestSuite() {
+    static const bool listening = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenAtEachFailure);
+        return true;
+    }();
+    (void)listening;
+    session_ = XSession::Start(kWorkFolder, whyNoSession_);
+}
 
 void RealWindowTest::TearDownTestSuite() { session_.reset(); }
 
@@ -25,6 +46,7 @@ void RealWindowTest::SetUp() {
     std::error_code ignored;
     fs::remove(kFailureFolder / (CaseName().string() + ".png"), ignored);
     Open(*session_, kWorkFolder);
+    openDesktop = &Desk();
 }
 
 fs::path RealWindowTest::CaseName() {
@@ -33,6 +55,7 @@ fs::path RealWindowTest::CaseName() {
 }
 
 void RealWindowTest::TearDown() {
+    openDesktop = nullptr;
     if (session_ && HasFailure()) {
         // What the screen showed, for whoever reads the failure.
         fs::create_directories(kFailureFolder);

@@ -118,7 +118,7 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
         return nullptr;
     }
     ::close(fds[1]);
-    const std::optional<int> number = ReadDisplayNumber(fds[0], Bound(15000));
+    const std::optional<int> number = ReadDisplayNumber(fds[0], kStartBound);
     ::close(fds[0]);
     if (!number) {
         whyNot = "Xvfb did not start (see " + (logFolder / "Xvfb.log").string() + ")";
@@ -145,7 +145,7 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
         whyNot = error.what();
         return nullptr;
     }
-    if (!PollUntil([&] { return WindowManagerRunning(session->display_); }, Bound(15000))) {
+    if (!PollUntil([&] { return WindowManagerRunning(session->display_); }, kStartBound)) {
         whyNot = "openbox did not take the display (see " + (logFolder / "openbox.log").string() + ")";
         return nullptr;
     }
@@ -193,6 +193,19 @@ std::optional<FrameExtents> XSession::Frame(WindowId window) {
     if (values.size() != 4) return std::nullopt;
     return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
                         static_cast<int>(values[3])};
+}
+
+WindowId XSession::ActiveWindow() {
+    const auto values = CardinalProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return values.empty() ? 0 : values[0];
+}
+
+QPoint XSession::Pointer() {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, inX = 0, inY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &inX, &inY, &buttons);
+    return {x, y};
 }
 
 void XSession::AskToClose(WindowId window) {

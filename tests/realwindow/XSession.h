@@ -4,6 +4,7 @@
 // display number, openbox managing its windows, and a connection of our
 // own to read window geometry and the screen's pixels.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ public:
     // go to a folder of its own below workFolder, which is removed when the
     // session ends and kept when it cannot start.
     static std::unique_ptr<XSession> Start(const std::filesystem::path& workFolder, std::string& whyNot);
+    // How long the server and the window manager may take to come up on a
+    // busy machine.
+    static constexpr std::chrono::milliseconds kStartBound{60000};
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -55,6 +59,10 @@ public:
     // The client area of a window, in screen coordinates.
     QRect ClientArea(WindowId window);
     std::optional<FrameExtents> Frame(WindowId window);
+    // The window the window manager has given the focus, 0 for none.
+    WindowId ActiveWindow();
+    // Where the pointer is on the screen.
+    QPoint Pointer();
     // What the window manager's close button does: asks the program to
     // close the window, which it may refuse.
     void AskToClose(WindowId window);

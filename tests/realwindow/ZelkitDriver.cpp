@@ -57,26 +57,43 @@ void ZelkitDriver::StartZelkit() {
     CopyZelkit();
     zelkit_ = &desktop_.Start(programFolder_ / "Zelkit");
     const auto menu = desktop_.WaitForWindow(*zelkit_, kStartMenuTitle);
-    ASSERT_TRUE(menu) << "no start menu titled \"" << kStartMenuTitle << "\" appeared; "
-                      << desktop_.DescribeWindows(*zelkit_);
+    ASSERT_TRUE(menu) << "no start menu titled \"" << kStartMenuTitle << "\" appeared within "
+                      << Seconds(kWindowBound) << ". " << desktop_.DescribeWindows(*zelkit_);
     startMenu_ = menu->id;
     const auto main = desktop_.WaitForWindow(*zelkit_, kMainTitle);
-    ASSERT_TRUE(main) << "no main window titled \"" << kMainTitle << "\" appeared; "
-                      << desktop_.DescribeWindows(*zelkit_);
+    ASSERT_TRUE(main) << "no main window titled \"" << kMainTitle << "\" appeared within "
+                      << Seconds(kWindowBound) << ". " << desktop_.DescribeWindows(*zelkit_);
     mainWindow_ = main->id;
+    // Zelkit fits the main window and its frame into 640 x 480 once it
+    // learns of the frame, which a busy machine tells it late; a case reads
+    // the window's place and size after that.
+    PollUntil(
+        [&] {
+            const std::optional<FrameExtents> frame = desktop_.X().Frame(mainWindow_);
+            const QRect client = desktop_.X().ClientArea(mainWindow_);
+            return frame && client.width() + frame->left + frame->right == 640 &&
+                   client.height() + frame->top + frame->bottom == 480;
+        },
+        kWindowBound);
     // Shown is not yet painted: the entry list's white, below the menu.
-    const QPoint list = desktop_.X().ClientArea(mainWindow_).topLeft() + QPoint(20, 400);
     ASSERT_EQ(desktop_.WaitForScreen([&](const QImage& shot) {
+        const QPoint list = desktop_.X().ClientArea(mainWindow_).topLeft() + QPoint(20, 400);
         return IsWhite(shot.pixel(list)) ? "" : "the main window's entry list is not painted";
     }),
               "");
+    // The menu centres itself once it knows its frame; a case reads its
+    // place after that.
+    SettledClientArea(startMenu_);
 }
 
 void ZelkitDriver::Choose(MenuChoice picture) {
-    const QRect menu = desktop_.X().ClientArea(startMenu_);
+    // The menu centres itself once shown: a click aimed before then misses.
+    const QRect menu = SettledClientArea(startMenu_);
     const QImage image(QString::fromUtf8(REALWINDOW_MENU_PICTURES "/") + kMenuPictures[picture].file);
     desktop_.Hands().Click(menu.topLeft() + kMenuPictures[picture].at + QPoint(image.width() / 2, image.height() / 2));
-    ASSERT_TRUE(desktop_.WaitUntilGone(startMenu_)) << "the start menu stayed after a click on its picture";
+    ASSERT_TRUE(desktop_.WaitUntilGone(startMenu_))
+        << "the start menu stayed " << Seconds(kWindowBound) << " after a click on its picture. "
+        << desktop_.DescribeScreen();
 }
 
 void ZelkitDriver::StartDragSource(const std::vector<fs::path>& files) {
@@ -84,7 +101,8 @@ void ZelkitDriver::StartDragSource(const std::vector<fs::path>& files) {
     for (const fs::path& file : files) names.push_back(file.string());
     dragSource_ = &desktop_.Start(REALWINDOW_DRAG_SOURCE, names);
     const auto window = desktop_.WaitForWindow(*dragSource_, kDragSourceTitle);
-    ASSERT_TRUE(window) << "the drag source showed no window";
+    ASSERT_TRUE(window) << "the drag source showed no window within " << Seconds(kWindowBound) << ". "
+                        << desktop_.DescribeWindows(*dragSource_);
     dragSourceWindow_ = window->id;
     const QRect zelkit = desktop_.X().ClientArea(mainWindow_).adjusted(-30, -30, 30, 30);
     // A request that comes while the window manager is still placing the
@@ -98,7 +116,7 @@ void ZelkitDriver::StartDragSource(const std::vector<fs::path>& files) {
         kWindowBound, Bound(300)))
         << "the drag source stays over Zelkit, whose client area is "
         << Text(desktop_.X().ClientArea(mainWindow_).topLeft()) << " " << desktop_.X().ClientArea(mainWindow_).width()
-        << " x " << desktop_.X().ClientArea(mainWindow_).height();
+        << " x " << desktop_.X().ClientArea(mainWindow_).height() << ". " << desktop_.DescribeScreen();
 }
 
 void ZelkitDriver::StartMakingALeftReadingBookWithTwoPicturesToDrag() {
@@ -117,20 +135,40 @@ void ZelkitDriver::DragOntoANewLeftReadingBook(const std::vector<fs::path>& pict
     ASSERT_EQ(DropAnswer(), "dropped: copy");
 }
 
+bool ZelkitDriver::OverZelkit(QPoint screen) {
+    for (const ClientWindow& client : desktop_.X().Clients())
+        if (client.pid == zelkit_->Pid() && client.viewable && desktop_.X().ClientArea(client.id).contains(screen))
+            return true;
+    return false;
+}
+
 void ZelkitDriver::Drag(QPoint screen) {
-    reportsBefore_ = Reports().size();
+    reportsBefore_ = Reports("dropped: ").size();
+    const std::size_t answersBefore = Reports("over: ").size();
     const QPoint from = desktop_.X().ClientArea(dragSourceWindow_).center();
     desktop_.Hands().MoveTo(from);
     desktop_.Hands().Press();
     desktop_.Hands().Glide(from, screen, 20);
+    // A release before the window under the pointer has answered the drag
+    // drops the files on nothing. Zelkit answers, in its own time; over
+    // anything else nothing will, and the release comes at once.
+    if (OverZelkit(screen)) {
+        PollUntil(
+            [&] {
+                const auto answers = Reports("over: ");
+                return answers.size() > answersBefore && answers.back() != "over: ignore";
+            },
+            kWindowBound);
+    }
     desktop_.Hands().Release();
 }
 
 std::string ZelkitDriver::DropAnswer() {
-    std::string answer = "no answer from the drag source";
+    std::string answer =
+        "no answer from the drag source within " + Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
     PollUntil(
         [&] {
-            const auto reports = Reports();
+            const auto reports = Reports("dropped: ");
             if (reports.size() <= reportsBefore_) return false;
             answer = reports[reportsBefore_];
             return true;
@@ -141,15 +179,25 @@ std::string ZelkitDriver::DropAnswer() {
 
 void ZelkitDriver::AnswerPageMode(QPoint button) {
     const std::optional<ClientWindow> dialog = desktop_.WaitForWindow(*zelkit_, kPageModeTitle);
-    ASSERT_TRUE(dialog) << "no page-mode dialog after the drop";
+    ASSERT_TRUE(dialog) << "no page-mode dialog within " << Seconds(kWindowBound) << " after the drop. "
+                        << desktop_.DescribeScreen();
     desktop_.Hands().Click(SettledClientArea(dialog->id).topLeft() + button);
-    ASSERT_TRUE(desktop_.WaitUntilGone(dialog->id)) << "the page-mode dialog stayed after its button";
+    ASSERT_TRUE(desktop_.WaitUntilGone(dialog->id))
+        << "the page-mode dialog stayed " << Seconds(kWindowBound) << " after its button. " << desktop_.DescribeScreen();
 }
 
 void ZelkitDriver::ChooseMenuItem(int title, int steps) {
     const QRect client = desktop_.X().ClientArea(mainWindow_);
-    const std::vector<QRect> titles = MenuBarTitles(desktop_.X().Shot(), client);
-    ASSERT_GT(static_cast<int>(titles.size()), title) << "the menu bar shows " << titles.size() << " titles";
+    // The menu bar is read once it is painted: a window just shown, or one
+    // a dialog has just left, may not be yet.
+    std::vector<QRect> titles;
+    ASSERT_EQ(desktop_.WaitForScreen([&](const QImage& shot) {
+        titles = MenuBarTitles(shot, client);
+        return static_cast<int>(titles.size()) > title
+                   ? ""
+                   : "the menu bar shows " + std::to_string(titles.size()) + " titles";
+    }),
+              "");
     desktop_.Hands().Activate(mainWindow_);
     desktop_.Hands().Click(titles[static_cast<std::size_t>(title)].center());
     // An open menu highlights its title.
@@ -165,14 +213,16 @@ void ZelkitDriver::ChooseMenuItem(int title, int steps) {
 void ZelkitDriver::OpenTheSaveDialog() {
     ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(kFileMenu, kSaveAsItem));
     const std::optional<ClientWindow> dialog = desktop_.WaitForOtherWindow(*zelkit_, {mainWindow_});
-    ASSERT_TRUE(dialog) << "no save dialog after 名前を付けて保存";
+    ASSERT_TRUE(dialog) << "no save dialog within " << Seconds(kWindowBound) << " after 名前を付けて保存. "
+                        << desktop_.DescribeScreen();
     saveDialog_ = dialog->id;
     desktop_.Hands().Activate(saveDialog_);
 }
 
 void ZelkitDriver::ConfirmTheSaveDialog() {
     desktop_.Hands().Key("Return");
-    ASSERT_TRUE(desktop_.WaitUntilGone(saveDialog_)) << "the save dialog stayed after Enter";
+    ASSERT_TRUE(desktop_.WaitUntilGone(saveDialog_))
+        << "the save dialog stayed " << Seconds(kWindowBound) << " after Enter. " << desktop_.DescribeScreen();
 }
 
 void ZelkitDriver::SaveAsThroughTheDialog(const std::string& name) {
@@ -184,7 +234,8 @@ void ZelkitDriver::SaveAsThroughTheDialog(const std::string& name) {
 
 void ZelkitDriver::WaitForGroupRegistration() {
     const std::optional<ClientWindow> dialog = desktop_.WaitForWindow(*zelkit_, kGroupRegistrationTitle);
-    ASSERT_TRUE(dialog) << "no group registration dialog";
+    ASSERT_TRUE(dialog) << "no group registration dialog within " << Seconds(kWindowBound) << ". "
+                        << desktop_.DescribeScreen();
     groupDialog_ = dialog->id;
     SettledClientArea(groupDialog_);
 }
@@ -237,21 +288,28 @@ int ZelkitDriver::ContentsLines(const QImage& shot) {
 
 void ZelkitDriver::AddToTheChosenGroup() {
     desktop_.Hands().Click(desktop_.X().ClientArea(groupDialog_).topLeft() + kAddButton);
-    ASSERT_TRUE(desktop_.WaitUntilGone(groupDialog_)) << "the group registration stayed after its button";
+    ASSERT_TRUE(desktop_.WaitUntilGone(groupDialog_))
+        << "the group registration stayed " << Seconds(kWindowBound) << " after its button. "
+        << desktop_.DescribeScreen();
 }
 
 std::string ZelkitDriver::Answer(const std::string& title, const std::string& key) {
     const std::optional<ClientWindow> box = desktop_.WaitForWindow(*zelkit_, title);
-    if (!box) return "no window titled \"" + title + "\" appeared";
+    if (!box)
+        return "no window titled \"" + title + "\" appeared within " + Seconds(kWindowBound) + ". " +
+               desktop_.DescribeScreen();
     desktop_.Hands().Activate(box->id);
     desktop_.Hands().Key(key);
-    if (!desktop_.WaitUntilGone(box->id)) return "the window titled \"" + title + "\" stayed after " + key;
+    if (!desktop_.WaitUntilGone(box->id))
+        return "the window titled \"" + title + "\" stayed " + Seconds(kWindowBound) + " after " + key + ". " +
+               desktop_.DescribeScreen();
     return {};
 }
 
 std::string ZelkitDriver::ExitOfZelkit() {
     const std::optional<ExitStatus> status = zelkit_->Process().WaitForExit(kWindowBound);
-    return status ? Describe(*status) : "Zelkit did not end";
+    return status ? Describe(*status)
+                  : "Zelkit did not end within " + Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
 }
 
 int ZelkitDriver::OuterHeight(WindowId window) {
@@ -259,15 +317,21 @@ int ZelkitDriver::OuterHeight(WindowId window) {
     return desktop_.X().ClientArea(window).height() + (frame ? frame->top + frame->bottom : 0);
 }
 
+// Zelkit places a window again once it learns of its frame, which on a
+// busy machine can come well after the window manager has framed it: the
+// place must hold for a while, not merely between two looks.
 QRect ZelkitDriver::SettledClientArea(WindowId window) {
+    constexpr int kLooksAlike = 4;
     QRect last;
+    int alike = 0;
     PollUntil(
         [&] {
             const QRect now = desktop_.X().ClientArea(window);
-            const bool settled =
-                now == last && !now.isEmpty() && desktop_.X().Shot().pixel(now.center()) != qRgb(0, 0, 0);
+            const bool painted = !now.isEmpty() && desktop_.X().Frame(window) &&
+                                 desktop_.X().Shot().pixel(now.center()) != qRgb(0, 0, 0);
+            alike = now == last && painted ? alike + 1 : 0;
             last = now;
-            return settled;
+            return alike + 1 >= kLooksAlike;
         },
         kWindowBound, Bound(200));
     return last;
@@ -297,13 +361,13 @@ std::vector<QRect> ZelkitDriver::MenuBarTitles(const QImage& shot, const QRect& 
     return titles;
 }
 
-std::vector<std::string> ZelkitDriver::Reports() const {
+std::vector<std::string> ZelkitDriver::Reports(const std::string& kind) const {
     std::vector<std::string> lines;
     std::string output = dragSource_->Output();
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = output.substr(start, end - start);
-        if (line.rfind("dropped: ", 0) == 0) lines.push_back(line);
+        if (line.rfind(kind, 0) == 0) lines.push_back(line);
     }
     return lines;
 }

@@ -81,7 +81,8 @@ public:
     // entry list.
     void DragOntoANewLeftReadingBook(const std::vector<std::filesystem::path>& pictures);
     // Presses on the drag source, moves the pointer to the point in steps
-    // and releases there, as a user drags files from a file manager.
+    // and releases there, as a user drags files from a file manager: over
+    // Zelkit, once it has answered that it takes them.
     void Drag(QPoint screen);
     // What the drop target answered to the last drag, as the drag source
     // reports it. The answer comes as soon as the target has taken the
@@ -146,7 +147,10 @@ protected:
     WindowId groupDialog_ = 0;
 
 private:
-    std::vector<std::string> Reports() const;
+    // The drag source's lines of that kind ("dropped: ", "over: ").
+    std::vector<std::string> Reports(const std::string& kind) const;
+    // Whether the point lies in a window of Zelkit's.
+    bool OverZelkit(QPoint screen);
     // The screen rows of the group list that show the highlight.
     std::vector<int> HighlightedGroupLines(const QImage& shot);
 

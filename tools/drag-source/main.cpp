@@ -3,7 +3,12 @@
 // the pointer is pressed on it. Each time a drag ends it prints what the
 // drop target did with it, one line of "dropped: copy", "dropped: move",
 // "dropped: link" or "dropped: ignore"; a target that took the files
-// answers with an action other than ignore. It runs until it is closed.
+// answers with an action other than ignore. While the drag goes on, each
+// answer of a window under the pointer that differs from the one before is
+// printed as "over: copy" (or "over: ignore" where nothing takes the
+// files): a release before the target has answered is a drop on nothing,
+// so whoever drives the drag waits for that line before letting go. It runs
+// until it is closed.
 //
 //   drag_source FILE...
 //
@@ -56,6 +61,10 @@ protected:
         data->setUrls(files_);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            std::printf("over: %s\n", ActionName(action));
+            std::fflush(stdout);
+        });
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
         std::printf("dropped: %s\n", ActionName(done));
         std::fflush(stdout);
