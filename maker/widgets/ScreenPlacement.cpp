@@ -33,9 +33,11 @@ TScreenPlacement::TScreenPlacement(QWidget& window, std::function<void()> place)
     });
 }
 
-// About five seconds: a window manager slower than that leaves the window
-// where it was first placed.
-constexpr int kFrameChecks = 200;
+// A minute at the least: a window manager on a busy machine can take many
+// seconds to frame a window, and a window placed before its frame is known
+// keeps a size that leaves the frame out. Only the first place is lost to a
+// window manager slower than that, or to none at all.
+constexpr int kFrameChecks = 2400;
 
 void TScreenPlacement::PlaceOnceFramed() {
     if (!FAwaitingFrame || !FrameKnown(FWindow)) return;
