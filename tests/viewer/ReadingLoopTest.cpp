@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "BookFixture.h"
-#include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "FormRun.h"
 #include "core/fs/AtomicFile.h"
 #include "core/ini/IniFile.h"
 #include "core/text/Cp932.h"
-#include "viewer/form/Settings.h"
+#include "FormRun.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/ini/IniFile.h"
 #include "qtshared/JapaneseQtTexts.h"
 #include "viewer/form/Form1.h"
-#include "viewer/form/Settings.h"
 #include "viewer/platform/qt/QtPlatform.h"
+#include "viewer/settings/Settings.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -5,7 +5,7 @@
 
 #include "core/book/FileKind.h"
 #include "core/book/PageEntry.h"
-#include "viewer/screens/SafeSteps.h"
+#include "viewer/graphics/SafeSteps.h"
 
 namespace folivo {
 

@@ -9,14 +9,14 @@
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
-#include "viewer/form/MouseState.h"
-#include "viewer/form/Settings.h"
+#include "viewer/library/Library.h"
+#include "viewer/platform/MouseState.h"
 #include "viewer/platform/Platform.h"
 #include "viewer/screens/Bookshelf.h"
-#include "viewer/screens/Library.h"
 #include "viewer/screens/ReadingLoop.h"
 #include "viewer/screens/Screen.h"
 #include "viewer/screens/TitleScreen.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

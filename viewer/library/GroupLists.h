@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/screens/Library.h"
+#include "viewer/library/Library.h"
 
 namespace folivo {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "viewer/book/Book.h"
-#include "viewer/form/Settings.h"
 #include "viewer/graphics/FontChoice.h"
 #include "viewer/library/Covers.h"
-#include "viewer/screens/Library.h"
+#include "viewer/library/Library.h"
 #include "viewer/screens/Screen.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

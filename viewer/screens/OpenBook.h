@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "viewer/graphics/SafeSteps.h"
 #include "viewer/screens/Furniture.h"
-#include "viewer/screens/SafeSteps.h"
 
 namespace folivo {
 

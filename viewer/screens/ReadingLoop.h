@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "viewer/book/Book.h"
-#include "viewer/form/Settings.h"
 #include "viewer/screens/ReadingMenu.h"
 #include "viewer/screens/Screen.h"
 #include "viewer/screens/ThumbnailIndex.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

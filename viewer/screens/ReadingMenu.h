@@ -1,9 +1,9 @@
 #pragma once
 
 #include "viewer/book/Book.h"
-#include "viewer/form/Settings.h"
 #include "viewer/images/SpriteSheet.h"
 #include "viewer/screens/Screen.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

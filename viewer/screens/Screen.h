@@ -4,7 +4,7 @@
 // says which screen comes next.
 
 #include "viewer/draw/DrawScreen.h"
-#include "viewer/form/MouseState.h"
+#include "viewer/platform/MouseState.h"
 #include "viewer/platform/Platform.h"
 
 namespace folivo {

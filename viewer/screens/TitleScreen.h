@@ -1,11 +1,11 @@
 #pragma once
 
 #include "viewer/draw/DrawScreen.h"
-#include "viewer/form/Settings.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/Bookshelf.h"
 #include "viewer/screens/OpenBook.h"
 #include "viewer/screens/Screen.h"
+#include "viewer/settings/Settings.h"
 
 namespace folivo {
 

@@ -1,4 +1,4 @@
-#include "viewer/form/Settings.h"
+#include "viewer/settings/Settings.h"
 
 #include <cerrno>
 #include <cstring>
