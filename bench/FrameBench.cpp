@@ -18,7 +18,6 @@ public:
     int DisplayHeight() const override { return 768; }
     folivo::Platform& Machine() override { return machine; }
     folivo::TSusiePlugIn& PlugIns() override { return plugIns; }
-    void SaveSettings() override {}
     folivo::HeadlessPlatform machine;
     folivo::TSusiePlugIn plugIns;
 };

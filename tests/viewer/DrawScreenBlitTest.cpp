@@ -164,7 +164,6 @@ TEST_F(Blits, ShutdownEmptiesEverySlotAndInitBuildsAgain) {
     screen.PageSurface[499] = MakeSurface(1, 1, [](int, int) { return kRed; });
     screen.TextFont = FontChoice{"x", 0, 100, false};
     screen.Shutdown();
-    EXPECT_EQ(host.saves, 1);
     EXPECT_FALSE(screen.BackBuffer);
     EXPECT_FALSE(screen.TextFont);
     for (const auto& image : screen.ImageSurface) EXPECT_FALSE(image);

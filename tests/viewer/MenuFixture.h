@@ -91,8 +91,8 @@ inline FrameLog<MenuView> Log(BookFixture& f) {
     });
 }
 
-inline void RunMenu(BookFixture& f, const Panel& p = {}) {
-    ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, p.a, p.b);
+inline TMenuAction RunMenu(BookFixture& f, const Panel& p = {}) {
+    return ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, p.a, p.b);
 }
 
 // A left press at a point, released `frames` later.

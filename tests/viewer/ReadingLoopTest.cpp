@@ -231,9 +231,13 @@ TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
     std::string p = f.Picture("p.bmp", 40, 40, 0xFF0000, 0xFF0000);
     f.Load(f.Book("b.folvR", {FormatEntryLine({0, 0, 40, 40, p}), FormatEntryLine({0, 0, 40, 40, p})}));
     ASSERT_TRUE(f.Filled(0));
-    f.machine.OnPresent([&](const Surface&, int index) {
-        if (index == 5) f.form.ReadingState.LeaveReading = true;
-    });
+    // The reading menu opened at (100, 80), and its third row, "タイトル".
+    f.machine.AtFrame(5, Input::Move(100, 80));
+    f.machine.AtFrame(5, Input::Down(MouseButton::Right, 100, 80));
+    f.machine.AtFrame(6, Input::Up(MouseButton::Right, 100, 80));
+    f.machine.AtFrame(9, Input::Move(202, 197));
+    f.machine.AtFrame(9, Input::Down(MouseButton::Left, 202, 197));
+    f.machine.AtFrame(10, Input::Up(MouseButton::Left, 202, 197));
     const std::uint32_t before = f.machine.TickCount();
     EXPECT_EQ(f.Read(), TScreenMode::Title);
     EXPECT_FALSE(f.form.ReadingState.Reading);

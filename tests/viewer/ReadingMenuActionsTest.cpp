@@ -68,7 +68,6 @@ TEST_F(MenuWhileReading, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenu
     EXPECT_TRUE(optionsAgain);
     // タイトル: every page surface is released on the way to the title.
     for (int i = 0; i < TDrawScreen::kPageSlots; ++i) EXPECT_FALSE(f.Filled(i)) << i;
-    EXPECT_TRUE(r.LeaveReading);
 }
 
 TEST_F(MenuWhileReading, APressOutsideClosesItWithoutTurningThePage) {
@@ -135,16 +134,22 @@ TEST(ReadingMenu, QuitSavesTheSpeedForTheDisplaySizeAndEndsWithStatusZero) {
         f.form.Resolution = c.resolution;
         SmallBook(f);
         const Panel p;
-        Click(f, 1, p.RowX(), p.RowY(1));  // オプション
-        Click(f, 3, p.Plus().Left + 5, p.Plus().Top + 5, 3);
-        Click(f, 8, p.RowX(), p.RowY(0));   // back
-        Click(f, 10, p.RowX(), p.RowY(3));  // 終了
+        // Reading, as the form runs it; a right click opens the menu.
+        f.form.ScreenMode = TScreenMode::Reading;
+        f.machine.AtFrame(1, Input::Move(p.a, p.b));
+        f.machine.AtFrame(1, Input::Down(MouseButton::Right, p.a, p.b));
+        f.machine.AtFrame(2, Input::Up(MouseButton::Right, p.a, p.b));
+        Click(f, 5, p.RowX(), p.RowY(1));  // オプション
+        Click(f, 7, p.Plus().Left + 5, p.Plus().Top + 5, 3);
+        Click(f, 12, p.RowX(), p.RowY(0));  // back
+        Click(f, 14, p.RowX(), p.RowY(3));  // 終了
         try {
-            RunMenu(f);
-            ADD_FAILURE() << "the menu returned";
+            f.form.ModeLoop();
+            ADD_FAILURE() << "the screens returned";
         } catch (const ProcessEnded& end) {
             EXPECT_EQ(end.status, 0);
         }
+        EXPECT_EQ(f.machine.Display(), std::nullopt);
         EXPECT_EQ(f.machine.EndStatus(), 0);
         EXPECT_EQ(f.form.Settings.PageSpeed, 53);
         IniFile saved(SettingsFilePath(f.form.ProgramHostFolder));

@@ -20,7 +20,7 @@ TEST(ReadingMenu, TheMainPageLightsTheItemUnderThePointerOverTheBook) {
         f.machine.AtFrame(2, Input::Move(10, 10));
         f.machine.AtFrame(2, Input::Down(MouseButton::Left, 10, 10));
         FrameLog<MenuView> log = Log(f);
-        RunMenu(f);
+        const TMenuAction action = RunMenu(f);
         // The pass that closes the menu presents nothing.
         ASSERT_EQ(log.size(), 2u);
 
@@ -47,7 +47,7 @@ TEST(ReadingMenu, TheMainPageLightsTheItemUnderThePointerOverTheBook) {
         EXPECT_EQ(log[1].cursor, CursorShape::HandPoint);
         EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
         EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
-        EXPECT_FALSE(f.form.ReadingState.LeaveReading);
+        EXPECT_EQ(action, TMenuAction::Read);
     }
 }
 
@@ -167,7 +167,7 @@ TEST(ReadingMenu, TheRightButtonDoesNothingInTheMenu) {
         f.machine.AtFrame(5, Input::Up(MouseButton::Right, c.x, c.y));
         Click(f, 7, 10, 10);
         FrameLog<MenuView> log = Log(f);
-        RunMenu(f);
+        const TMenuAction action = RunMenu(f);
         ASSERT_EQ(log.size(), 7u);
         for (std::size_t i = 1; i < 6; ++i) {
             if (i < 5) {
@@ -176,7 +176,7 @@ TEST(ReadingMenu, TheRightButtonDoesNothingInTheMenu) {
                 EXPECT_LT(log[i + 1].tick - log[i].tick, 100u) << i;
             }
         }
-        EXPECT_FALSE(f.form.ReadingState.LeaveReading);
+        EXPECT_EQ(action, TMenuAction::Read);
         EXPECT_FALSE(log.back().extra.options);
     }
 }
@@ -216,15 +216,9 @@ TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScr
         f.machine.AtFrame(1, Input::Move(p.RowX(), p.RowY(3)));
         f.machine.AtFrame(2, Input::Down(MouseButton::Left, p.RowX(), p.RowY(3)));
         FrameLog<MenuView> log = Log(f);
-        try {
-            ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y);
-            ADD_FAILURE() << "the menu returned";
-        } catch (const ProcessEnded& end) {
-            EXPECT_EQ(end.status, 0);
-        }
+        EXPECT_EQ(ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y),
+                  TMenuAction::Quit);
         ASSERT_EQ(log.size(), 2u);
-        // Quitting let go of the screen images the checks compare with.
-        LoadScreenImages(*f.form.DrawScreen);
         const Surface& frame = log[1].picture;
         const TRect panel{p.a, p.b, p.a + 203, p.b + 184};
         // The panel's whole top edge and left-hand side, where nothing else

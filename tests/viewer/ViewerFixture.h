@@ -1,7 +1,7 @@
 #pragma once
 
 // A draw screen on the headless machine, with the form's part played by a
-// small host that counts the settings saves.
+// small host.
 
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/draw/DrawScreen.h"
@@ -15,11 +15,9 @@ public:
     int DisplayHeight() const override { return height; }
     Platform& Machine() override { return machine; }
     TSusiePlugIn& PlugIns() override { return plugIns; }
-    void SaveSettings() override { ++saves; }
 
     int width = 640;
     int height = 480;
-    int saves = 0;
     HeadlessPlatform machine;
     TSusiePlugIn plugIns;
 };

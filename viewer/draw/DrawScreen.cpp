@@ -46,7 +46,6 @@ bool TDrawScreen::Init() {
 }
 
 void TDrawScreen::Shutdown() {
-    host_.SaveSettings();
     ReleasePages();
     for (std::unique_ptr<Surface>& image : ImageSurface) image.reset();
     BackBuffer.reset();

@@ -57,7 +57,7 @@ public:
     // Shows the display of DisplayKind at the host's size and makes the back
     // buffer; false when it cannot.
     bool Init();
-    // Saves the settings, then releases every surface and the display.
+    // Releases every surface and the display.
     void Shutdown();
     void ReleasePages();
 

@@ -54,7 +54,8 @@ void TForm1::ShowDisplay(TDisplayKind kind, TResolution resolution) {
 }
 
 void TForm1::ChangeDisplay(TDisplayKind kind, TResolution resolution) {
-    // Shutdown saves the settings under the resolution being left.
+    // The settings are saved under the resolution being left.
+    SaveSettings();
     DrawScreen->Shutdown();
     ShowDisplay(kind, resolution);
     LoadSettings();
@@ -71,11 +72,17 @@ void TForm1::ModeLoop() {
                     ScreenMode = ReadingLoop(Services(), Book, Settings, ReadingState);
                     break;
                 case TScreenMode::None:
+                case TScreenMode::Quit:
+                case TScreenMode::OutOfMemory:
                     break;
             }
         } catch (const std::exception& error) {
             RecoverFromScreenError(error.what());
         }
+        if (ScreenMode == TScreenMode::Quit) Quit();
+        // The machine has no memory for a page: the program ends at once,
+        // with nothing saved, as when no display can be made.
+        if (ScreenMode == TScreenMode::OutOfMemory) machine.EndProcess(0);
         machine.ProcessMessages();
     }
 }
@@ -94,7 +101,11 @@ void TForm1::RecoverFromScreenError(const std::string& message) {
 }
 
 void TForm1::FormKeyDown(Key key) {
-    if (key != Key::Escape) return;
+    if (key == Key::Escape) Quit();
+}
+
+void TForm1::Quit() {
+    SaveSettings();
     DrawScreen->Shutdown();
     machine.EndProcess(0);
 }
@@ -116,7 +127,13 @@ void TForm1::FormMouseMove(int x, int y) {
     Mouse.MouseY = y;
 }
 
-void TForm1::SaveSettings() { folivo::SaveSettings(Settings, ProgramHostFolder, Resolution, machine); }
+void TForm1::SaveSettings() {
+    const Status saved = folivo::SaveSettings(Settings, ProgramHostFolder, Resolution);
+    if (saved || settingsWriteReported_) return;
+    settingsWriteReported_ = true;
+    machine.MessageBox("設定を保存できませんでした。\n" + saved.error().message, "Folivo", MessageIcon::Warning,
+                       MessageButtons::Ok);
+}
 
 void TForm1::LoadSettings() {
     folivo::LoadSettings(Settings, ProgramHostFolder, Resolution);

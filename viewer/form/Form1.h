@@ -23,7 +23,7 @@ namespace folivo {
 // The viewer's main form: it owns the draw screen, the plug-in host, the
 // book, the settings and the state each screen keeps between visits, and
 // hands each screen what it uses. Its handlers only record the mouse;
-// Escape ends the program.
+// Escape quits. The form alone saves the settings and ends the program.
 class TForm1 : public DrawScreenHost, public InputHandler, public TDisplaySwitch {
 public:
     // programFolder: the host folder the program runs from; plug-ins and the
@@ -87,9 +87,13 @@ public:
     int DisplayHeight() const override { return ScreenHeight; }
     Platform& Machine() override { return machine; }
     TSusiePlugIn& PlugIns() override { return SusiePlugIn1; }
-    void SaveSettings() override;
     // Reads the settings file for the current resolution.
     void LoadSettings();
+
+    // Quitting, however it is asked for: the settings are saved, the display
+    // is shut and the program ends with status 0 (EndProcess: it never
+    // returns).
+    void Quit();
 
     // --- TDisplaySwitch -----------------------------------------------------
     void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
@@ -107,6 +111,12 @@ private:
     void ShowDisplay(TDisplayKind kind, TResolution resolution);
     // An error that escaped a screen: reported, then back to the title.
     void RecoverFromScreenError(const std::string& message);
+    // Writes the settings under the current resolution. A file that cannot
+    // be written is reported once in the program's run; what asked for the
+    // save goes on either way.
+    void SaveSettings();
+
+    bool settingsWriteReported_ = false;
 };
 
 }  // namespace folivo

@@ -20,6 +20,10 @@ namespace {
 
 const char* const kMissingImage = "が見つかりません スキップします！";
 
+// Thrown where the machine has no memory for a page surface: the load stops
+// there, and LoadBook says so.
+struct NoMemoryForAPage {};
+
 // A line of the book file that is not blank, and its number in the file.
 struct TBookLine {
     int number;
@@ -125,7 +129,7 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
                 // A page the machine has no memory for: the book cannot be
                 // shown.
                 Tell("読み込み失敗！");
-                machine_.EndProcess(0);
+                throw NoMemoryForAPage{};
         }
         return false;
     } catch (const TPageDecodeError& error) {
@@ -354,7 +358,11 @@ TBookLoad LoadBook(const TBookLoading& parts, std::string_view path) {
         std::unique_ptr<std::istream>& file;
         ~CloseBook() { file.reset(); }
     } close{parts.TextFile};
-    return BookLoader(parts).Run(path);
+    try {
+        return BookLoader(parts).Run(path);
+    } catch (const NoMemoryForAPage&) {
+        return {.OutOfMemory = true};
+    }
 }
 
 }  // namespace folivo

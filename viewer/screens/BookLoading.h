@@ -23,13 +23,19 @@ struct TBookLoading {
 
 // How a load went: whether the book file was read to its end with at least
 // one page made, and whether a page was shown while it was. A book of which
-// no page could be made counts as neither: it is not read.
+// no page could be made counts as neither: it is not read. A load stops
+// where the machine has no memory for a page: the user has been told, and
+// nothing of the book can be shown.
 struct TBookLoad {
     bool Loaded = false;
     bool PageShown = false;
+    bool OutOfMemory = false;
 
     // A loaded book is read next.
-    TScreenMode Next() const { return Loaded ? TScreenMode::Reading : TScreenMode::Title; }
+    TScreenMode Next() const {
+        if (OutOfMemory) return TScreenMode::OutOfMemory;
+        return Loaded ? TScreenMode::Reading : TScreenMode::Title;
+    }
 };
 
 // Reads a book file (Windows path) into the page table and page surfaces.

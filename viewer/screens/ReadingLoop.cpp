@@ -72,6 +72,8 @@ private:
     TViewerSettings& settings_;
     TReadingState& st_;
     bool bounce_ = false;
+    // What the reading menu was last closed with.
+    TMenuAction menuAction_ = TMenuAction::Read;
 };
 
 // Step 1 of a frame: keys, presses, the index, the menu and the timer.
@@ -89,8 +91,9 @@ void Reader::Input() {
     }
     if (s_.mouse.MouseButton == TMouseButton::Right) {
         st_.Reading = false;
-        ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
+        menuAction_ = ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
         st_.Reading = true;
+        if (menuAction_ == TMenuAction::Quit) return;
     }
     AutoTurn();
 }
@@ -221,10 +224,11 @@ TScreenMode Reader::Run() {
     st_.MovingPage = 0;
     st_.SlotPage = 1;
     // Each book is read until the menu leaves it.
-    st_.LeaveReading = false;
+    menuAction_ = TMenuAction::Read;
     do {
         if (!Turning()) Input();
-        if (st_.LeaveReading) {
+        if (menuAction_ == TMenuAction::Quit) return TScreenMode::Quit;
+        if (menuAction_ == TMenuAction::Title) {
             st_.Reading = false;
             next = TScreenMode::Title;
         }

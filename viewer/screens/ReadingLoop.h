@@ -38,7 +38,6 @@ struct TReadingState {
     int SlotDstBottom = 0;
 
     // Set by the reading menu.
-    bool LeaveReading = false;  // back to the title screen
     bool AutoTurn = false;      // a page turns by itself every 3000 ms
     bool StretchPages = false;  // every page fills its half of the screen
     // The tick count at which the next automatic turn is due; none before
@@ -51,7 +50,8 @@ struct TReadingState {
 };
 
 // Two facing pages and the page turn, until the reading menu leaves for the
-// title screen, which comes next; every page surface is then released.
+// title screen, which comes next, and every page surface is released; or
+// until it quits, which returns Quit at once.
 TScreenMode ReadingLoop(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
                         TReadingState& state);
 

@@ -53,7 +53,7 @@ public:
          int b)
         : s_(services), book_(book), settings_(settings), reading_(reading), st_(reading.Menu), a_(a), b_(b) {}
 
-    void Run();
+    TMenuAction Run();
 
 private:
     TRect Placed(const TRect& r) const { return {a_ + r.Left, b_ + r.Top, a_ + r.Right, b_ + r.Bottom}; }
@@ -71,6 +71,7 @@ private:
     TReadingState& reading_;
     TReadingMenuState& st_;
     const int a_, b_;
+    TMenuAction action_ = TMenuAction::Read;
 };
 
 // What a press on an item does, on the page shown at that moment.
@@ -90,13 +91,12 @@ void Menu::Act(int item) {
                 break;
             case kTitle:
                 st_.Running = false;
-                reading_.LeaveReading = true;
+                action_ = TMenuAction::Title;
                 break;
             case kQuit:
-                // The settings are saved first, the speed under this display
-                // size among them.
-                s_.screen.Shutdown();
-                s_.machine.EndProcess(0);
+                st_.Running = false;
+                action_ = TMenuAction::Quit;
+                break;
         }
         return;
     }
@@ -158,10 +158,9 @@ void Menu::DrawItem(int item, bool lit) {
     Draw(label, {kLabelCentre - half, top + kLabelTop, kLabelCentre + half, top + kLabelBottom});
 }
 
-void Menu::Run() {
+TMenuAction Menu::Run() {
     Platform& machine = s_.machine;
     TMouseState& mouse = s_.mouse;
-    reading_.LeaveReading = false;
     st_ = TReadingMenuState{};
     st_.Running = true;
     do {
@@ -171,6 +170,7 @@ void Menu::Run() {
         for (int item = 0; item < kItems; ++item) {
             const bool hovered = Over(ItemRow(item));
             if (hovered && mouse.Pressed()) Act(item);
+            if (action_ == TMenuAction::Quit) return action_;
             // The label is chosen after the press, so a toggle shows at once.
             DrawItem(item, hovered);
         }
@@ -195,15 +195,16 @@ void Menu::Run() {
     } while (st_.Running);
     mouse.MouseButton = TMouseButton::None;
     machine.SetCursor(CursorShape::Default);
+    return action_;
 }
 
 }  // namespace
 
-void ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading,
-                 int x, int y) {
+TMenuAction ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+                        TReadingState& reading, int x, int y) {
     const int a = PanelCorner(x, services.Width(), kPanel.Right);
     const int b = PanelCorner(y, services.Height(), kPanel.Bottom);
-    Menu(services, book, settings, reading, a, b).Run();
+    return Menu(services, book, settings, reading, a, b).Run();
 }
 
 }  // namespace folivo

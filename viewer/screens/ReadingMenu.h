@@ -20,11 +20,16 @@ struct TReadingMenuState {
     screen_images::PixelRect PlusArrow = screen_images::kArrowRight;
 };
 
+// What the reading menu was closed with: reading goes on, or leaves for
+// the title screen, or the program quits.
+enum class TMenuAction { Read, Title, Quit };
+
 // The on-screen menu a right click opens while reading, with its top-left
 // corner at (x, y), or as near it as keeps the whole panel on the screen:
 // the thumbnail index, the page speed, the timer, stretched pages, the
-// title screen and quitting. Returns to reading when it closes.
-void ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading,
-                 int x, int y);
+// title screen and quitting. Returns what it was closed with; a quit
+// returns at once, with nothing more drawn.
+TMenuAction ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+                        TReadingState& reading, int x, int y);
 
 }  // namespace folivo

@@ -9,7 +9,10 @@
 
 namespace folivo {
 
-enum class TScreenMode { None = 0, Title = 1, Reading = 2 };
+// What comes after a screen: another screen, or the end of the program.
+// Quit saves the settings first; OutOfMemory (the machine had no memory
+// for a page, and the user has been told) ends it at once.
+enum class TScreenMode { None = 0, Title = 1, Reading = 2, Quit, OutOfMemory };
 
 // The machine, the draw screen and the mouse as the form's handlers record
 // it: the services every screen's loop draws, polls and presents with.

@@ -43,8 +43,10 @@ private:
     bool On(CaptionIndex c) const { return Inside(kHotspots[c].hotspot); }
     void DrawHighlight(CaptionIndex c);
     // A load from the dialog or the bookshelf: a book that showed a page
-    // ends the title screen, and one read to its end is read next.
-    void After(const TBookLoad& load);
+    // ends the title screen, and one read to its end is read next. True
+    // when the title screen ends at once: the machine had no memory for a
+    // page.
+    bool After(const TBookLoad& load);
 
     const TScreenServices& s_;
     const TTitleScreenParts& parts_;
@@ -65,9 +67,10 @@ void Title::DrawHighlight(CaptionIndex c) {
     }
 }
 
-void Title::After(const TBookLoad& load) {
+bool Title::After(const TBookLoad& load) {
     if (load.PageShown) running_ = false;
-    if (load.Loaded) next_ = load.Next();
+    if (load.Loaded || load.OutOfMemory) next_ = load.Next();
+    return load.OutOfMemory;
 }
 
 TScreenMode Title::Run() {
@@ -105,7 +108,7 @@ TScreenMode Title::Run() {
 
         if (On(kLoad)) {
             if (mouse.Pressed() || enterLatch) {
-                After(OpenBookDialog(parts_.loading, parts_.open));
+                if (After(OpenBookDialog(parts_.loading, parts_.open))) return next_;
                 mouse.MouseButton = TMouseButton::None;
                 enterLatch = false;
             }
@@ -113,14 +116,12 @@ TScreenMode Title::Run() {
         }
         // A book named on the command line is opened on the first pass, at
         // LOAD's step, as if it had been chosen there.
-        if (!parts_.commandLineBook.empty())
-            After(OpenChosenBook(parts_.loading, parts_.open, std::exchange(parts_.commandLineBook, {})));
+        if (!parts_.commandLineBook.empty() &&
+            After(OpenChosenBook(parts_.loading, parts_.open, std::exchange(parts_.commandLineBook, {}))))
+            return next_;
 
         if (On(kExit)) {
-            if (mouse.Pressed()) {
-                screen.Shutdown();
-                machine.EndProcess(0);
-            }
+            if (mouse.Pressed()) return TScreenMode::Quit;
             DrawHighlight(kExit);
         }
 
@@ -138,7 +139,7 @@ TScreenMode Title::Run() {
             TLibrary& library = parts_.shelf.library;
             if (library.OpenRequest) {
                 library.OpenRequest = false;
-                After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath));
+                if (After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath))) return next_;
             }
         }
         machine.ProcessMessages();

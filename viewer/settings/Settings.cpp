@@ -9,7 +9,6 @@
 #include "core/fs/ProgramFolder.h"
 #include "core/ini/IniFile.h"
 #include "core/text/Cp932.h"
-#include "viewer/platform/Platform.h"
 
 namespace folivo {
 
@@ -72,7 +71,7 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
     settings.ShelfSpeed = settings.PageSpeed;
 }
 
-void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TResolution resolution, Platform& machine) {
+Status SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TResolution resolution) {
     if (int* speed = settings.SpeedFor(resolution)) *speed = settings.PageSpeed;
 
     IniFile ini(SettingsFilePath(programFolder));
@@ -92,16 +91,13 @@ void SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
             : ini.WriteString(kLastBookSection, kLastBookFolderKey, settings.LastBookFolder),
         ini.UpdateFile(),
     };
-    settings.Unsaved = false;
     for (const Status& result : results) {
         if (result) continue;
         settings.Unsaved = true;
-        if (settings.WriteReported) continue;
-        settings.WriteReported = true;
-        machine.MessageBox("設定を保存できませんでした。\n" + result.error().message, "Folivo", MessageIcon::Warning,
-                           MessageButtons::Ok);
-        break;
+        return result;
     }
+    settings.Unsaved = false;
+    return {};
 }
 
 }  // namespace folivo

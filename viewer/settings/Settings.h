@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/text/Result.h"
 #include "viewer/graphics/FontChoice.h"
 
 namespace folivo {
-
-class Platform;
 
 // The display sizes the title screen offers; the value the settings are
 // kept under.
@@ -36,9 +35,6 @@ struct TViewerSettings {
     // Windows path in code page 932; empty until a book has been opened.
     // Kept under a section of its own, which older versions pass over.
     std::string LastBookFolder;
-    // Whether a failed write has been reported already: it is said once,
-    // and the quit or restart goes on.
-    bool WriteReported = false;
     // Set by a save that failed, cleared by one that succeeded: the values
     // here are newer than the file's, and a reload keeps them.
     bool Unsaved = false;
@@ -56,9 +52,8 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolde
 void LoadSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution);
 
 // Stores the speed in use under the current resolution, then writes every
-// setting. A file that cannot be written is reported once; the caller goes
-// on either way.
-void SaveSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution,
-                  Platform& machine);
+// setting; says why when the file could not be written. Telling the user
+// is the caller's to decide.
+Status SaveSettings(TViewerSettings& settings, const std::filesystem::path& programFolder, TResolution resolution);
 
 }  // namespace folivo
