@@ -165,7 +165,7 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
 
     // The click opened the book: each scan split into its two halves, the
     // last spread starting at page 4.
-    EXPECT_EQ(form.Library.PendingBookPath, "D:\\scans\\Vol 1.folvL");
+    EXPECT_EQ(form.Settings.LastBookFolder, "D:\\scans");
     EXPECT_EQ(form.Book.Page(0), (folivo::TRect{0, 0, 600, 900}));
     EXPECT_EQ(form.Book.Page(1), (folivo::TRect{600, 0, 1200, 900}));
     EXPECT_EQ(form.Book.LastPage, 4);

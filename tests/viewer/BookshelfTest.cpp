@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,7 +86,7 @@ public:
             const int pass = listPasses++;
             for (auto& action : actions_[pass]) action();
         });
-        Bookshelf(f.form.Services(), Parts(), f.form.Book);
+        chosenBook = Bookshelf(f.form.Services(), Parts(), f.form.Book);
     }
     TBookshelfParts Parts() {
         return {f.form.Library, f.form.Settings, f.form.FontDialog1, f.form.Shelf, &programFolder_};
@@ -95,7 +96,14 @@ public:
     TBookshelfState& State() { return f.form.Shelf; }
     bool SawPhase(int phase) const { return std::find(phases.begin(), phases.end(), phase) != phases.end(); }
 
+    // The book just pointed at or chosen: its row is the selected one.
+    std::string SelectedBook() {
+        const TBookshelfState& st = f.form.Shelf;
+        return f.form.Library.BookPaths[static_cast<std::size_t>(st.SelectedBookRow + st.BookScroll)];
+    }
+
     BookFixture f;
+    std::optional<std::string> chosenBook;
     std::vector<Surface> listFrames;
     std::vector<int> phases;
     int listPasses = 0;
@@ -145,7 +153,7 @@ TEST(Bookshelf, HoveringABookLoadsItsCoversOnce) {
     EXPECT_EQ(afterHover, (TCoverMissing{0, -1}));
     EXPECT_EQ(afterRemoval, (TCoverMissing{0, -1}));
     EXPECT_EQ(afterReturn, (TCoverMissing{-1, -1}));
-    EXPECT_EQ(run.f.form.Library.PendingBookPath, b);
+    EXPECT_EQ(run.SelectedBook(), b);
 }
 
 // Covers are decoded while the shelf goes on, those of the books in view
@@ -205,7 +213,7 @@ TEST(Bookshelf, CoversFollowAPointerRunningDownTheRowsAndNeverShowABookItLeft) {
     }
     EXPECT_EQ(missing[8], (TCoverMissing{0, -1}));
     EXPECT_EQ(missing[11], (TCoverMissing{-1, -1}));
-    EXPECT_EQ(run.f.form.Library.PendingBookPath, books[6]);
+    EXPECT_EQ(run.SelectedBook(), books[6]);
 }
 
 // A book pointed at again has its covers decoded already: they show on the
@@ -331,7 +339,7 @@ TEST(Bookshelf, ARightClickClosesTheListsExceptOverAGroupRowOrTheFontButton) {
         run.Run();
         EXPECT_EQ(stillOpen, !c.closes);
         EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
-        EXPECT_FALSE(run.f.form.Library.OpenRequest);
+        EXPECT_EQ(run.chosenBook, std::nullopt);
     }
 }
 
@@ -390,7 +398,7 @@ TEST(Bookshelf, AClickOnAGroupShowsItsBooksAndTheFirstOnesCovers) {
     run.Run();
     EXPECT_EQ(run.f.form.Library.BookCount, 2);
     EXPECT_EQ(run.State().SelectedGroupRow, 1);
-    EXPECT_EQ(run.f.form.Library.PendingBookPath, "d:\\y.folvR");
+    EXPECT_EQ(run.SelectedBook(), "d:\\y.folvR");
     const TRect box = layout::kCoverBoxes[0];
     EXPECT_EQ(run.listFrames[4].At(cx + box.Left + 60, cy + box.Top + 100) & 0xFFFFFF, 0x0000FFu);
 }
@@ -513,8 +521,8 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     EXPECT_EQ(run.form.Book.LastPage, 1);
     EXPECT_EQ(phases.back(), kCoverSlidesBack);
     EXPECT_NE(std::find(phases.begin(), phases.end(), kCoverUnfolds), phases.end());
-    EXPECT_FALSE(run.form.Library.OpenRequest);
-    EXPECT_EQ(run.form.Library.PendingBookPath, "d:\\book.folvR");
+    // Opened as LOAD opens a book: its folder is remembered.
+    EXPECT_EQ(run.form.Settings.LastBookFolder, "d:\\");
 }
 
 // A quick right click is let go before the title screen's next pass: each

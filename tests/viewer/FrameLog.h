@@ -21,10 +21,12 @@ struct FrameLog {
     };
 
     // Starts recording every present of the machine; `read` takes what the
-    // test wants from the state at that moment.
-    FrameLog(HeadlessPlatform& machine, std::function<Extra()> read) {
+    // test wants from the state, or from the frame, at that moment.
+    FrameLog(HeadlessPlatform& machine, std::function<Extra()> read)
+        : FrameLog(machine, [read = std::move(read)](const Surface&) { return read(); }) {}
+    FrameLog(HeadlessPlatform& machine, std::function<Extra(const Surface&)> read) {
         machine.OnPresent([this, &machine, read = std::move(read)](const Surface& frame, int) {
-            entries.push_back({frame, machine.TickCount(), machine.Cursor(), read()});
+            entries.push_back({frame, machine.TickCount(), machine.Cursor(), read(frame)});
         });
     }
 

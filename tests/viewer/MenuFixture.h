@@ -77,6 +77,25 @@ inline bool ShowsItem(const TForm1& form, const Surface& frame, const Panel& p, 
                  {{lit ? sheet::kMenuItemLit : sheet::kMenuItemUnlit, p.Row(i)}, {label, p.Label(label, i)}}, p.Row(i));
 }
 
+// Whether a frame shows the menu: the panel's top edge, where nothing is
+// drawn over it.
+inline bool ShowsMenu(const TForm1& form, const Surface& frame, const Panel& p = {}) {
+    return Shows(form, frame, {{sheet::kMenuPanel, {p.a, p.b, p.a + 203, p.b + 184}}}, {p.a, p.b, p.a + 203, p.b + 5});
+}
+
+// Whether a frame shows the menu's option page: the speed's label on the
+// second row.
+inline bool ShowsOptions(const TForm1& form, const Surface& frame, const Panel& p = {}) {
+    const TRect label = p.Label(sheet::kLabelSpeed, 1);
+    return ShowsMenu(form, frame, p) && Shows(form, frame, {{sheet::kLabelSpeed, label}}, label);
+}
+
+// Whether a frame of a SmallBook shows the thumbnail index: pages in the
+// grid's first cell, and black left of it.
+inline bool ShowsIndex(const Surface& frame) {
+    return frame.At(55, 48) == kPageColour && frame.At(0, 48) == 0xFF000000u;
+}
+
 struct MenuView {
     bool options = false;
     int speed = 0;
@@ -84,14 +103,14 @@ struct MenuView {
     bool stretch = false;
 };
 
-inline FrameLog<MenuView> Log(BookFixture& f) {
-    return FrameLog<MenuView>(f.machine, [&] {
+inline FrameLog<MenuView> Log(BookFixture& f, const Panel& p = {}) {
+    return FrameLog<MenuView>(f.machine, [&f, p](const Surface& frame) {
         const TReadingState& r = f.form.ReadingState;
-        return MenuView{r.Menu.MenuOptionsOpen, f.form.Settings.PageSpeed, r.AutoTurn, r.StretchPages};
+        return MenuView{ShowsOptions(f.form, frame, p), f.form.Settings.PageSpeed, r.AutoTurn, r.StretchPages};
     });
 }
 
-inline TMenuAction RunMenu(BookFixture& f, const Panel& p = {}) {
+inline TMenuChoice RunMenu(BookFixture& f, const Panel& p = {}) {
     return ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, p.a, p.b);
 }
 

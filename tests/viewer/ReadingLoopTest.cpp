@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "BookFixture.h"
+#include "ViewerFixture.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
 #include "viewer/settings/Settings.h"
@@ -34,14 +35,31 @@ struct Frame {
     int leftPage, rightPage;
 };
 
+// Each page of ColouredBook is one flat colour that names it.
+constexpr std::uint32_t PageColour(int page) { return 0xFF200000u | static_cast<std::uint32_t>(page); }
+
+// Where a frame shows the turning leaf: the run of the moving page's colour
+// along the middle row, or the spine when none of it shows.
+std::pair<int, int> LeafEdges(const Surface& frame, int movingPage) {
+    const int y = frame.Height() / 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < frame.Width(); ++x) {
+        if (frame.At(x, y) != PageColour(movingPage)) continue;
+        if (left < 0) left = x;
+        right = x + 1;
+    }
+    if (left < 0) return {frame.Width() / 2, frame.Width() / 2};
+    return {left, right};
+}
+
 // Runs the reading loop until the script ends the program, recording each
 // presented frame.
 std::vector<Frame> Record(BookFixture& f) {
     std::vector<Frame> frames;
-    f.machine.OnPresent([&](const Surface&, int) {
-        frames.push_back({f.form.ReadingState.TurnDirection != TTurnDirection::None, f.form.ReadingState.SlotDstLeft[3],
-                          f.form.ReadingState.SlotDstRight[3], f.form.ReadingState.LeftPage,
-                          f.form.ReadingState.RightPage});
+    f.machine.OnPresent([&](const Surface& picture, int) {
+        const TReadingState& r = f.form.ReadingState;
+        const auto [leafLeft, leafRight] = LeafEdges(picture, r.MovingPage);
+        frames.push_back({r.TurnDirection != TTurnDirection::None, leafLeft, leafRight, r.LeftPage, r.RightPage});
     });
     EXPECT_THROW(f.Read(), ProcessEnded);
     return frames;
@@ -50,6 +68,9 @@ std::vector<Frame> Record(BookFixture& f) {
 TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
     BookFixture f;
     TableBook(f.form, 9, TReadingDirection::RightReading);
+    for (int i = 0; i <= 10; ++i)
+        f.form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] =
+            testing::MakeSurface(400, 300, [i](int, int) { return PageColour(i); });
     f.form.Settings.PageSpeed = 50;
     // The key is seen by the frame after the first present: turn frame 1.
     f.machine.AtFrame(1, Input::Press(Key::Right));
@@ -115,18 +136,14 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
         Record(f);
         const Surface& frame = f.machine.LastFrame();
         if (!stretch) {
-            EXPECT_EQ(f.form.ReadingState.SlotDstTop, 184);
-            EXPECT_EQ(f.form.ReadingState.SlotDstBottom, 584);
-            EXPECT_EQ(f.form.ReadingState.SlotDstLeft[1], 212);
-            EXPECT_EQ(f.form.ReadingState.SlotDstRight[2], 812);
+            // (212, 184) to (812, 584): each page 300 × 400 against the spine.
             EXPECT_EQ(frame.At(212, 184), 0xFFFF0000u);
+            EXPECT_EQ(frame.At(811, 583), 0xFFFF0000u);
+            EXPECT_EQ(frame.At(812, 300), 0xFF000000u);
             EXPECT_EQ(frame.At(211, 184), 0xFF000000u);
             EXPECT_EQ(frame.At(300, 183), 0xFF000000u);
             EXPECT_EQ(frame.At(300, 584), 0xFF000000u);
         } else {
-            EXPECT_EQ(f.form.ReadingState.SlotDstTop, 0);
-            EXPECT_EQ(f.form.ReadingState.SlotDstBottom, 768);
-            EXPECT_EQ(f.form.ReadingState.SlotDstLeft[1], 0);
             EXPECT_EQ(frame.At(0, 0), 0xFFFF0000u);
             EXPECT_EQ(frame.At(1023, 767), 0xFFFF0000u);
         }

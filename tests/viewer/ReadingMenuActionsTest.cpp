@@ -17,33 +17,40 @@ protected:
         RightClickAt(script, p.a, p.b, [] { return true; });
     }
 
+    // What the frame being presented shows.
+    bool MenuShown() const { return ShowsMenu(f.form, *shown, p); }
+    bool OptionsShown() const { return ShowsOptions(f.form, *shown, p); }
+    bool IndexShown() const { return ShowsIndex(*shown); }
+
     BookFixture f;
     const Panel p;
     const TReadingState& r = f.form.ReadingState;
     Scenario script{f.machine};
+    const Surface* shown = nullptr;  // the frame being presented
 };
 
 TEST_F(MenuWhileReading, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenuOpensAgain) {
-    auto menuOpen = [&] { return r.Menu.Running; };
-    auto reading = [&] { return !r.Menu.Running && r.TurnDirection == TTurnDirection::None; };
+    auto menuOpen = [&] { return MenuShown(); };
+    auto reading = [&] { return !MenuShown() && r.TurnDirection == TTurnDirection::None; };
     ClickAt(script, p.RowX(), p.RowY(1), menuOpen);
-    ClickAt(script, p.RowX(), p.RowY(3), [&] { return r.Menu.MenuOptionsOpen; });
+    ClickAt(script, p.RowX(), p.RowY(3), [&] { return OptionsShown(); });
     ClickAt(script, p.RowX(), p.RowY(2), [&] { return r.StretchPages; });
     ClickAt(script, 600, 20, [&] { return r.AutoTurn; });
     // A turn by the timer, then the menu again, its option page, and back
     // to the title.
     RightClickAt(script, p.a, p.b, [&] { return reading() && r.LeftPage == 2; });
     ClickAt(script, p.RowX(), p.RowY(1), menuOpen);
-    ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.MenuOptionsOpen; });
-    ClickAt(script, p.RowX(), p.RowY(2), [&] { return menuOpen() && !r.Menu.MenuOptionsOpen; });
+    ClickAt(script, p.RowX(), p.RowY(0), [&] { return OptionsShown(); });
+    ClickAt(script, p.RowX(), p.RowY(2), [&] { return menuOpen() && !OptionsShown(); });
 
     struct View {
         bool menu, options, stretch;
         int left;
     };
-    FrameLog<View> log(f.machine, [&] {
+    FrameLog<View> log(f.machine, [&](const Surface& frame) {
+        shown = &frame;
         script.Advance();
-        return View{r.Menu.Running, r.Menu.MenuOptionsOpen, r.StretchPages, r.LeftPage};
+        return View{MenuShown(), OptionsShown(), r.StretchPages, r.LeftPage};
     });
     EXPECT_EQ(f.Read(), TScreenMode::Title);
     EXPECT_TRUE(script.Done());
@@ -73,11 +80,12 @@ TEST_F(MenuWhileReading, TheTimerAndStretchingChangeReadingAndAreKeptWhenTheMenu
 TEST_F(MenuWhileReading, APressOutsideClosesItWithoutTurningThePage) {
     // A press on the right half, outside the panel, held down for a while:
     // it closes the menu and is spent on it.
-    script.Then([&] { return r.Menu.Running; }, {Input::Move(600, 240), Input::Down(MouseButton::Left, 600, 240)});
+    script.Then([&] { return MenuShown(); }, {Input::Move(600, 240), Input::Down(MouseButton::Left, 600, 240)});
     int framesAfter = 0;
-    FrameLog<int> log(f.machine, [&] {
+    FrameLog<int> log(f.machine, [&](const Surface& frame) {
+        shown = &frame;
         script.Advance();
-        if (script.Done() && !r.Menu.Running && ++framesAfter == 30)
+        if (script.Done() && !MenuShown() && ++framesAfter == 30)
             f.machine.AtFrame(f.machine.Presents(), Input::Press(Key::Escape));
         return r.LeftPage;
     });
@@ -88,18 +96,19 @@ TEST_F(MenuWhileReading, APressOutsideClosesItWithoutTurningThePage) {
 }
 
 TEST_F(MenuWhileReading, TheIndexFromTheMenuOpensThePairClickedAndTheMenuStaysClosed) {
-    ClickAt(script, p.RowX(), p.RowY(0), [&] { return r.Menu.Running; });  // 一覧
+    ClickAt(script, p.RowX(), p.RowY(0), [&] { return MenuShown(); });  // 一覧
     // The pair (2, 3) of the grid's first row.
-    ClickAt(script, 2 + 212 + 53, 48, [&] { return r.Index.IndexRunning; });
-    auto readingAgain = [&] { return !r.Index.IndexRunning && !r.Menu.Running; };
+    ClickAt(script, 2 + 212 + 53, 48, [&] { return IndexShown(); });
+    auto readingAgain = [&] { return !IndexShown() && !MenuShown() && r.LeftPage == 2; };
     script.Then(readingAgain, {Input::Press(Key::Escape)});
     struct View {
         bool menu, index;
         int left;
     };
-    FrameLog<View> log(f.machine, [&] {
+    FrameLog<View> log(f.machine, [&](const Surface& frame) {
+        shown = &frame;
         script.Advance();
-        return View{r.Menu.Running, r.Index.IndexRunning, r.LeftPage};
+        return View{MenuShown(), IndexShown(), r.LeftPage};
     });
     EXPECT_THROW(f.Read(), ProcessEnded);
     EXPECT_TRUE(script.Done());

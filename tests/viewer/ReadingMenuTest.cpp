@@ -20,7 +20,7 @@ TEST(ReadingMenu, TheMainPageLightsTheItemUnderThePointerOverTheBook) {
         f.machine.AtFrame(2, Input::Move(10, 10));
         f.machine.AtFrame(2, Input::Down(MouseButton::Left, 10, 10));
         FrameLog<MenuView> log = Log(f);
-        const TMenuAction action = RunMenu(f);
+        const TMenuAction action = RunMenu(f).Action;
         // The pass that closes the menu presents nothing.
         ASSERT_EQ(log.size(), 2u);
 
@@ -167,7 +167,7 @@ TEST(ReadingMenu, TheRightButtonDoesNothingInTheMenu) {
         f.machine.AtFrame(5, Input::Up(MouseButton::Right, c.x, c.y));
         Click(f, 7, 10, 10);
         FrameLog<MenuView> log = Log(f);
-        const TMenuAction action = RunMenu(f);
+        const TMenuAction action = RunMenu(f).Action;
         ASSERT_EQ(log.size(), 7u);
         for (std::size_t i = 1; i < 6; ++i) {
             if (i < 5) {
@@ -216,7 +216,7 @@ TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScr
         f.machine.AtFrame(1, Input::Move(p.RowX(), p.RowY(3)));
         f.machine.AtFrame(2, Input::Down(MouseButton::Left, p.RowX(), p.RowY(3)));
         FrameLog<MenuView> log = Log(f);
-        EXPECT_EQ(ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y),
+        EXPECT_EQ(ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y).Action,
                   TMenuAction::Quit);
         ASSERT_EQ(log.size(), 2u);
         const Surface& frame = log[1].picture;

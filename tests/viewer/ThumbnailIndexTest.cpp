@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "BookFixture.h"
 #include "FrameLog.h"
@@ -54,16 +55,26 @@ void FlatBook(TForm1& form, int lastPage, TReadingDirection direction = TReading
 }
 
 struct IndexView {
-    int scroll = 0;
-    bool scrolling = false;
+    int scroll = 0;  // the first page the grid shows
 };
 
-// Runs the index over the form's book, recording every present.
-FrameLog<IndexView> RunIndex(BookFixture& f) {
-    FrameLog<IndexView> log(f.machine, [&] {
-        return IndexView{f.form.ReadingState.Index.Scroll, f.form.ReadingState.Index.Scrolling};
+// Runs the index over the form's book, recording every present; the
+// spread it chose goes into `chosen`. The scroll is read from the grid's
+// first pair (either way round); a frame without it, such as the black one
+// on the way out, keeps the scroll of the frame before.
+FrameLog<IndexView> RunIndex(BookFixture& f, std::optional<int>* chosen = nullptr) {
+    int scroll = 0;
+    FrameLog<IndexView> log(f.machine, [&scroll](const Surface& frame) {
+        const int first = Shown(frame, CellX(0), CellY(0)), second = Shown(frame, CellX(1), CellY(0));
+        if (first >= 0 && second >= 0) {
+            scroll = std::min(first, second);
+        } else if (first >= 0) {
+            scroll = first;
+        }
+        return IndexView{scroll};
     });
-    ThumbnailIndex(f.form.Services(), f.form.Book, f.form.ReadingState);
+    const std::optional<int> spread = ThumbnailIndex(f.form.Services(), f.form.Book);
+    if (chosen) *chosen = spread;
     return log;
 }
 
@@ -119,10 +130,8 @@ TEST(ThumbnailIndex, AHeldArrowWaits50MillisecondsAfterEachPass) {
     for (std::size_t i = 0; i + 1 < log.size(); ++i) {
         const std::uint32_t gap = log[i + 1].tick - log[i].tick;
         if (i >= 3 && i < 6) {
-            EXPECT_TRUE(log[i].extra.scrolling) << i;
             EXPECT_GE(gap, 50u) << i;
         } else {
-            EXPECT_FALSE(log[i].extra.scrolling) << i;
             EXPECT_LT(gap, 50u) << i;
         }
     }
@@ -207,8 +216,10 @@ TEST(ThumbnailIndex, TheRightButtonScrollsOnlyAboveOrBelowTheMiddleBand) {
         f.machine.AtFrame(6, Input::Press(Key::Backspace));
         const FrameLog<IndexView> log = RunIndex(f);
         EXPECT_EQ(log[2].extra.scroll, 6);
-        EXPECT_EQ(f.form.ReadingState.Index.Scroll, c.scroll);
-        EXPECT_EQ(log[3].extra.scrolling, c.scroll != 6);
+        EXPECT_EQ(log.back().extra.scroll, c.scroll);
+        // The pass that scrolled, or was asked to, waits before the next.
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_EQ(log[4].tick - log[3].tick >= 50, c.scroll != 6);
     }
 }
 
@@ -304,10 +315,9 @@ TEST(ThumbnailIndex, AClickOnAPairOpensItsSpreadAndLeaves) {
         // On the pair's first cell.
         Press(f, 5, CellX(c.m) + 20, CellY(c.n));
         f.machine.AtFrame(30, Input::Press(Key::Backspace));  // not reached
-        const FrameLog<IndexView> log = RunIndex(f);
-        EXPECT_EQ(f.form.ReadingState.LeftPage, c.left);
-        EXPECT_EQ(f.form.ReadingState.RightPage, c.left + 1);
-        EXPECT_FALSE(f.form.ReadingState.Index.IndexRunning);
+        std::optional<int> chosen;
+        const FrameLog<IndexView> log = RunIndex(f, &chosen);
+        EXPECT_EQ(chosen, c.left);
         EXPECT_LT(log.size(), 10u);
         // The way out: a black screen, the press spent, the arrow back.
         const Surface& last = log.back().picture;
@@ -323,12 +333,11 @@ TEST(ThumbnailIndex, APairPastTheLastPageIsNeitherDrawnNorOpened) {
     // Pages 4 and 5 are still held from something before, and their rows
     // filled: the book ends at page 3.
     FlatBook(f.form, 3, TReadingDirection::RightReading, 6);
-    f.form.ReadingState.LeftPage = 2;
-    f.form.ReadingState.RightPage = 3;
     Press(f, 2, CellX(4), CellY(0));
     f.machine.AtFrame(5, Input::Up(MouseButton::Left, CellX(4), CellY(0)));
     f.machine.AtFrame(8, Input::Press(Key::Backspace));
-    const FrameLog<IndexView> log = RunIndex(f);
+    std::optional<int> chosen = 0;
+    const FrameLog<IndexView> log = RunIndex(f, &chosen);
     ASSERT_GE(log.size(), 9u);
     for (std::size_t i : {std::size_t{0}, std::size_t{3}}) {
         EXPECT_EQ(Shown(log[i].picture, CellX(3), CellY(0)), 3);
@@ -338,8 +347,7 @@ TEST(ThumbnailIndex, APairPastTheLastPageIsNeitherDrawnNorOpened) {
     }
     // Only the cursor tells the pointer is over it.
     EXPECT_EQ(log[3].cursor, CursorShape::HandPoint);
-    EXPECT_EQ(f.form.ReadingState.LeftPage, 2);
-    EXPECT_EQ(f.form.ReadingState.RightPage, 3);
+    EXPECT_EQ(chosen, std::nullopt);
 }
 
 TEST(ThumbnailIndex, ABookOfThreePagesShowsThreeThumbnailsWhicheverWayItReads) {
@@ -376,17 +384,16 @@ TEST(ThumbnailIndex, ABookOfThreePagesShowsThreeThumbnailsWhicheverWayItReads) {
 TEST(ThumbnailIndex, BackspaceLeavesWithTheSpreadAsItWasOnABlackScreen) {
     BookFixture f;
     FlatBook(f.form, 9);
-    f.form.ReadingState.LeftPage = 4;
-    f.form.ReadingState.RightPage = 5;
     // A press held on no pair, then Backspace.
     Press(f, 1, 320, 0);
     f.machine.AtFrame(3, Input::Press(Key::Backspace));
-    const FrameLog<IndexView> log = RunIndex(f);
+    std::optional<int> chosen = 0;
+    const FrameLog<IndexView> log = RunIndex(f, &chosen);
     // The pass that sees Backspace still shows the grid; then black.
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(Shown(log[3].picture, CellX(0), CellY(0)), 0);
     EXPECT_EQ(Shown(log[4].picture, CellX(0), CellY(0)), kBlack);
-    EXPECT_EQ(f.form.ReadingState.LeftPage, 4);
+    EXPECT_EQ(chosen, std::nullopt);
     EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
     EXPECT_GE(f.machine.TickCount() - log.back().tick, 50u);
 }

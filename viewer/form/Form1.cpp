@@ -93,8 +93,6 @@ void TForm1::RecoverFromScreenError(const std::string& message) {
     // book held.
     TextFile.reset();
     DrawScreen->ReleasePages();
-    ReadingState.Reading = false;
-    ReadingState.Index.IndexRunning = false;
     Mouse.MouseButton = TMouseButton::None;
     ScreenMode = TScreenMode::Title;
     machine.SetPacedPresents(true);

@@ -18,7 +18,7 @@ public:
     Shelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book)
         : s_(services), parts_(parts), st_(parts.state), book_(book) {}
 
-    void Run();
+    std::optional<std::string> Run();
 
 private:
     // One step of the phase; false when the lists ended without their
@@ -34,6 +34,7 @@ private:
     int step_ = 1;
     int L = 0, R = 0;
     bool running_ = true;
+    std::optional<std::string> chosenBook_;
 };
 
 // The edges move by the step each pass but never past where the phase
@@ -68,7 +69,9 @@ bool Shelf::Step() {
             } else {
                 R = cx_ + 320;
                 st_.ShelfPhase = kListsOpen;
-                if (ShelfList(s_, parts_, book_) == TShelfListEnd::LoadFailed) {
+                TShelfListResult lists = ShelfList(s_, parts_, book_);
+                chosenBook_ = std::move(lists.ChosenBook);
+                if (lists.End == TShelfListEnd::LoadFailed) {
                     // The next visit opens from the start.
                     st_.ShelfPhase = kCoverSlidesLeft;
                     return false;
@@ -121,7 +124,7 @@ bool Shelf::Step() {
     return true;
 }
 
-void Shelf::Run() {
+std::optional<std::string> Shelf::Run() {
     TDrawScreen& screen = s_.screen;
     TViewerSettings& settings = parts_.settings;
     cx_ = s_.Width() / 2;
@@ -143,7 +146,7 @@ void Shelf::Run() {
     running_ = true;
     do {
         DrawBlack(screen, {0, 0, s_.Width(), s_.Height()});
-        if (!Step()) return;
+        if (!Step()) return chosenBook_;
         if (st_.ShelfPhase < kRightPageUnfolds) {
             DrawTitlePageTo(screen, Tall(L, R));
         } else if (st_.ShelfPhase < 7) {
@@ -158,12 +161,13 @@ void Shelf::Run() {
         }
         s_.machine.ProcessMessages();
     } while (running_);
+    return chosenBook_;
 }
 
 }  // namespace
 
-void Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
-    Shelf(services, parts, book).Run();
+std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
+    return Shelf(services, parts, book).Run();
 }
 
 void DrawLeftShelfPage(TDrawScreen& screen) {

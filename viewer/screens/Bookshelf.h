@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "viewer/book/Book.h"
 #include "viewer/graphics/FontChoice.h"
@@ -52,11 +54,11 @@ struct TBookshelfParts {
     const std::filesystem::path* programFolder = nullptr;
 };
 
-// The two-page bookshelf opened by a right click on the title screen. A
-// book chosen on it is handed back to the title screen through the
-// library's OpenRequest. The covers go into the first two rows of the
-// book's page table and page surfaces 0 and 1.
-void Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+// The two-page bookshelf opened by a right click on the title screen.
+// Returns the book chosen on it (a Windows path in code page 932), once the
+// shelf has closed; none when it was closed without one. The covers go
+// into the first two rows of the book's page table and page surfaces 0 and 1.
+std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
 
 // The left page as the animation shows it: its field, its frame and its
 // scroll arrows, without text, covers or font button.

@@ -63,6 +63,7 @@ private:
     bool Turning() const { return st_.TurnDirection != TTurnDirection::None; }
 
     void Input();
+    void GoTo(std::optional<int> spread);
     void AutoTurn();
     void TurnStep();
     void Draw();
@@ -74,6 +75,8 @@ private:
     bool bounce_ = false;
     // What the reading menu was last closed with.
     TMenuAction menuAction_ = TMenuAction::Read;
+    // The turning leaf's edges, kept from frame to frame while it turns.
+    int leafLeft_ = 0, leafRight_ = 0;
 };
 
 // Step 1 of a frame: keys, presses, the index, the menu and the timer.
@@ -86,16 +89,25 @@ void Reader::Input() {
         StartTurn(TTurnDirection::RightHand);
     if (machine.IsKeyDown(Key::Space)) {
         st_.Reading = false;
-        ThumbnailIndex(s_, book_, st_);
+        GoTo(ThumbnailIndex(s_, book_));
         st_.Reading = true;
     }
     if (s_.mouse.MouseButton == TMouseButton::Right) {
         st_.Reading = false;
-        menuAction_ = ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
+        const TMenuChoice choice = ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
+        menuAction_ = choice.Action;
+        GoTo(choice.Spread);
         st_.Reading = true;
         if (menuAction_ == TMenuAction::Quit) return;
     }
     AutoTurn();
+}
+
+// The spread chosen in the thumbnail index, if one was.
+void Reader::GoTo(std::optional<int> spread) {
+    if (!spread) return;
+    st_.LeftPage = *spread;
+    st_.RightPage = *spread + 1;
 }
 
 // The timer goes forward to the end, then back to the start, and so on.
@@ -122,8 +134,8 @@ void Reader::TurnStep() {
     // screen ends a phase in one frame, the edges held at the ends of int.
     const int speed = std::max(settings_.PageSpeed, 1);
     const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
-    int& leafLeft = st_.SlotDstLeft[3];
-    int& leafRight = st_.SlotDstRight[3];
+    int& leafLeft = leafLeft_;
+    int& leafRight = leafRight_;
     switch (st_.TurnState) {
         case TTurnState::Start:
             if (st_.TurnDirection == TTurnDirection::RightHand) {
@@ -177,39 +189,37 @@ void Reader::TurnStep() {
     }
 }
 
-// Step 4: the background, the two pages, the leaf, and the present.
+// Step 4: the background, the two pages, the leaf, and the present. The
+// left page stands against the spine on the left half, the right page on
+// the right half, and the leaf between the edges the turn gives it; each
+// page is centred upright unless it fills the height.
 void Reader::Draw() {
     TDrawScreen& screen = s_.screen;
     const int W = s_.Width(), H = s_.Height(), Wh = W / 2, Hh = H / 2;
     if (!st_.StretchPages) DrawBlack(screen, {0, 0, W, H});
     const int slots = Turning() ? 3 : 2;
     for (int k = 1; k <= slots; ++k) {
-        st_.DrawSlot = k;
         const int p = k == 1 ? st_.LeftPage : k == 2 ? st_.RightPage : st_.MovingPage;
-        st_.SlotPage = p;
         // Only pages 0 to 499 have surfaces; any other index shows nothing.
         if (p < 0 || p >= TDrawScreen::kPageSlots) continue;
-        st_.SlotSrcLeft[k] = book_.PageLeft[p];
-        st_.SlotSrcTop[k] = book_.PageTop[p];
-        st_.SlotSrcRight[k] = book_.PageRight[p];
-        st_.SlotSrcBottom[k] = book_.PageBottom[p];
+        const TRect source = book_.Page(p);
         const int height = book_.PageHeight(p);
+        TRect to{0, 0, 0, H};
         if (!st_.StretchPages && height < H) {
-            st_.SlotDstTop = Hh - height / 2;
-            st_.SlotDstBottom = height / 2 + Hh;
-        } else {
-            st_.SlotDstTop = 0;
-            st_.SlotDstBottom = H;
+            to.Top = Hh - height / 2;
+            to.Bottom = height / 2 + Hh;
         }
         if (k == 1) {
-            st_.SlotDstLeft[1] = LeftHalfEdge(p);
-            st_.SlotDstRight[1] = Wh;
+            to.Left = LeftHalfEdge(p);
+            to.Right = Wh;
         } else if (k == 2) {
-            st_.SlotDstLeft[2] = Wh;
-            st_.SlotDstRight[2] = RightHalfEdge(p);
+            to.Left = Wh;
+            to.Right = RightHalfEdge(p);
+        } else {
+            to.Left = leafLeft_;
+            to.Right = leafRight_;
         }
-        screen.BlitPage(st_.SlotSrcLeft[k], st_.SlotSrcTop[k], st_.SlotSrcRight[k], st_.SlotSrcBottom[k],
-                        st_.SlotDstLeft[k], st_.SlotDstTop, st_.SlotDstRight[k], st_.SlotDstBottom, p);
+        screen.BlitPage(source.Left, source.Top, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, p);
     }
     PresentFrame(screen);
 }
@@ -222,7 +232,6 @@ TScreenMode Reader::Run() {
     st_.LeftPage = 0;
     st_.RightPage = 1;
     st_.MovingPage = 0;
-    st_.SlotPage = 1;
     // Each book is read until the menu leaves it.
     menuAction_ = TMenuAction::Read;
     do {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,19 +22,11 @@ enum class TTurnState { Start = 1, FoldRight = 2, OpenLeft = 3, FoldLeft = 4, Op
 // reading menu sets. The options are kept from one book to the next.
 struct TReadingState {
     bool Reading = false;  // the loop runs while it is set
-    int DrawSlot = 0;      // the slot being drawn, 1 to 3
     TTurnDirection TurnDirection = TTurnDirection::None;
     TTurnState TurnState = TTurnState::Start;
     int LeftPage = 0;
     int RightPage = 0;
     int MovingPage = 0;  // the page of the turning leaf
-    int SlotPage = 0;    // the page of the slot being drawn
-    // Source rectangle and destination edges of draw slots 1 to 3; slot 3
-    // is the turning leaf.
-    std::array<int, 5> SlotSrcLeft{}, SlotSrcTop{}, SlotSrcRight{}, SlotSrcBottom{};
-    std::array<int, 5> SlotDstLeft{}, SlotDstRight{};
-    int SlotDstTop = 0;
-    int SlotDstBottom = 0;
 
     // Set by the reading menu.
     bool AutoTurn = false;      // a page turns by itself every 3000 ms
@@ -43,10 +34,6 @@ struct TReadingState {
     // The tick count at which the next automatic turn is due; none before
     // the first, which is then due at once.
     std::optional<std::uint32_t> NextAutoTurn;
-
-    // The screens reading opens.
-    TThumbnailIndexState Index;
-    TReadingMenuState Menu;
 };
 
 // Two facing pages and the page turn, until the reading menu leaves for the

@@ -51,9 +51,9 @@ class Menu {
 public:
     Menu(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& reading, int a,
          int b)
-        : s_(services), book_(book), settings_(settings), reading_(reading), st_(reading.Menu), a_(a), b_(b) {}
+        : s_(services), book_(book), settings_(settings), reading_(reading), a_(a), b_(b) {}
 
-    TMenuAction Run();
+    TMenuChoice Run();
 
 private:
     TRect Placed(const TRect& r) const { return {a_ + r.Left, b_ + r.Top, a_ + r.Right, b_ + r.Bottom}; }
@@ -69,40 +69,45 @@ private:
     const TBook& book_;
     TViewerSettings& settings_;
     TReadingState& reading_;
-    TReadingMenuState& st_;
     const int a_, b_;
-    TMenuAction action_ = TMenuAction::Read;
+    bool optionsOpen_ = false;  // the menu shows its option page
+    bool running_ = true;       // the menu's loop runs while it is set
+    bool pressed_ = false;      // a button was down in this pass
+    // The looks the speed arrows show: solid, or outlined while held.
+    PixelRect minusArrow_ = screen_images::kArrowLeft;
+    PixelRect plusArrow_ = screen_images::kArrowRight;
+    TMenuChoice choice_;
 };
 
 // What a press on an item does, on the page shown at that moment.
 void Menu::Act(int item) {
     TMouseState& mouse = s_.mouse;
-    if (!st_.MenuOptionsOpen) {
+    if (!optionsOpen_) {
         switch (item) {
             case kIndex:
-                st_.Running = false;
+                running_ = false;
                 s_.machine.Sleep(kHeldPause);
                 mouse.MouseButton = TMouseButton::None;
-                ThumbnailIndex(s_, book_, reading_);
+                if (std::optional<int> spread = ThumbnailIndex(s_, book_)) choice_.Spread = spread;
                 break;
             case kOptions:
-                st_.MenuOptionsOpen = true;
+                optionsOpen_ = true;
                 mouse.MouseButton = TMouseButton::None;
                 break;
             case kTitle:
-                st_.Running = false;
-                action_ = TMenuAction::Title;
+                running_ = false;
+                choice_.Action = TMenuAction::Title;
                 break;
             case kQuit:
-                st_.Running = false;
-                action_ = TMenuAction::Quit;
+                running_ = false;
+                choice_.Action = TMenuAction::Quit;
                 break;
         }
         return;
     }
     switch (item) {
         case kBack:
-            st_.MenuOptionsOpen = false;
+            optionsOpen_ = false;
             mouse.MouseButton = TMouseButton::None;
             break;
         case kSpeed:
@@ -125,17 +130,17 @@ void Menu::StepSpeed() {
     int& speed = settings_.PageSpeed;
     if (Over(kMinusArrow)) {
         speed = speed > 1 ? speed - 1 : 1;
-        st_.MinusArrow = screen_images::kArrowLeftPressed;
+        minusArrow_ = screen_images::kArrowLeftPressed;
     }
     if (Over(kPlusArrow)) {
         if (speed < INT_MAX) ++speed;
-        st_.PlusArrow = screen_images::kArrowRightPressed;
+        plusArrow_ = screen_images::kArrowRightPressed;
     }
 }
 
 PixelRect Menu::Label(int item) const {
     using namespace screen_images;
-    if (!st_.MenuOptionsOpen) {
+    if (!optionsOpen_) {
         constexpr PixelRect kMain[kItems] = {kLabelIndex, kLabelOptions, kLabelTitle, kLabelQuit};
         return kMain[item];
     }
@@ -158,49 +163,47 @@ void Menu::DrawItem(int item, bool lit) {
     Draw(label, {kLabelCentre - half, top + kLabelTop, kLabelCentre + half, top + kLabelBottom});
 }
 
-TMenuAction Menu::Run() {
+TMenuChoice Menu::Run() {
     Platform& machine = s_.machine;
     TMouseState& mouse = s_.mouse;
-    st_ = TReadingMenuState{};
-    st_.Running = true;
     do {
         // A press outside the panel closes the menu and is spent on it.
-        if (!Over(kPanel) && mouse.Pressed()) st_.Running = false;
+        if (!Over(kPanel) && mouse.Pressed()) running_ = false;
         Draw(screen_images::kMenuPanel, kPanel);
         for (int item = 0; item < kItems; ++item) {
             const bool hovered = Over(ItemRow(item));
             if (hovered && mouse.Pressed()) Act(item);
-            if (action_ == TMenuAction::Quit) return action_;
+            if (choice_.Action == TMenuAction::Quit) return choice_;
             // The label is chosen after the press, so a toggle shows at once.
             DrawItem(item, hovered);
         }
-        st_.Pressed = mouse.MouseButton != TMouseButton::None;
-        if (!st_.Pressed) {
-            st_.MinusArrow = screen_images::kArrowLeft;
-            st_.PlusArrow = screen_images::kArrowRight;
+        pressed_ = mouse.MouseButton != TMouseButton::None;
+        if (!pressed_) {
+            minusArrow_ = screen_images::kArrowLeft;
+            plusArrow_ = screen_images::kArrowRight;
         }
         machine.SetCursor(Over(kHandArea) ? CursorShape::HandPoint : CursorShape::Default);
-        if (st_.MenuOptionsOpen) {
+        if (optionsOpen_) {
             s_.screen.DrawNumber(settings_.PageSpeed, a_ + kSpeedX, b_ + kSpeedY);
-            Draw(st_.MinusArrow, kMinusArrow);
-            Draw(st_.PlusArrow, kPlusArrow);
+            Draw(minusArrow_, kMinusArrow);
+            Draw(plusArrow_, kPlusArrow);
         }
-        if (st_.Running) {
+        if (running_) {
             // The mark points the way the book reads.
             Draw(book_.IsLeftReading() ? screen_images::kArrowLeft : screen_images::kArrowRight, kDirectionMark);
             PresentFrame(s_.screen);
         }
-        if (st_.Pressed) machine.Sleep(kHeldPause);
+        if (pressed_) machine.Sleep(kHeldPause);
         machine.ProcessMessages();
-    } while (st_.Running);
+    } while (running_);
     mouse.MouseButton = TMouseButton::None;
     machine.SetCursor(CursorShape::Default);
-    return action_;
+    return choice_;
 }
 
 }  // namespace
 
-TMenuAction ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+TMenuChoice ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
                         TReadingState& reading, int x, int y) {
     const int a = PanelCorner(x, services.Width(), kPanel.Right);
     const int b = PanelCorner(y, services.Height(), kPanel.Bottom);

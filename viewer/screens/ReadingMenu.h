@@ -1,7 +1,8 @@
 #pragma once
 
+#include <optional>
+
 #include "viewer/book/Book.h"
-#include "viewer/images/SpriteSheet.h"
 #include "viewer/screens/Screen.h"
 #include "viewer/settings/Settings.h"
 
@@ -9,27 +10,23 @@ namespace folivo {
 
 struct TReadingState;
 
-// The reading menu's own state; every opening starts it afresh, on the
-// main page.
-struct TReadingMenuState {
-    bool MenuOptionsOpen = false;  // the menu shows its option page
-    bool Running = false;          // the menu's loop runs while it is set
-    bool Pressed = false;          // a button was down in this pass
-    // The looks the speed arrows show: solid, or outlined while held.
-    screen_images::PixelRect MinusArrow = screen_images::kArrowLeft;
-    screen_images::PixelRect PlusArrow = screen_images::kArrowRight;
-};
-
 // What the reading menu was closed with: reading goes on, or leaves for
 // the title screen, or the program quits.
 enum class TMenuAction { Read, Title, Quit };
+
+struct TMenuChoice {
+    TMenuAction Action = TMenuAction::Read;
+    // The first page of the spread chosen in the thumbnail index the menu
+    // opened, if any: reading goes on there.
+    std::optional<int> Spread;
+};
 
 // The on-screen menu a right click opens while reading, with its top-left
 // corner at (x, y), or as near it as keeps the whole panel on the screen:
 // the thumbnail index, the page speed, the timer, stretched pages, the
 // title screen and quitting. Returns what it was closed with; a quit
 // returns at once, with nothing more drawn.
-TMenuAction ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
+TMenuChoice ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
                         TReadingState& reading, int x, int y);
 
 }  // namespace folivo

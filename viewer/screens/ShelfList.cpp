@@ -46,7 +46,7 @@ public:
           book_(book),
           covers_(services.screen, book) {}
 
-    TShelfListEnd Run();
+    TShelfListResult Run();
 
 private:
     int cx() const { return s_.Width() / 2; }
@@ -86,6 +86,9 @@ private:
     TBook& book_;
     TCoverLoader covers_;
     TRowTitles titles_;
+    // The book of the selected row, or of the row under the pointer.
+    std::string selectedBook_;
+    std::optional<std::string> chosenBook_;
     bool firstPass_ = true;
     bool coverLoadAllowed_ = false;
     bool coversStartedThisPass_ = false;
@@ -158,7 +161,7 @@ bool ShelfLists::Open() {
 
     const int bookPosition = st_.SelectedBookRow + st_.BookScroll;
     if (bookPosition < 0 || bookPosition >= library_.BookCount) st_.SelectedBookRow = st_.BookScroll = 0;
-    library_.PendingBookPath = BookPathAt(st_.SelectedBookRow + st_.BookScroll);
+    selectedBook_ = BookPathAt(st_.SelectedBookRow + st_.BookScroll);
     PrefetchCoversInView();
 
     s_.screen.TextFont = ListFont(settings_);
@@ -174,11 +177,11 @@ void ShelfLists::BookRows() {
         int colour = 255;
         if (On(layout::BookRowBox(i))) {
             colour = 0;
-            if (s_.mouse.Pressed()) library_.OpenRequest = true;
-            library_.PendingBookPath = BookPathAt(book);
+            selectedBook_ = BookPathAt(book);
+            if (s_.mouse.Pressed()) chosenBook_ = selectedBook_;
             if (coverLoadAllowed_ && !firstPass_) {
                 st_.SelectedBookRow = i;
-                LoadCoversOf(library_.PendingBookPath);
+                LoadCoversOf(selectedBook_);
                 coverLoadAllowed_ = false;
                 st_.CoverRow = i;
             }
@@ -203,14 +206,14 @@ bool ShelfLists::GroupRows() {
                 if (!LoadGroupAt(j + st_.GroupScroll)) return false;
                 st_.SelectedGroupRow = j;
                 st_.SelectedBookRow = 0;
-                library_.PendingBookPath = BookPathAt(0);
+                selectedBook_ = BookPathAt(0);
                 st_.BookScroll = 0;
                 PrefetchCoversInView();
                 // The covers held are another group's, whatever row they
                 // were loaded for.
                 st_.CoverRow = TBookshelfState::kNoCoverRow;
                 if (coverLoadAllowed_) {
-                    LoadCoversOf(library_.PendingBookPath);
+                    LoadCoversOf(selectedBook_);
                     coverLoadAllowed_ = false;
                 }
             }
@@ -332,9 +335,9 @@ void ShelfLists::Frames() {
     DrawSheetPieceKeyed(screen, screen_images::kFontButton, Place(layout::kFontButton));
 }
 
-TShelfListEnd ShelfLists::Run() {
+TShelfListResult ShelfLists::Run() {
     TShelfListEnd end = TShelfListEnd::Closed;
-    if (!Open()) return TShelfListEnd::LoadFailed;
+    if (!Open()) return {TShelfListEnd::LoadFailed, std::nullopt};
     TDrawScreen& screen = s_.screen;
     bool running = true;
     do {
@@ -359,32 +362,32 @@ TShelfListEnd ShelfLists::Run() {
         PresentFrame(screen);
 
         if (firstPass_) {
-            LoadCoversOf(library_.PendingBookPath);
+            LoadCoversOf(selectedBook_);
             firstPass_ = false;
         }
         if (s_.mouse.MouseButton == TMouseButton::Right) {
             running = false;
             st_.ShelfPhase = kRightPageFoldsBack;
         }
-        if (library_.OpenRequest) {
+        if (chosenBook_) {
             s_.mouse.MouseButton = TMouseButton::None;
             running = false;
         }
         s_.machine.ProcessMessages();
     } while (running);
 
-    if (library_.OpenRequest) st_.ShelfPhase = kRightPageFoldsBack;
+    if (chosenBook_) st_.ShelfPhase = kRightPageFoldsBack;
     // Covers not begun are of no use now; those being decoded are waited
     // for when the lists are let go of.
     covers_.StopPrefetching();
     s_.machine.SetCursor(CursorShape::Default);
     st_.CoverRow = TBookshelfState::kNoCoverRow;
-    return end;
+    return {end, std::move(chosenBook_)};
 }
 
 }  // namespace
 
-TShelfListEnd ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
+TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
     return ShelfLists(services, parts, book).Run();
 }
 

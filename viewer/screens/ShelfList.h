@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "viewer/screens/Bookshelf.h"
 
 namespace folivo {
@@ -10,10 +13,16 @@ enum class TShelfListEnd {
     LoadFailed,  // a group file could not be read; the user has been told
 };
 
+struct TShelfListResult {
+    TShelfListEnd End = TShelfListEnd::Closed;
+    // The book chosen to read (a Windows path in code page 932), if any.
+    std::optional<std::string> ChosenBook;
+};
+
 // The open bookshelf: the group list, the books of the selected group and
 // the covers of the book under the pointer, until a book is chosen or a
 // right click closes it.
-TShelfListEnd ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
 
 // The frame bars of one page of the open bookshelf.
 void DrawLeftShelfFrame(TDrawScreen& screen);

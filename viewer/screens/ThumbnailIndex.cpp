@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "viewer/screens/Furniture.h"
-#include "viewer/screens/ReadingLoop.h"
 
 namespace folivo {
 
@@ -27,14 +26,35 @@ constexpr std::uint32_t kLeavePause = 50;
 // The red frame round the pair under the pointer.
 constexpr int kFrame = 5;
 
+// One way of scrolling (up or down) as a key repeats: a press scrolls once
+// at once, and only held on past a pause does it scroll again, every pass.
+struct ScrollRepeat {
+    bool held = false;
+    std::uint32_t heldSince = 0;  // the tick of the press
+
+    // Whether this pass scrolls, with the way asked for or not at `now`.
+    bool Step(bool asked, std::uint32_t now) {
+        if (!asked) {
+            held = false;
+            return false;
+        }
+        if (!held) {
+            held = true;
+            heldSince = now;
+            return true;
+        }
+        // Ticks wrap after 49 days; the difference is right across the wrap.
+        return now - heldSince >= kRepeatDelay;
+    }
+};
+
 // One visit of the index: the book it shows, the spread a click chooses,
 // and the grid's scroll.
 class Index {
 public:
-    Index(const TScreenServices& services, const TBook& book, TReadingState& reading)
-        : s_(services), book_(book), reading_(reading), st_(reading.Index) {}
+    Index(const TScreenServices& services, const TBook& book) : s_(services), book_(book) {}
 
-    void Run();
+    std::optional<int> Run();
 
 private:
     int Cx() const { return s_.Width() / 2; }
@@ -82,8 +102,11 @@ private:
 
     const TScreenServices& s_;
     const TBook& book_;
-    TReadingState& reading_;
-    TThumbnailIndexState& st_;
+    bool running_ = true;     // the index's loop runs while it is set
+    int scroll_ = 0;          // the page in the grid's first cell: a multiple of 6
+    bool scrolling_ = false;  // this pass was asked to scroll, whether it could or not
+    ScrollRepeat up_, down_;
+    std::optional<int> chosen_;  // the first page of the spread clicked
 };
 
 void Index::Scroll() {
@@ -93,10 +116,10 @@ void Index::Scroll() {
     const bool up = machine.IsKeyDown(Key::Up) || (held && mouse.MouseY < Cy() - kStillBand);
     const bool down = machine.IsKeyDown(Key::Down) || (held && mouse.MouseY > Cy() + kStillBand);
     const std::uint32_t now = machine.TickCount();
-    if (st_.Up.Step(up, now) && st_.Scroll >= kColumns) st_.Scroll -= kColumns;
-    if (st_.Down.Step(down, now) && st_.Scroll + kColumns * kRows <= book_.LastPage) st_.Scroll += kColumns;
+    if (up_.Step(up, now) && scroll_ >= kColumns) scroll_ -= kColumns;
+    if (down_.Step(down, now) && scroll_ + kColumns * kRows <= book_.LastPage) scroll_ += kColumns;
     // Held, the pass waits whether it scrolled or not.
-    st_.Scrolling = up || down;
+    scrolling_ = up || down;
 }
 
 // The grid a pair at a time: columns 0 and 1, 2 and 3, 4 and 5.
@@ -105,7 +128,7 @@ void Index::DrawPairs() {
         for (int m = 0; m < kColumns; m += 2) {
             // The grid starts at a multiple of 6, so a pair's first page is
             // always even: the left page of a spread.
-            const int first = st_.Scroll + kColumns * n + m;
+            const int first = scroll_ + kColumns * n + m;
             const bool traded = PairTradesPlaces(first);
             const int onLeft = traded ? first + 1 : first, onRight = traded ? first : first + 1;
             if (InsideHotspot(PairHotspot(m, n), s_.mouse.MouseX, s_.mouse.MouseY)) {
@@ -114,9 +137,8 @@ void Index::DrawPairs() {
                 if (InBook(first)) {
                     DrawHoveredPair(m, n, onLeft, onRight);
                     if (s_.mouse.Pressed()) {
-                        reading_.LeftPage = first;
-                        reading_.RightPage = first + 1;
-                        st_.IndexRunning = false;
+                        chosen_ = first;
+                        running_ = false;
                     }
                     continue;
                 }
@@ -146,40 +168,25 @@ void Index::Leave() {
     s_.machine.Sleep(kLeavePause);
 }
 
-void Index::Run() {
+std::optional<int> Index::Run() {
     Platform& machine = s_.machine;
-    st_ = TThumbnailIndexState{};
-    st_.IndexRunning = true;
     do {
-        if (machine.IsKeyDown(Key::Backspace)) st_.IndexRunning = false;
+        if (machine.IsKeyDown(Key::Backspace)) running_ = false;
         Scroll();
         DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
         DrawPairs();
         PresentFrame(s_.screen);
-        if (st_.Scrolling) machine.Sleep(kScrollPause);
+        if (scrolling_) machine.Sleep(kScrollPause);
         machine.ProcessMessages();
-    } while (st_.IndexRunning);
+    } while (running_);
     Leave();
+    return chosen_;
 }
 
 }  // namespace
 
-bool TScrollRepeat::Step(bool asked, std::uint32_t now) {
-    if (!asked) {
-        Held = false;
-        return false;
-    }
-    if (!Held) {
-        Held = true;
-        HeldSince = now;
-        return true;
-    }
-    // Ticks wrap after 49 days; the difference is right across the wrap.
-    return now - HeldSince >= kRepeatDelay;
-}
-
-void ThumbnailIndex(const TScreenServices& services, const TBook& book, TReadingState& reading) {
-    Index(services, book, reading).Run();
+std::optional<int> ThumbnailIndex(const TScreenServices& services, const TBook& book) {
+    return Index(services, book).Run();
 }
 
 }  // namespace folivo

@@ -1,5 +1,7 @@
 #include "viewer/screens/TitleScreen.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -135,11 +137,8 @@ TScreenMode Title::Run() {
             // Looking along the shelf, as in LOAD's dialog, the reader takes
             // longer than making the pages' memory ready does.
             const PixelMemoryPreparation pages(PageMemoryForAVolume(screen));
-            Bookshelf(s_, parts_.shelf, parts_.loading.book);
-            TLibrary& library = parts_.shelf.library;
-            if (library.OpenRequest) {
-                library.OpenRequest = false;
-                if (After(LoadAndRemember(parts_.loading, parts_.open.settings, library.PendingBookPath))) return next_;
+            if (std::optional<std::string> chosen = Bookshelf(s_, parts_.shelf, parts_.loading.book)) {
+                if (After(LoadAndRemember(parts_.loading, parts_.open.settings, *chosen))) return next_;
             }
         }
         machine.ProcessMessages();
