@@ -320,9 +320,9 @@ void ReadingFrame1024(benchmark::State& state) {
         // Background, the two pages squeezed into their halves, the leaf half
         // way through its fold.
         folivo::DrawBlack(screen, {0, 0, 1024, 768});
-        screen.BlitPage(0, 0, f.Book.PageRight[2], f.Book.PageBottom[2], 0, 0, 512, 768, 2);
-        screen.BlitPage(0, 0, f.Book.PageRight[3], f.Book.PageBottom[3], 512, 0, 1024, 768, 3);
-        screen.BlitPage(0, 0, f.Book.PageRight[1], f.Book.PageBottom[1], 512, 0, 768, 768, 1);
+        screen.BlitPage(0, 0, f.Book.Page(2).Right, f.Book.Page(2).Bottom, 0, 0, 512, 768, 2);
+        screen.BlitPage(0, 0, f.Book.Page(3).Right, f.Book.Page(3).Bottom, 512, 0, 1024, 768, 3);
+        screen.BlitPage(0, 0, f.Book.Page(1).Right, f.Book.Page(1).Bottom, 512, 0, 768, 768, 1);
         screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
     }
 }

@@ -18,12 +18,7 @@ using Input = HeadlessPlatform::Input;
 // A book whose page table says every page is width × height; no page
 // surfaces unless a test loads some.
 void TableBook(TForm1& f, int lastPage, TReadingDirection direction, int width = 400, int height = 300) {
-    for (int i = 0; i <= lastPage + 1; ++i) {
-        f.Book.PageLeft[i] = 0;
-        f.Book.PageTop[i] = 0;
-        f.Book.PageRight[i] = width;
-        f.Book.PageBottom[i] = height;
-    }
+    for (int i = 0; i <= lastPage + 1; ++i) f.Book.SetPage(i, {0, 0, width, height});
     f.Book.LastPage = lastPage;
     f.Book.ReadingDirection = direction;
     f.ScreenMode = TScreenMode::Reading;

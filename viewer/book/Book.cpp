@@ -9,14 +9,7 @@ TReadingDirection ReadingDirectionOf(TFileKind kind) {
 void TBook::Begin(std::string_view path) {
     Kind = FileKindOf(path);
     ReadingDirection = ReadingDirectionOf(Kind);
-    for (std::array<int, kRows>* column : {&PageLeft, &PageTop, &PageRight, &PageBottom}) column->fill(0);
-}
-
-void TBook::SetPage(int i, const TRect& rect) {
-    PageLeft[i] = rect.Left;
-    PageTop[i] = rect.Top;
-    PageRight[i] = rect.Right;
-    PageBottom[i] = rect.Bottom;
+    Pages.fill(TRect{});
 }
 
 }  // namespace folivo

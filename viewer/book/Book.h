@@ -30,12 +30,12 @@ public:
     // The one or two pages an entry of this book shows, left page first.
     TEntryPages PagesOf(const TPageEntry& entry) const { return SplitEntry(entry, Kind); }
 
-    void SetPage(int i, const TRect& rect);
-    TRect Page(int i) const { return {PageLeft[i], PageTop[i], PageRight[i], PageBottom[i]}; }
+    void SetPage(int i, const TRect& rect) { Pages[i] = rect; }
+    const TRect& Page(int i) const { return Pages[i]; }
     // A row holds what the book file says, so its size is held at the ends
     // of int rather than overflow.
-    int PageWidth(int i) const { return SaturatingSub(PageRight[i], PageLeft[i]); }
-    int PageHeight(int i) const { return SaturatingSub(PageBottom[i], PageTop[i]); }
+    int PageWidth(int i) const { return SaturatingSub(Pages[i].Right, Pages[i].Left); }
+    int PageHeight(int i) const { return SaturatingSub(Pages[i].Bottom, Pages[i].Top); }
 
     bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
 
@@ -43,7 +43,7 @@ public:
     TReadingDirection ReadingDirection = TReadingDirection::None;
     // Index of the last loaded page: pages loaded minus 1.
     int LastPage = 0;
-    std::array<int, kRows> PageLeft{}, PageTop{}, PageRight{}, PageBottom{};
+    std::array<TRect, kRows> Pages{};
 };
 
 }  // namespace folivo

@@ -246,7 +246,7 @@ void BookLoader::DrawSettingScreen() {
     DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
     Present();
     for (int i = 1; i <= book_.LastPage; ++i) {
-        screen_.BlitPage(0, 0, book_.PageRight[i], book_.PageBottom[i], 0, 0, 100, 100, i);
+        screen_.BlitPage(0, 0, book_.Page(i).Right, book_.Page(i).Bottom, 0, 0, 100, 100, i);
         DrawBlack(screen_, {0, 0, 100, 100});
         Present();
     }

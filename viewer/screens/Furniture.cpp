@@ -7,11 +7,6 @@ void DrawSheetPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, 
                 TDrawScreen::BlitCopy);
 }
 
-void DrawKeyedPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to) {
-    screen.Blit(piece.left, piece.top, piece.right, piece.bottom, to.Left, to.Top, to.Right, to.Bottom, kSpriteSheet,
-                TDrawScreen::BlitKeyed);
-}
-
 void DrawBlack(TDrawScreen& screen, const TRect& to) { DrawSheetPiece(screen, screen_images::kBlackSwatch, to); }
 
 void PresentFrame(TDrawScreen& screen) {

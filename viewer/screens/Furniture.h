@@ -13,9 +13,6 @@ enum TImageSlot { kSpriteSheet = 1, kTitleImage = 2, kRightImage = 3 };
 // A piece of the sprite sheet stretched onto the back buffer.
 void DrawSheetPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
 
-// The same with the sheet's white left out: the pieces drawn over others.
-void DrawKeyedPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
-
 // Whether a point lies inside a hotspot: an open rectangle, so its edges do
 // not count.
 constexpr bool InsideHotspot(const TRect& hotspot, int x, int y) {
@@ -31,7 +28,8 @@ void PresentFrame(TDrawScreen& screen);
 // "TITLE2" at the centre of the display.
 void DrawTitlePage(TDrawScreen& screen);
 
-// A piece of the sprite sheet whose white pixels let what is below show.
+// The same with the sheet's white left out, so that what is below shows
+// through: the pieces drawn over others.
 void DrawSheetPieceKeyed(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to);
 
 // The white swatch stretched over a rectangle.

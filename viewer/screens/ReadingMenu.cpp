@@ -58,7 +58,7 @@ public:
 private:
     TRect Placed(const TRect& r) const { return {a_ + r.Left, b_ + r.Top, a_ + r.Right, b_ + r.Bottom}; }
     bool Over(const TRect& r) const { return InsideHotspot(Placed(r), s_.mouse.MouseX, s_.mouse.MouseY); }
-    void Draw(const PixelRect& piece, const TRect& at) { DrawKeyedPiece(s_.screen, piece, Placed(at)); }
+    void Draw(const PixelRect& piece, const TRect& at) { DrawSheetPieceKeyed(s_.screen, piece, Placed(at)); }
 
     void Act(int item);
     void StepSpeed();

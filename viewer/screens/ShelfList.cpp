@@ -52,11 +52,7 @@ private:
     int cx() const { return s_.Width() / 2; }
     int cy() const { return s_.Height() / 2; }
     TRect Place(const TRect& r) const { return Placed(s_.screen, r); }
-    bool On(const TRect& r) const {
-        const TRect p = Place(r);
-        const int x = s_.mouse.MouseX, y = s_.mouse.MouseY;
-        return p.Left < x && x < p.Right && p.Top < y && y < p.Bottom;
-    }
+    bool On(const TRect& r) const { return InsideHotspot(Place(r), s_.mouse.MouseX, s_.mouse.MouseY); }
 
     void Tell(const std::string& utf8) { s_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
     bool Open();

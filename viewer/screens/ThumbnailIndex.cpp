@@ -83,8 +83,8 @@ private:
     // pages are whole images the index shows them the other way round, in
     // the order they were read in.
     bool PairTradesPlaces(int first) const {
-        return book_.IsLeftReading() && first + 1 < TBook::kRows && book_.PageLeft[first] == 0 &&
-               book_.PageLeft[first + 1] == 0;
+        return book_.IsLeftReading() && first + 1 < TBook::kRows && book_.Page(first).Left == 0 &&
+               book_.Page(first + 1).Left == 0;
     }
     // The book's pages, and the one a left-reading book that ends on an
     // entry of its own holds beside its last page: that entry is placed on
@@ -96,8 +96,8 @@ private:
     // The page from the top of its image, stretched to the cell.
     void DrawThumbnail(int page, const TRect& to) {
         if (!Drawn(page)) return;
-        s_.screen.BlitPage(book_.PageLeft[page], 0, book_.PageRight[page], book_.PageBottom[page], to.Left, to.Top,
-                           to.Right, to.Bottom, page);
+        const TRect& source = book_.Page(page);
+        s_.screen.BlitPage(source.Left, 0, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, page);
     }
 
     const TScreenServices& s_;

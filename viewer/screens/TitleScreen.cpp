@@ -39,8 +39,8 @@ public:
 
 private:
     bool Inside(const TRect& r) const {
-        const int cx = s_.Width() / 2, cy = s_.Height() / 2, x = s_.mouse.MouseX, y = s_.mouse.MouseY;
-        return cx + r.Left < x && x < cx + r.Right && cy + r.Top < y && y < cy + r.Bottom;
+        const int cx = s_.Width() / 2, cy = s_.Height() / 2;
+        return InsideHotspot({cx + r.Left, cy + r.Top, cx + r.Right, cy + r.Bottom}, s_.mouse.MouseX, s_.mouse.MouseY);
     }
     bool On(CaptionIndex c) const { return Inside(kHotspots[c].hotspot); }
     void DrawHighlight(CaptionIndex c);
