@@ -30,7 +30,7 @@
 #include "core/image/JpegDecoder.h"
 #include "core/image/PixelMemory.h"
 #include "viewer/form/Form1.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/Furniture.h"
@@ -323,7 +323,7 @@ void ReadingFrame1024(benchmark::State& state) {
         screen.BlitPage(0, 0, f.Book.Page(2).Right, f.Book.Page(2).Bottom, 0, 0, 512, 768, 2);
         screen.BlitPage(0, 0, f.Book.Page(3).Right, f.Book.Page(3).Bottom, 512, 0, 1024, 768, 3);
         screen.BlitPage(0, 0, f.Book.Page(1).Right, f.Book.Page(1).Bottom, 512, 0, 768, 768, 1);
-        screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TDrawScreen::BlitPresent);
+        screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TBlitMode::Present);
     }
 }
 

@@ -23,7 +23,7 @@
 #include "core/fs/DriveMap.h"
 #include "core/image/JpegDecoder.h"
 #include "viewer/form/Form1.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 #include "viewer/library/Covers.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"

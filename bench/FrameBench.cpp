@@ -6,7 +6,7 @@
 
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/draw/DrawScreen.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/Furniture.h"
 
@@ -37,7 +37,7 @@ void TitleFrame1024(benchmark::State& state) {
         folivo::DrawBlack(screen, {0, 0, 1024, 768});
         folivo::DrawTitlePage(screen);
         screen.Blit(panel.left, panel.top, panel.right, panel.bottom, cx - 101, cy - 92, cx + 102, cy + 92,
-                    folivo::kSpriteSheet, folivo::TDrawScreen::BlitKeyed);
+                    folivo::kSpriteSheet, folivo::TBlitMode::Keyed);
         folivo::PresentFrame(screen);
     }
 }

@@ -28,7 +28,7 @@
 #include "core/fs/WinFiles.h"
 #include "core/search/GroupSearch.h"
 #include "viewer/form/Form1.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 #include "viewer/library/GroupLists.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"

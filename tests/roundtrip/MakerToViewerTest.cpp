@@ -123,7 +123,7 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
     std::vector<folivo::Surface> listFrames;
     folivo::TCoverMissing beforeHover{}, afterHover{};
     machine.OnPresent([&](const folivo::Surface& frame, int index) {
-        if (form.Shelf.ShelfPhase != folivo::kListsOpen) return;
+        if (form.Shelf.ShelfPhase != folivo::TShelfPhase::ListsOpen) return;
         const int pass = static_cast<int>(listFrames.size());
         listFrames.push_back(frame);
         if (pass == 1) {

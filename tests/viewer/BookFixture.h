@@ -11,7 +11,7 @@
 #include "TestImages.h"
 #include "core/book/WriteRows.h"
 #include "viewer/form/Form1.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"

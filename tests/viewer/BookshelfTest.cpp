@@ -81,7 +81,7 @@ public:
             present_ = index;
             phases.push_back(f.form.Shelf.ShelfPhase);
             if (everyPresent) everyPresent(f.form.Shelf.ShelfPhase);
-            if (f.form.Shelf.ShelfPhase != kListsOpen) return;
+            if (f.form.Shelf.ShelfPhase != TShelfPhase::ListsOpen) return;
             listFrames.push_back(frame);
             const int pass = listPasses++;
             for (auto& action : actions_[pass]) action();
@@ -94,7 +94,7 @@ public:
     void Now(const Input& input) { f.machine.AtFrame(present_ + 1, input); }
 
     TBookshelfState& State() { return f.form.Shelf; }
-    bool SawPhase(int phase) const { return std::find(phases.begin(), phases.end(), phase) != phases.end(); }
+    bool SawPhase(TShelfPhase phase) const { return std::find(phases.begin(), phases.end(), phase) != phases.end(); }
 
     // The book just pointed at or chosen: its row is the selected one.
     std::string SelectedBook() {
@@ -105,9 +105,9 @@ public:
     BookFixture f;
     std::optional<std::string> chosenBook;
     std::vector<Surface> listFrames;
-    std::vector<int> phases;
+    std::vector<TShelfPhase> phases;
     int listPasses = 0;
-    std::function<void(int phase)> everyPresent;
+    std::function<void(TShelfPhase phase)> everyPresent;
 
 private:
     std::map<int, std::vector<std::function<void()>>> actions_;
@@ -174,8 +174,8 @@ TEST(Bookshelf, CoversFollowAPointerRunningDownTheRowsAndNeverShowABookItLeft) {
     for (int i = 0; i < 6; ++i) run.Move(1 + i, Middle(layout::BookRowBox(i)));
     run.Move(9, Middle(layout::BookRowBox(6)));
     std::vector<TCoverMissing> missing;
-    run.everyPresent = [&](int phase) {
-        if (phase == kListsOpen) missing.push_back(run.State().CoverMissing);
+    run.everyPresent = [&](TShelfPhase phase) {
+        if (phase == TShelfPhase::ListsOpen) missing.push_back(run.State().CoverMissing);
     };
     run.Click(12, MouseButton::Right, {cx + 100, cy + 230});
     run.Run();
@@ -252,7 +252,7 @@ TEST(Bookshelf, ClosingWhileCoversAreDecodedAheadEndsCleanly) {
     run.Click(0, MouseButton::Right, {cx + 100, cy + 230});
     run.Run();
     EXPECT_EQ(run.listPasses, 2);
-    EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+    EXPECT_EQ(run.State().ShelfPhase, TShelfPhase::CoverSlidesBack);
     EXPECT_EQ(run.State().CoverRow, TBookshelfState::kNoCoverRow);
 }
 
@@ -338,7 +338,7 @@ TEST(Bookshelf, ARightClickClosesTheListsExceptOverAGroupRowOrTheFontButton) {
         run.Click(6, MouseButton::Right, {cx + 100, cy + 230});
         run.Run();
         EXPECT_EQ(stillOpen, !c.closes);
-        EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+        EXPECT_EQ(run.State().ShelfPhase, TShelfPhase::CoverSlidesBack);
         EXPECT_EQ(run.chosenBook, std::nullopt);
     }
 }
@@ -352,22 +352,27 @@ TEST(Bookshelf, ARightClickWhileTheCoverSlidesBackOpensTheShelfAgain) {
     int listPass = 0;
     // Each press lasts one pass: on the second pass of the open lists, and
     // once on the first pass of the slide back.
-    run.everyPresent = [&](int phase) {
-        listPass = phase == kListsOpen ? listPass + 1 : 0;
+    run.everyPresent = [&](TShelfPhase phase) {
+        listPass = phase == TShelfPhase::ListsOpen ? listPass + 1 : 0;
         if (down) {
             run.Now(Input::Up(MouseButton::Right, away.x, away.y));
             down = false;
-        } else if (listPass == 2 || (phase == kCoverSlidesBack && !pressedInSlideBack)) {
-            pressedInSlideBack = pressedInSlideBack || phase == kCoverSlidesBack;
+        } else if (listPass == 2 || (phase == TShelfPhase::CoverSlidesBack && !pressedInSlideBack)) {
+            pressedInSlideBack = pressedInSlideBack || phase == TShelfPhase::CoverSlidesBack;
             run.Now(Input::Down(MouseButton::Right, away.x, away.y));
             down = true;
         }
     };
     run.Run();
-    std::vector<int> changes;
-    for (int phase : run.phases)
+    std::vector<TShelfPhase> changes;
+    for (TShelfPhase phase : run.phases)
         if (changes.empty() || changes.back() != phase) changes.push_back(phase);
-    EXPECT_EQ(changes, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 1, 2, 3, 4, 5, 6, 8}));
+    using enum TShelfPhase;
+    const std::vector<TShelfPhase> visit{CoverSlidesLeft,    CoverFolds,   RightPageUnfolds, ListsOpen,
+                                         RightPageFoldsBack, CoverUnfolds, CoverSlidesBack};
+    std::vector<TShelfPhase> twice = visit;
+    twice.insert(twice.end(), visit.begin(), visit.end());
+    EXPECT_EQ(changes, twice);
 }
 
 TEST(Bookshelf, AGroupFileThatCannotBeReadEndsTheShelfAtOnceWithAMessage) {
@@ -378,9 +383,9 @@ TEST(Bookshelf, AGroupFileThatCannotBeReadEndsTheShelfAtOnceWithAMessage) {
     run.Click(2, MouseButton::Left, Middle(layout::GroupRowBox(1)));
     run.Run();
     EXPECT_EQ(run.f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! ファイルが見つかりません"}));
-    EXPECT_FALSE(run.SawPhase(kRightPageFoldsBack));
+    EXPECT_FALSE(run.SawPhase(TShelfPhase::RightPageFoldsBack));
     // The next visit opens from the start.
-    EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesLeft);
+    EXPECT_EQ(run.State().ShelfPhase, TShelfPhase::CoverSlidesLeft);
 
     // With no group at all, the shelf says the same on opening.
     ShelfRun empty;
@@ -418,7 +423,7 @@ TEST(Bookshelf, AnySpeedOpensAndClosesTheShelf) {
         run.Click(0, MouseButton::Right, {cx + 100, cy + 230});
         run.Run();
         EXPECT_EQ(run.listPasses, 2);
-        EXPECT_EQ(run.State().ShelfPhase, kCoverSlidesBack);
+        EXPECT_EQ(run.State().ShelfPhase, TShelfPhase::CoverSlidesBack);
         EXPECT_LE(run.f.machine.Presents(), c.maxPresents);
         // Back where it started: the title page in the middle.
         const Surface& last = run.f.machine.LastFrame();
@@ -479,9 +484,9 @@ protected:
         map.Set('D', run.tree.Root());
         drives.emplace(std::move(map));
         run.machine.OnPresent([this](const Surface&, int index) {
-            const int phase = run.form.Shelf.ShelfPhase;
+            const TShelfPhase phase = run.form.Shelf.ShelfPhase;
             if (phases.empty() || phases.back() != phase) phases.push_back(phase);
-            if (phase == kListsOpen && onListPass) onListPass(index, listPass++);
+            if (phase == TShelfPhase::ListsOpen && onListPass) onListPass(index, listPass++);
             if (onPresent) onPresent(index);
         });
         // A right click on the title screen.
@@ -496,7 +501,7 @@ protected:
 
     testing::FormRun run;
     std::optional<testing::ScopedDriveMap> drives;
-    std::vector<int> phases;
+    std::vector<TShelfPhase> phases;
     int listPass = 0;
     std::function<void(int index, int pass)> onListPass;
     std::function<void(int index)> onPresent;
@@ -519,8 +524,8 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     EXPECT_EQ(run.Run(), 0);
     EXPECT_TRUE(reading);
     EXPECT_EQ(run.form.Book.LastPage, 1);
-    EXPECT_EQ(phases.back(), kCoverSlidesBack);
-    EXPECT_NE(std::find(phases.begin(), phases.end(), kCoverUnfolds), phases.end());
+    EXPECT_EQ(phases.back(), TShelfPhase::CoverSlidesBack);
+    EXPECT_NE(std::find(phases.begin(), phases.end(), TShelfPhase::CoverUnfolds), phases.end());
     // Opened as LOAD opens a book: its folder is remembered.
     EXPECT_EQ(run.form.Settings.LastBookFolder, "d:\\");
 }
@@ -548,9 +553,9 @@ TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
         run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx + 100, cy + 100));
     };
     onPresent = [&](int index) {
-        if (run.form.Shelf.ShelfPhase != kListsOpen) firstPass = -1;
+        if (run.form.Shelf.ShelfPhase != TShelfPhase::ListsOpen) firstPass = -1;
         // Back on the title screen, and a while after: one quick click.
-        if (run.form.Shelf.ShelfPhase != kCoverSlidesBack || !open) {
+        if (run.form.Shelf.ShelfPhase != TShelfPhase::CoverSlidesBack || !open) {
             titlePasses = 0;
             return;
         }
@@ -568,9 +573,9 @@ TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
     EXPECT_EQ(visits, 3);
     // Each visit ran its whole opening animation, and the first two their
     // closing one.
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverSlidesLeft), 3);
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverFolds), 3);
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), kCoverUnfolds), 2);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), TShelfPhase::CoverSlidesLeft), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), TShelfPhase::CoverFolds), 3);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), TShelfPhase::CoverUnfolds), 2);
 }
 
 TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatTheBookLeavesGoesBack) {
@@ -614,7 +619,7 @@ TEST_F(ShelfForm, AMissingGroupFileShowsTheMessageAndTheTitleScreenGoesOn) {
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.machine.Dialogs().size(), 1u);
     EXPECT_EQ(run.machine.Dialogs()[0].text, "ロ－ドに失敗! ファイルが見つかりません");
-    EXPECT_EQ(std::find(phases.begin(), phases.end(), kRightPageFoldsBack), phases.end());
+    EXPECT_EQ(std::find(phases.begin(), phases.end(), TShelfPhase::RightPageFoldsBack), phases.end());
     EXPECT_EQ(run.form.ScreenMode, TScreenMode::Title);
 }
 

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Blits, StretchesBetweenRectanglesOfDifferentSizes) {
     Clear();
-    screen.Blit(0, 0, 2, 2, 10, 10, 14, 14, 1, TDrawScreen::BlitCopy);
+    screen.Blit(0, 0, 2, 2, 10, 10, 14, 14, 1, TBlitMode::Copy);
     EXPECT_EQ(At(10, 10), kWhite);
     EXPECT_EQ(At(11, 11), kWhite);
     EXPECT_EQ(At(12, 10), kRed);
@@ -44,7 +44,7 @@ TEST_F(Blits, StretchesBetweenRectanglesOfDifferentSizes) {
     EXPECT_EQ(At(9, 9), kBlack);
 
     // A one-pixel swatch fills the whole screen.
-    screen.Blit(1, 0, 2, 1, 0, 0, 640, 480, 1, TDrawScreen::BlitCopy);
+    screen.Blit(1, 0, 2, 1, 0, 0, 640, 480, 1, TBlitMode::Copy);
     EXPECT_EQ(At(0, 0), kRed);
     EXPECT_EQ(At(639, 479), kRed);
 }
@@ -69,7 +69,7 @@ TEST_F(Blits, DrawsNothingForAnEmptySlotRectangleOrOutsideSource) {
         SCOPED_TRACE(c.what);
         Clear(0xFF123456);
         screen.Blit(c.source.Left, c.source.Top, c.source.Right, c.source.Bottom, c.destination.Left, c.destination.Top,
-                    c.destination.Right, c.destination.Bottom, c.image, TDrawScreen::BlitCopy);
+                    c.destination.Right, c.destination.Bottom, c.image, TBlitMode::Copy);
         for (int y = 0; y < 480; y += 7)
             for (int x = 0; x < 640; x += 7) ASSERT_EQ(At(x, y), 0xFF123456u) << x << "," << y;
         EXPECT_EQ(At(639, 0), 0xFF123456u);
@@ -86,40 +86,34 @@ TEST_F(Blits, FullScreenCutsTheDestinationAndTheSourceInProportion) {
     // only c and d reach the screen.
     screen.ImageSurface[1] = MakeSurface(4, 1, [](int x, int) { return 0xFF000000u | (x + 1); });
     Clear();
-    screen.Blit(0, 0, 4, 1, -20, 0, 20, 5, 1, TDrawScreen::BlitCopy);
+    screen.Blit(0, 0, 4, 1, -20, 0, 20, 5, 1, TBlitMode::Copy);
     EXPECT_EQ(At(0, 0), 0xFF000003u);
     EXPECT_EQ(At(9, 4), 0xFF000003u);
     EXPECT_EQ(At(10, 0), 0xFF000004u);
     EXPECT_EQ(At(20, 0), kBlack);
     // And past the bottom right corner.
-    screen.Blit(0, 0, 4, 1, 790, 595, 830, 605, 1, TDrawScreen::BlitCopy);
+    screen.Blit(0, 0, 4, 1, 790, 595, 830, 605, 1, TBlitMode::Copy);
     EXPECT_EQ(At(799, 599), 0xFF000001u);
 }
 
 TEST_F(Blits, KeyedBlitsSkipExactlyTheKeyColour) {
     Clear();
-    screen.Blit(0, 0, 2, 2, 0, 0, 2, 2, 1, TDrawScreen::BlitKeyed);
+    screen.Blit(0, 0, 2, 2, 0, 0, 2, 2, 1, TBlitMode::Keyed);
     EXPECT_EQ(At(0, 0), kBlack);  // white is the key
     EXPECT_EQ(At(1, 0), kRed);
     EXPECT_EQ(At(0, 1), kBlue);
     EXPECT_EQ(At(1, 1), 0xFFFEFEFEu);  // almost white is drawn
     // Opaque blits draw white.
-    screen.Blit(0, 0, 2, 2, 0, 0, 2, 2, 1, TDrawScreen::BlitCopy);
+    screen.Blit(0, 0, 2, 2, 0, 0, 2, 2, 1, TBlitMode::Copy);
     EXPECT_EQ(At(0, 0), kWhite);
 }
 
-TEST_F(Blits, PresentIgnoresTheDestinationAndOtherModesDoNothing) {
+// (A mode other than the three cannot be named: TBlitMode has no others.)
+TEST_F(Blits, PresentIgnoresTheDestination) {
     Clear(kRed);
-    screen.Blit(0, 0, 640, 480, 5, 5, 6, 6, 0, TDrawScreen::BlitPresent);
+    screen.Blit(0, 0, 640, 480, 5, 5, 6, 6, 0, TBlitMode::Present);
     EXPECT_EQ(host.machine.Presents(), 1);
     EXPECT_EQ(host.machine.LastFrame().At(320, 240), kRed);
-
-    for (int mode : {3, 4, -1, 100}) {
-        Clear();
-        screen.Blit(0, 0, 2, 2, 0, 0, 10, 10, 1, mode);
-        EXPECT_EQ(At(5, 5), kBlack) << mode;
-    }
-    EXPECT_EQ(host.machine.Presents(), 1);
 }
 
 TEST_F(Blits, PagesDrawStretchedWithoutKey) {

@@ -21,7 +21,7 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
         EXPECT_EQ(f.ScreenWidth, 640);
         EXPECT_EQ(f.ScreenHeight, 480);
         EXPECT_EQ(f.DrawScreen->DisplayKind, TDisplayKind::Window);
-        EXPECT_EQ(f.Shelf.ShelfPhase, 1);
+        EXPECT_EQ(f.Shelf.ShelfPhase, TShelfPhase::CoverSlidesLeft);
         EXPECT_EQ(f.Shelf.CoverRow, 25);
         EXPECT_EQ(f.Settings.PageSpeed, 50);
         EXPECT_EQ(f.Settings.ShelfSpeed, 50);

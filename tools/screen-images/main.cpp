@@ -13,7 +13,7 @@
 #include "Fonts.h"
 #include "Palette.h"
 #include "RightPage.h"
-#include "SpriteSheet.h"
+#include "SpriteSheetPainter.h"
 #include "TitlePage.h"
 
 namespace {

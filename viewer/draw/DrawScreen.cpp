@@ -148,20 +148,18 @@ void TDrawScreen::Draw(const Surface* source, const TRect& from, const TRect& to
 }
 
 void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
-                       int dstBottom, int n, int mode) {
+                       int dstBottom, int n, TBlitMode mode) {
     const TRect source{srcLeft, srcTop, srcRight, srcBottom};
     const Surface* image = n >= 0 && n < kImageSlots ? ImageSurface[static_cast<std::size_t>(n)].get() : nullptr;
     switch (mode) {
-        case BlitCopy:
+        case TBlitMode::Copy:
             Draw(image, source, {dstLeft, dstTop, dstRight, dstBottom}, false);
             break;
-        case BlitKeyed:
+        case TBlitMode::Keyed:
             Draw(image, source, {dstLeft, dstTop, dstRight, dstBottom}, true);
             break;
-        case BlitPresent:
+        case TBlitMode::Present:
             if (BackBuffer) host_.Machine().Present(*BackBuffer, source);
-            break;
-        default:
             break;
     }
 }

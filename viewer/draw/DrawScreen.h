@@ -25,6 +25,10 @@ public:
 // How the display is shown.
 enum class TDisplayKind { NotChosen = 0, Window = 1, FullScreen = 2 };
 
+// What a blit does: copies a piece of an image surface onto the back
+// buffer, the same leaving out the colour key, or presents the back buffer.
+enum class TBlitMode { Copy, Present, Keyed };
+
 // What became of a page load.
 enum class TPageLoad {
     Loaded,
@@ -38,9 +42,6 @@ enum class TPageLoad {
 // into, and the present that shows it.
 class TDrawScreen {
 public:
-    static constexpr int BlitCopy = 0;
-    static constexpr int BlitPresent = 1;
-    static constexpr int BlitKeyed = 2;
     static constexpr int kImageSlots = 4;
     static constexpr int kPageSlots = 500;
 
@@ -80,7 +81,7 @@ public:
     TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, PagePicture&& picture);
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
-              int dstBottom, int n, int mode);
+              int dstBottom, int n, TBlitMode mode);
     void BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
                   int dstBottom, int p);
 

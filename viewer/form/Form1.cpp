@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/text/Cp932.h"
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 
 namespace folivo {
 

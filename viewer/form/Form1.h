@@ -75,7 +75,8 @@ public:
     TBook Book;
     TViewerSettings Settings;
     TLibrary Library;
-    // The book, group or cover file being read.
+    // The book file being read; group and cover files are opened where they
+    // are read.
     std::unique_ptr<std::istream> TextFile;
 
     // --- each screen's state, kept between its visits -----------------------

@@ -42,7 +42,7 @@ private:
 bool Shelf::Step() {
     TDrawScreen& screen = s_.screen;
     switch (st_.ShelfPhase) {
-        case kCoverSlidesLeft:
+        case TShelfPhase::CoverSlidesLeft:
             if (L > cx_ - 320) {
                 const int d = std::min(step_, L - (cx_ - 320));
                 L -= d;
@@ -50,30 +50,30 @@ bool Shelf::Step() {
             } else {
                 L = cx_ - 320;
                 R = cx_;
-                st_.ShelfPhase = kCoverFolds;
+                st_.ShelfPhase = TShelfPhase::CoverFolds;
             }
             break;
-        case kCoverFolds:
+        case TShelfPhase::CoverFolds:
             DrawWhite(screen, Tall(cx_ - 320, cx_));
             DrawLeftShelfPage(screen);
             if (L < R) {
                 L = std::min(L + step_, R);
             } else {
-                st_.ShelfPhase = kRightPageUnfolds;
+                st_.ShelfPhase = TShelfPhase::RightPageUnfolds;
             }
             break;
-        case kRightPageUnfolds:
-        case kListsOpen:
+        case TShelfPhase::RightPageUnfolds:
+        case TShelfPhase::ListsOpen:
             if (R < cx_ + 320) {
                 R = std::min(R + step_, cx_ + 320);
             } else {
                 R = cx_ + 320;
-                st_.ShelfPhase = kListsOpen;
+                st_.ShelfPhase = TShelfPhase::ListsOpen;
                 TShelfListResult lists = ShelfList(s_, parts_, book_);
                 chosenBook_ = std::move(lists.ChosenBook);
                 if (lists.End == TShelfListEnd::LoadFailed) {
                     // The next visit opens from the start.
-                    st_.ShelfPhase = kCoverSlidesLeft;
+                    st_.ShelfPhase = TShelfPhase::CoverSlidesLeft;
                     return false;
                 }
             }
@@ -81,31 +81,30 @@ bool Shelf::Step() {
             DrawLeftShelfPage(screen);
             DrawRightPageTo(screen, Tall(cx_, R));
             break;
-        case kRightPageFoldsBack:
+        case TShelfPhase::RightPageFoldsBack:
             if (R > cx_) {
                 R = std::max(R - step_, cx_);
             } else {
                 L = cx_;
-                st_.ShelfPhase = kCoverUnfolds;
+                st_.ShelfPhase = TShelfPhase::CoverUnfolds;
             }
             DrawWhite(screen, Tall(cx_ - 320, R));
             DrawRightPageTo(screen, Tall(cx_, R));
             DrawLeftShelfPage(screen);
             break;
-        case kCoverUnfolds:
+        case TShelfPhase::CoverUnfolds:
             if (L > cx_ - 320) {
                 L = std::max(L - step_, cx_ - 320);
             } else {
                 L = cx_ - 320;
                 R = cx_;
-                st_.ShelfPhase = kCoverSlidesBack;
+                st_.ShelfPhase = TShelfPhase::CoverSlidesBack;
             }
             DrawWhite(screen, Tall(cx_ - 320, cx_));
             DrawLeftShelfPage(screen);
             DrawTitlePageTo(screen, Tall(L, cx_));
             break;
-        case 7:
-        case kCoverSlidesBack:
+        case TShelfPhase::CoverSlidesBack:
             if (L < cx_ - 160) {
                 const int d = std::min(step_, cx_ - 160 - L);
                 L += d;
@@ -113,12 +112,10 @@ bool Shelf::Step() {
             } else {
                 L = cx_ - 160;
                 R = cx_ + 160;
-                st_.ShelfPhase = kCoverSlidesBack;
+                st_.ShelfPhase = TShelfPhase::CoverSlidesBack;
                 running_ = false;
             }
             DrawTitlePageTo(screen, Tall(L, R));
-            break;
-        default:
             break;
     }
     return true;
@@ -139,7 +136,7 @@ std::optional<std::string> Shelf::Run() {
     // A visit that closed normally left the cover sliding back, at rest in
     // the middle. The right click that brought us here opens the shelf
     // whether or not its button is still down by the next pass.
-    if (st_.ShelfPhase == kCoverSlidesBack || st_.ShelfPhase == 7) st_.ShelfPhase = kCoverSlidesLeft;
+    if (st_.ShelfPhase == TShelfPhase::CoverSlidesBack) st_.ShelfPhase = TShelfPhase::CoverSlidesLeft;
     // The animation moves by pixels a frame: paced, it runs at the same
     // speed on every machine.
     s_.machine.SetPacedPresents(true);
@@ -147,17 +144,17 @@ std::optional<std::string> Shelf::Run() {
     do {
         DrawBlack(screen, {0, 0, s_.Width(), s_.Height()});
         if (!Step()) return chosenBook_;
-        if (st_.ShelfPhase < kRightPageUnfolds) {
+        if (st_.ShelfPhase < TShelfPhase::RightPageUnfolds) {
             DrawTitlePageTo(screen, Tall(L, R));
-        } else if (st_.ShelfPhase < 7) {
+        } else if (st_.ShelfPhase < TShelfPhase::CoverSlidesBack) {
             DrawSpine(screen);
         }
         PresentFrame(screen);
         // A right click folds the open lists away, and opens the shelf again
         // while the cover slides back.
         if (s_.mouse.MouseButton == TMouseButton::Right) {
-            if (st_.ShelfPhase == kListsOpen) st_.ShelfPhase = kRightPageFoldsBack;
-            if (st_.ShelfPhase == kCoverSlidesBack) st_.ShelfPhase = kCoverSlidesLeft;
+            if (st_.ShelfPhase == TShelfPhase::ListsOpen) st_.ShelfPhase = TShelfPhase::RightPageFoldsBack;
+            if (st_.ShelfPhase == TShelfPhase::CoverSlidesBack) st_.ShelfPhase = TShelfPhase::CoverSlidesLeft;
         }
         s_.machine.ProcessMessages();
     } while (running_);

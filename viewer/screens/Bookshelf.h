@@ -14,20 +14,20 @@
 
 namespace folivo {
 
-// The phases of the bookshelf's animation.
-enum TShelfPhase {
-    kCoverSlidesLeft = 1,
-    kCoverFolds = 2,
-    kRightPageUnfolds = 3,
-    kListsOpen = 4,
-    kRightPageFoldsBack = 5,
-    kCoverUnfolds = 6,
-    kCoverSlidesBack = 8,  // 7 is taken the same way
+// The phases of the bookshelf's animation, in the order they come.
+enum class TShelfPhase {
+    CoverSlidesLeft,
+    CoverFolds,
+    RightPageUnfolds,
+    ListsOpen,
+    RightPageFoldsBack,
+    CoverUnfolds,
+    CoverSlidesBack,
 };
 
 // The bookshelf's own state, kept from one visit to the next.
 struct TBookshelfState {
-    int ShelfPhase = kCoverSlidesLeft;
+    TShelfPhase ShelfPhase = TShelfPhase::CoverSlidesLeft;
     int BookScroll = 0;  // first visible row of the book list
     int GroupScroll = 0;
     // The selected rows, relative to the scroll: scrolling moves them with

@@ -4,13 +4,13 @@ namespace folivo {
 
 void DrawSheetPiece(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to) {
     screen.Blit(piece.left, piece.top, piece.right, piece.bottom, to.Left, to.Top, to.Right, to.Bottom, kSpriteSheet,
-                TDrawScreen::BlitCopy);
+                TBlitMode::Copy);
 }
 
 void DrawBlack(TDrawScreen& screen, const TRect& to) { DrawSheetPiece(screen, screen_images::kBlackSwatch, to); }
 
 void PresentFrame(TDrawScreen& screen) {
-    screen.Blit(0, 0, screen.Width(), screen.Height(), 0, 0, 0, 0, 0, TDrawScreen::BlitPresent);
+    screen.Blit(0, 0, screen.Width(), screen.Height(), 0, 0, 0, 0, 0, TBlitMode::Present);
 }
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // always has.
 void DrawPicture(TDrawScreen& screen, TImageSlot slot, const TRect& to) {
     screen.Blit(0, 0, screen_images::kPageWidth - 1, screen_images::kPageHeight - 1, to.Left, to.Top, to.Right,
-                to.Bottom, slot, TDrawScreen::BlitCopy);
+                to.Bottom, slot, TBlitMode::Copy);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void DrawTitlePage(TDrawScreen& screen) {
 
 void DrawSheetPieceKeyed(TDrawScreen& screen, const screen_images::PixelRect& piece, const TRect& to) {
     screen.Blit(piece.left, piece.top, piece.right, piece.bottom, to.Left, to.Top, to.Right, to.Bottom, kSpriteSheet,
-                TDrawScreen::BlitKeyed);
+                TBlitMode::Keyed);
 }
 
 void DrawWhite(TDrawScreen& screen, const TRect& to) { DrawSheetPiece(screen, screen_images::kWhiteSwatch, to); }

@@ -363,7 +363,7 @@ TShelfListResult ShelfLists::Run() {
         }
         if (s_.mouse.MouseButton == TMouseButton::Right) {
             running = false;
-            st_.ShelfPhase = kRightPageFoldsBack;
+            st_.ShelfPhase = TShelfPhase::RightPageFoldsBack;
         }
         if (chosenBook_) {
             s_.mouse.MouseButton = TMouseButton::None;
@@ -372,7 +372,7 @@ TShelfListResult ShelfLists::Run() {
         s_.machine.ProcessMessages();
     } while (running);
 
-    if (chosenBook_) st_.ShelfPhase = kRightPageFoldsBack;
+    if (chosenBook_) st_.ShelfPhase = TShelfPhase::RightPageFoldsBack;
     // Covers not begun are of no use now; those being decoded are waited
     // for when the lists are let go of.
     covers_.StopPrefetching();

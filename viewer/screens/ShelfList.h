@@ -9,7 +9,7 @@ namespace folivo {
 
 // How the open lists ended.
 enum class TShelfListEnd {
-    Closed,      // a book was chosen or a right click closed them: the phase is 5
+    Closed,      // a book was chosen or a right click closed them: the right page folds back
     LoadFailed,  // a group file could not be read; the user has been told
 };
 

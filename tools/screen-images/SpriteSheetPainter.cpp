@@ -1,4 +1,4 @@
-#include "SpriteSheet.h"
+#include "SpriteSheetPainter.h"
 
 #include <QPainter>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "viewer/form/ScreenImages.h"
+#include "viewer/form/LoadScreenImages.h"
 
 #include "viewer/draw/DrawScreen.h"
 #include "viewer/screens/Furniture.h"
