@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "core/archive/Archive.h"
 #include "core/text/Cp932.h"
@@ -35,6 +36,20 @@ private:
     std::filesystem::path path_;
 };
 
+// The folders and the name of a member's path, split at separators that are
+// whole characters (a second byte of a character can be "\\").
+std::vector<std::string_view> Components(std::string_view path) {
+    std::vector<std::string_view> components;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += cp932::CharLength(path, i)) {
+        if (path[i] != '\\') continue;
+        components.push_back(path.substr(start, i - start));
+        start = i + 1;
+    }
+    components.push_back(path.substr(start));
+    return components;
+}
+
 // Members read per input: enough to go back and forth, few enough to keep
 // each run short.
 constexpr std::size_t kMembersRead = 8;
@@ -55,7 +70,7 @@ void ArchiveMembers(std::string_view data) {
         FUZZ_CHECK(!member.path.empty());
         FUZZ_CHECK(member.path.front() != '\\' && member.path.front() != '/');
         FUZZ_CHECK(!(member.path.size() >= 2 && member.path[1] == ':'));
-        FUZZ_CHECK(("\\" + member.path + "\\").find("\\..\\") == std::string::npos);
+        for (std::string_view component : Components(member.path)) FUZZ_CHECK(!component.empty() && component != "..");
         FUZZ_CHECK(cp932::ToUtf8(member.path).ok());
         const ArchiveMember* found = archive.Find(member.path);
         FUZZ_CHECK(found != nullptr && cp932::EqualsIgnoreAsciiCase(found->path, member.path));
