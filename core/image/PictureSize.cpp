@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "core/fs/WinFiles.h"
+#include "core/fs/PathResolver.h"
 #include "core/image/BmpHeader.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
@@ -38,9 +38,16 @@ Result<TPictureSize> BmpHeaderSize(std::string_view head, std::uint64_t fileSize
 }
 
 Result<TPictureSize> ReadPictureSize(std::string_view windowsPath) {
+    TPathResolver resolver;
+    return ReadPictureSize(resolver, windowsPath);
+}
+
+Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view windowsPath) {
     const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     if (decoder == PictureDecoder::PlugIn) return Error{"ヘッダーから大きさを読めない形式です"};
-    Result<std::ifstream> opened = OpenWinFile(windowsPath);
+    Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
+    if (!file) return file.error();
+    Result<std::ifstream> opened = file->Open();
     if (!opened) return opened.error();
     std::ifstream& in = opened.value();
     in.seekg(0, std::ios::end);
@@ -55,7 +62,7 @@ Result<TPictureSize> ReadPictureSize(std::string_view windowsPath) {
 
     Result<TPictureSize> size = JpegHeaderSize(head, static_cast<std::uint64_t>(fileSize));
     if (size || head.size() == static_cast<std::size_t>(fileSize)) return size;
-    Result<std::string> whole = ReadWinFile(windowsPath);
+    Result<std::string> whole = file->Read();
     if (!whole) return whole.error();
     return JpegHeaderSize(*whole);
 }
