@@ -148,9 +148,9 @@ void TDropIntake::ImageIntake(const std::string& name) {
         F.Image1->hide();
         ShowProgress(++FImagesDone);
         folivo::TBitmap decoded;
-        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(name);
+        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(FResolver, name);
         if (!size) {
-            const folivo::PictureLoad load = folivo::LoadPictureFile(name, F.SusiePlugIn1, decoded);
+            const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, name, F.SusiePlugIn1, decoded);
             if (load.outcome != folivo::PictureLoad::Decoded) {
                 Refuse(name, load.outcome == folivo::PictureLoad::Missing ? "ファイルがありません"
                                                                           : "画像として読めません: " + load.reason);
@@ -219,7 +219,7 @@ bool TDropIntake::ExpandFile(const std::string& name) {
 }
 
 std::optional<std::vector<std::string>> TDropIntake::ReadListFile(const std::string& name) {
-    folivo::Result<std::ifstream> file = folivo::OpenWinFile(name);
+    folivo::Result<std::ifstream> file = FResolver.OpenFile(name);
     if (!file) {
         Refuse(name, file.error().message);
         return std::nullopt;
@@ -239,7 +239,7 @@ std::optional<std::vector<std::string>> TDropIntake::ReadListFile(const std::str
 void TDropIntake::ShowLastPicture() {
     if (FPreviewRow < 0) return;
     folivo::TBitmap decoded;
-    const folivo::PictureLoad load = folivo::LoadPictureFile(FPreviewName, F.SusiePlugIn1, decoded);
+    const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, FPreviewName, F.SusiePlugIn1, decoded);
     if (load.outcome != folivo::PictureLoad::Decoded) {
         F.Entries.DeleteRow(FPreviewRow);
         Refuse(FPreviewName, "画像として読めません: " + load.reason);
