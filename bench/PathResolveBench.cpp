@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/fs/DriveMap.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "core/fs/WinFiles.h"
 
 namespace {

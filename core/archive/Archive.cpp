@@ -117,7 +117,11 @@ Status TArchive::SkipTo(std::size_t position) {
     return {};
 }
 
-Result<std::string> TArchive::Read(const ArchiveMember& member) {
+Result<std::string> TArchive::Read(const ArchiveMember& member) { return ReadData(member, std::nullopt); }
+
+Result<std::string> TArchive::ReadHead(const ArchiveMember& member, std::size_t bytes) { return ReadData(member, bytes); }
+
+Result<std::string> TArchive::ReadData(const ArchiveMember& member, std::optional<std::size_t> head) {
     if (member.encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
     if (member.size > kMaxArchiveMemberBytes)
         return Error{"書庫の中のファイルが大きすぎます: " + Where(hostPath_, member)};
@@ -129,10 +133,11 @@ Result<std::string> TArchive::Read(const ArchiveMember& member) {
     // (or the limit, where it declares nothing): a bomb never fills memory.
     const std::uint64_t bound = member.sizeKnown ? member.size : kMaxArchiveMemberBytes;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bound, kReadBlock * 64)));
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(head.value_or(bound), bound)));
     std::string block(kReadBlock, '\0');
-    for (;;) {
-        const la_ssize_t got = archive_read_data(reader_, block.data(), block.size());
+    while (!head || bytes.size() < *head) {
+        const std::size_t want = head ? std::min(block.size(), *head - bytes.size()) : block.size();
+        const la_ssize_t got = archive_read_data(reader_, block.data(), want);
         if (got == 0) break;
         if (got < 0) {
             const bool encrypted = archive_read_has_encrypted_entries(reader_) > 0;
@@ -147,7 +152,7 @@ Result<std::string> TArchive::Read(const ArchiveMember& member) {
         }
         bytes.append(block.data(), static_cast<std::size_t>(got));
     }
-    if (member.sizeKnown && bytes.size() != member.size) {
+    if (!head && member.sizeKnown && bytes.size() != member.size) {
         Close();
         return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     // declared; a damaged member fails with a message. The archive stays
     // usable for other members after any failure.
     Result<std::string> Read(const ArchiveMember& member);
+    // The first bytes of a member (all of it when it is shorter), inflating
+    // no more than they need: a picture's header.
+    Result<std::string> ReadHead(const ArchiveMember& member, std::size_t bytes);
+
+    // The entry reached last (-1 before the first): reading a member at or
+    // before it starts from the top again.
+    std::ptrdiff_t Position() const { return current_; }
 
     const std::filesystem::path& HostPath() const { return hostPath_; }
 
@@ -64,6 +72,7 @@ private:
     Status Reopen();
     Status SkipTo(std::size_t position);
     void Close();
+    Result<std::string> ReadData(const ArchiveMember& member, std::optional<std::size_t> head);
 
     std::filesystem::path hostPath_;
     std::vector<ArchiveMember> members_;

@@ -6,7 +6,7 @@
 
 
 #include "core/book/FileKind.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"

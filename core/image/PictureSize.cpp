@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "core/image/BmpHeader.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
@@ -47,21 +47,15 @@ Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view w
     if (decoder == PictureDecoder::PlugIn) return Error{"ヘッダーから大きさを読めない形式です"};
     Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
     if (!file) return file.error();
-    Result<std::ifstream> opened = file->Open();
-    if (!opened) return opened.error();
-    std::ifstream& in = opened.value();
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    in.seekg(0);
-    if (fileSize < 0) return Error{"ファイルを読めません"};
     const std::size_t want = decoder == PictureDecoder::Bmp ? kBmpHeaderBytes : kHeadBytes;
-    std::string head(std::min<std::size_t>(want, static_cast<std::size_t>(fileSize)), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, static_cast<std::uint64_t>(fileSize));
+    Result<TResolvedLocation::Head> read = file->ReadHead(want);
+    if (!read) return read.error();
+    const std::string& head = read->bytes;
+    const std::uint64_t fileSize = read->size;
+    if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, fileSize);
 
-    Result<TPictureSize> size = JpegHeaderSize(head, static_cast<std::uint64_t>(fileSize));
-    if (size || head.size() == static_cast<std::size_t>(fileSize)) return size;
+    Result<TPictureSize> size = JpegHeaderSize(head, fileSize);
+    if (size || head.size() == fileSize) return size;
     Result<std::string> whole = file->Read();
     if (!whole) return whole.error();
     return JpegHeaderSize(*whole);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 
 namespace zelkit {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TempTree.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 
 namespace folivo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "BookFixture.h"
 #include "core/book/PageEntry.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/load/PagePrefetcher.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"

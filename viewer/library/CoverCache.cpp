@@ -8,7 +8,7 @@
 
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/library/Covers.h"
 
 namespace folivo {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
 #include "viewer/library/CoverCache.h"

@@ -1,6 +1,6 @@
 #include "viewer/load/PagePicture.h"
 
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 
 namespace folivo {
 

@@ -8,7 +8,7 @@
 #include "core/book/FileKind.h"
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
-#include "core/fs/PathResolver.h"
+#include "core/locate/PathResolver.h"
 #include "core/fs/WinFiles.h"
 #include "core/image/PixelMemory.h"
 #include "core/text/Cp932.h"
