@@ -12,6 +12,7 @@
 #include <vector>
 #include <webp/encode.h>
 
+#include "TestArchives.h"
 #include "TestImages.h"
 #include "folivo_spi.h"
 
@@ -191,6 +192,20 @@ int main(int argc, char** argv) {
                   std::string(reinterpret_cast<char*>(out), size));
         WebPFree(out);
     }
+
+    // Archives of every kind we read, with folders, Japanese names and a
+    // member that inflates well.
+    using folivo::testing::ArchiveKind;
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"scans/", ""}, {"scans/p001.jpg", jpeg}, {"第1巻/表紙.txt", std::string(4000, 'a')}};
+    Write(root / "archive_members", "stored.cbz", folivo::testing::MakeArchive(ArchiveKind::ZipStored, members));
+    Write(root / "archive_members", "deflated.zip", folivo::testing::MakeArchive(ArchiveKind::ZipDeflated, members));
+    Write(root / "archive_members", "legacy-names.cbz",
+          folivo::testing::MakeArchive(ArchiveKind::ZipDeflated, members, {.legacyZipNames = true, .passphrase = {}}));
+    Write(root / "archive_members", "encrypted.cbz",
+          folivo::testing::MakeArchive(ArchiveKind::ZipDeflated, members, {.legacyZipNames = false, .passphrase = "x"}));
+    Write(root / "archive_members", "solid.7z", folivo::testing::MakeArchive(ArchiveKind::SevenZip, members));
+    Write(root / "archive_members", "stored.cbr", folivo::testing::MakeStoredRar({{"p001.jpg", jpeg}, {"a\\b.txt", "b"}}));
 
     const fs::path testdata = FOLIVO_TESTDATA_DIR;
     if (!fs::is_directory(testdata)) {

@@ -40,16 +40,11 @@ std::optional<fs::path> FolderSetting(std::string_view text) {
     return folder;
 }
 
-// Host names are UTF-8, where every byte of a non-ASCII character is 0x80
-// or above; so folding ASCII letters byte by byte folds them character by
-// character and never touches a byte inside a kana or kanji. Only A-Z
-// and a-z are folded, as Windows does for the names it compares without
-// regard to case; full-width letters stay as they are.
+// Without regard to ASCII case, as FoldHostAscii says.
 bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (FoldHostAscii(a[i]) != FoldHostAscii(b[i])) return false;
     return true;
 }
 
@@ -131,7 +126,15 @@ std::optional<fs::path> DriveMap::FolderOf(char letter) const {
     return i ? folders_[*i] : std::nullopt;
 }
 
-Result<fs::path> DriveMap::ToHost(std::string_view windowsPath) const {
+std::optional<std::string> DriveMap::FindEntry(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+    return CaseInsensitiveMatch(folder, name);
+}
+
+Result<fs::path> DriveMap::ToHost(std::string_view windowsPath) const { return ToHost(windowsPath, FindEntry); }
+
+Result<fs::path> DriveMap::ToHost(std::string_view windowsPath, const EntryFinder& find) const {
     if (windowsPath.size() < 2 || windowsPath[1] != ':' || !DriveIndex(windowsPath[0]))
         return Error{"ドライブ名のないパスです: " + cp932::ToUtf8ForDisplay(windowsPath)};
     std::optional<fs::path> folder = FolderOf(windowsPath[0]);
@@ -166,14 +169,11 @@ Result<fs::path> DriveMap::ToHost(std::string_view windowsPath) const {
         Result<std::string> name = cp932::ToUtf8(part);
         if (!name) return name.error();
         if (resolving) {
-            std::error_code ec;
-            if (!fs::exists(fs::symlink_status(host / *name, ec))) {
-                if (std::optional<std::string> match = CaseInsensitiveMatch(host, *name)) {
-                    host /= *match;
-                    continue;
-                }
-                resolving = false;
+            if (std::optional<std::string> found = find(host, *name)) {
+                host /= *found;
+                continue;
             }
+            resolving = false;
         }
         host /= *name;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,17 @@ public:
     // given. ".." never climbs above the drive's folder. Fails for a path
     // without a mapped drive letter or with bytes that are not code page 932.
     Result<std::filesystem::path> ToHost(std::string_view windowsPath) const;
+
+    // The name under which an entry (UTF-8 name) is found in a host
+    // folder: the exact name when there is one, else one that differs only
+    // in ASCII case, else nothing.
+    using EntryFinder =
+        std::function<std::optional<std::string>(const std::filesystem::path& folder, const std::string& name)>;
+    // The same, looking each component up through `find` (TPathResolver
+    // answers from listings it reads once).
+    Result<std::filesystem::path> ToHost(std::string_view windowsPath, const EntryFinder& find) const;
+    // Looks in the folder itself, every time.
+    static std::optional<std::string> FindEntry(const std::filesystem::path& folder, const std::string& name);
 
     // The Windows path of a host path, on the mapped drive whose folder is
     // the longest prefix of it. Fails where no drive holds the path or a

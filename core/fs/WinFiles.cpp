@@ -97,10 +97,14 @@ std::vector<WinDirEntry> ListHostDirectory(const fs::path& folder, std::string_v
     return entries;
 }
 
+bool HostFileExists(const fs::path& host) {
+    std::error_code ec;
+    return fs::exists(host, ec) && !fs::is_directory(host, ec);
+}
+
 bool WinFileExists(std::string_view windowsPath) {
     Result<fs::path> host = WinToHost(windowsPath);
-    std::error_code ec;
-    return host && fs::exists(*host, ec) && !fs::is_directory(*host, ec);
+    return host && HostFileExists(*host);
 }
 
 bool WinDirectoryExists(std::string_view windowsPath) {
@@ -109,14 +113,18 @@ bool WinDirectoryExists(std::string_view windowsPath) {
     return host && fs::is_directory(*host, ec);
 }
 
+Result<std::ifstream> OpenHostFile(const fs::path& host) {
+    std::error_code ec;
+    if (fs::is_directory(host, ec)) return Error{"フォルダは開けません: " + DisplayPath(host)};
+    std::ifstream in(host, std::ios::binary);
+    if (!in) return Error{"ファイルを開けません: " + DisplayPath(host) + " (" + SystemErrorReason(errno) + ")"};
+    return in;
+}
+
 Result<std::ifstream> OpenWinFile(std::string_view windowsPath) {
     Result<fs::path> host = WinToHost(windowsPath);
     if (!host) return host.error();
-    std::error_code ec;
-    if (fs::is_directory(*host, ec)) return Error{"フォルダは開けません: " + DisplayPath(*host)};
-    std::ifstream in(*host, std::ios::binary);
-    if (!in) return Error{"ファイルを開けません: " + DisplayPath(*host) + " (" + SystemErrorReason(errno) + ")"};
-    return in;
+    return OpenHostFile(*host);
 }
 
 Result<std::string> ReadWinFile(std::string_view windowsPath) {

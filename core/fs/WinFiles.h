@@ -63,6 +63,10 @@ bool WinDirectoryExists(std::string_view windowsPath);
 Result<std::ifstream> OpenWinFile(std::string_view windowsPath);
 Result<std::string> ReadWinFile(std::string_view windowsPath);
 
+// The same for a host path already resolved (TResolvedLocation).
+bool HostFileExists(const std::filesystem::path& host);
+Result<std::ifstream> OpenHostFile(const std::filesystem::path& host);
+
 // Replaces a file's contents atomically (see ReplaceFileContents).
 Status ReplaceWinFile(std::string_view windowsPath, std::string_view bytes);
 

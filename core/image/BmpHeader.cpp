@@ -9,6 +9,7 @@
 #include "core/image/PictureLimits.h"
 #include "core/plugin/DibBits.h"
 #include "folivo_spi.h"
+#include "spi_picture_limits.h"
 
 namespace folivo {
 
@@ -51,10 +52,8 @@ Result<BmpHeader> ReadBmpHeader(std::string_view headBytes, std::uint64_t fileSi
         std::memcpy(&h, header, sizeof h);
     }
     // Refused before anything of the declared size is looked at.
-    if (static_cast<std::int64_t>(h.width) > SPI_MAX_SIDE ||
-        std::abs(static_cast<std::int64_t>(h.height)) > SPI_MAX_SIDE ||
-        static_cast<std::uint64_t>(std::max(h.width, 0)) * std::abs(static_cast<std::int64_t>(h.height)) >
-            SPI_MAX_PIXELS)
+    // A side of zero or a negative width is found damaged further on.
+    if (spi_picture_size(h.width, std::abs(static_cast<std::int64_t>(h.height))) == SPI_PICTURE_SIZE_TOO_LARGE)
         return Error{"BMP ファイルの画像が大きすぎます"};
     const std::uint32_t compression = h.compression;
     const bool alphaFields = compression == kAlphaBitfields;
@@ -102,9 +101,7 @@ Result<BmpHeader> ReadBmpHeader(std::string_view headBytes, std::uint64_t fileSi
     if (out.bitsOffset >= fileSize) return BmpDamaged("画素データがありません");
     out.pixelBytes = static_cast<std::size_t>(fileSize - out.bitsOffset);
     if (out.rle) {
-        if (h.width <= 0 || h.height <= 0 || h.width > SPI_MAX_SIDE || h.height > SPI_MAX_SIDE ||
-            static_cast<std::uint64_t>(h.width) * h.height > SPI_MAX_PIXELS)
-            return BmpDamaged("画像の大きさが不正です");
+        if (spi_picture_size(h.width, h.height) != SPI_PICTURE_SIZE_OK) return BmpDamaged("画像の大きさが不正です");
         if (!RleDataCanFill(h.width, h.height, out.pixelBytes)) return BmpDamaged(kTooLittleData);
         // Expanded into top-down 8-bit rows padded to 4 bytes.
         out.rleStride = (static_cast<std::size_t>(h.width) + 3) & ~std::size_t{3};

@@ -11,6 +11,7 @@
 #include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
 #include "spi_jpeg_limits.h"
+#include "spi_picture_limits.h"
 
 namespace folivo {
 
@@ -65,8 +66,7 @@ bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double 
     if (setjmp(d.errors.jump)) return false;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&d.info, TRUE);
-    if (d.info.image_width > SPI_MAX_SIDE || d.info.image_height > SPI_MAX_SIDE ||
-        static_cast<std::uint64_t>(d.info.image_width) * d.info.image_height > SPI_MAX_PIXELS) {
+    if (spi_picture_size(d.info.image_width, d.info.image_height) == SPI_PICTURE_SIZE_TOO_LARGE) {
         refusal = Refusal::TooBig;
         return false;
     }

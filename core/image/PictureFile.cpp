@@ -6,7 +6,7 @@
 
 
 #include "core/book/FileKind.h"
-#include "core/fs/WinFiles.h"
+#include "core/locate/PathResolver.h"
 #include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
 #include "core/image/JpegDecoder.h"
@@ -32,12 +32,13 @@ struct JpegWay {
     double scaleY = 1.0;
 };
 
-PictureLoad Load(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap, JpegWay jpeg) {
-    if (!WinFileExists(windowsPath)) return {PictureLoad::Missing, {}};
-    Result<std::string> bytes = ReadWinFile(windowsPath);
+PictureLoad Load(TPathResolver& resolver, std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
+                 JpegWay jpeg) {
+    const Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
+    if (!file || !file->IsFile()) return {PictureLoad::Missing, {}};
+    Result<std::string> bytes = file->Read();
     // A file taken away after it was found is as missing as one never there.
-    if (!bytes)
-        return {WinFileExists(windowsPath) ? PictureLoad::Undecoded : PictureLoad::Missing, bytes.error().message};
+    if (!bytes) return {file->IsFile() ? PictureLoad::Undecoded : PictureLoad::Missing, bytes.error().message};
 
     const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     Status decoded;
@@ -86,14 +87,26 @@ PictureLoad Load(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& b
 
 PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
                             int jpegScaleDenominator) {
-    return Load(windowsPath, plugIns, bitmap, JpegWay{std::max(jpegScaleDenominator, 1)});
+    TPathResolver resolver;
+    return LoadPictureFile(resolver, windowsPath, plugIns, bitmap, jpegScaleDenominator);
+}
+
+PictureLoad LoadPictureFile(TPathResolver& resolver, std::string_view windowsPath, TSusiePlugIn& plugIns,
+                            TBitmap& bitmap, int jpegScaleDenominator) {
+    return Load(resolver, windowsPath, plugIns, bitmap, JpegWay{std::max(jpegScaleDenominator, 1)});
 }
 
 PictureLoad LoadShrunkPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
                                   double scaleX, double scaleY) {
+    TPathResolver resolver;
+    return LoadShrunkPictureFile(resolver, windowsPath, plugIns, bitmap, scaleX, scaleY);
+}
+
+PictureLoad LoadShrunkPictureFile(TPathResolver& resolver, std::string_view windowsPath, TSusiePlugIn& plugIns,
+                                  TBitmap& bitmap, double scaleX, double scaleY) {
     scaleX = std::clamp(scaleX, 0.0, 1.0);
     scaleY = std::clamp(scaleY, 0.0, 1.0);
-    const PictureLoad load = Load(windowsPath, plugIns, bitmap, JpegWay{0, scaleX, scaleY});
+    const PictureLoad load = Load(resolver, windowsPath, plugIns, bitmap, JpegWay{0, scaleX, scaleY});
     if (load.outcome != PictureLoad::Decoded) return load;
     // A JPEG comes shrunk already; any other picture is shrunk here.
     const int width = std::max(1, static_cast<int>(std::ceil(load.fullWidth * scaleX)));

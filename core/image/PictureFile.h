@@ -7,6 +7,7 @@
 
 namespace folivo {
 
+class TPathResolver;
 class TSusiePlugIn;
 
 // Which decoder reads a picture file first: ".bmp" and ".jpg" (any case)
@@ -31,14 +32,19 @@ struct PictureLoad {
 
 // Reads a picture file named by a Windows path into the bitmap.
 // jpegScaleDenominator (1, 2, 4 or 8) lets a JPEG decode at a fraction of
-// its size.
+// its size. The path is resolved once, through the load's resolver when
+// one is given.
 PictureLoad LoadPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
                             int jpegScaleDenominator = 1);
+PictureLoad LoadPictureFile(TPathResolver& resolver, std::string_view windowsPath, TSusiePlugIn& plugIns,
+                            TBitmap& bitmap, int jpegScaleDenominator = 1);
 
 // The same, shrunk by area averaging to scaleX × scaleY (at most 1) of
 // its size in the file, each side rounded up; a JPEG is shrunk as it is
 // decoded (DecodeJpegShrunk). The size in the file is always given.
 PictureLoad LoadShrunkPictureFile(std::string_view windowsPath, TSusiePlugIn& plugIns, TBitmap& bitmap,
                                   double scaleX, double scaleY);
+PictureLoad LoadShrunkPictureFile(TPathResolver& resolver, std::string_view windowsPath, TSusiePlugIn& plugIns,
+                                  TBitmap& bitmap, double scaleX, double scaleY);
 
 }  // namespace folivo

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <fstream>
 
-#include "core/fs/WinFiles.h"
+#include "core/locate/PathResolver.h"
 #include "core/image/BmpHeader.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
-#include "folivo_spi.h"
+#include "spi_picture_limits.h"
 
 namespace folivo {
 
@@ -18,11 +18,6 @@ namespace {
 // whole.
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
-bool WithinLimits(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= SPI_MAX_SIDE && height <= SPI_MAX_SIDE &&
-           static_cast<std::uint64_t>(width * height) <= SPI_MAX_PIXELS;
-}
-
 Error TooBig() { return Error{"画像の大きさが不正です"}; }
 
 }  // namespace
@@ -32,7 +27,7 @@ Result<TPictureSize> JpegHeaderSize(std::string_view head) { return JpegHeaderSi
 Result<TPictureSize> JpegHeaderSize(std::string_view head, std::uint64_t fileSize) {
     Result<std::pair<int, int>> size = JpegHeadSize(head, fileSize);
     if (!size) return size.error();
-    if (!WithinLimits(size->first, size->second)) return TooBig();
+    if (spi_picture_size(size->first, size->second) != SPI_PICTURE_SIZE_OK) return TooBig();
     return TPictureSize{size->first, size->second};
 }
 
@@ -43,24 +38,25 @@ Result<TPictureSize> BmpHeaderSize(std::string_view head, std::uint64_t fileSize
 }
 
 Result<TPictureSize> ReadPictureSize(std::string_view windowsPath) {
+    TPathResolver resolver;
+    return ReadPictureSize(resolver, windowsPath);
+}
+
+Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view windowsPath) {
     const PictureDecoder decoder = PictureDecoderFor(windowsPath);
     if (decoder == PictureDecoder::PlugIn) return Error{"ヘッダーから大きさを読めない形式です"};
-    Result<std::ifstream> opened = OpenWinFile(windowsPath);
-    if (!opened) return opened.error();
-    std::ifstream& in = opened.value();
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    in.seekg(0);
-    if (fileSize < 0) return Error{"ファイルを読めません"};
+    Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
+    if (!file) return file.error();
     const std::size_t want = decoder == PictureDecoder::Bmp ? kBmpHeaderBytes : kHeadBytes;
-    std::string head(std::min<std::size_t>(want, static_cast<std::size_t>(fileSize)), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, static_cast<std::uint64_t>(fileSize));
+    Result<TResolvedLocation::Head> read = file->ReadHead(want);
+    if (!read) return read.error();
+    const std::string& head = read->bytes;
+    const std::uint64_t fileSize = read->size;
+    if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, fileSize);
 
-    Result<TPictureSize> size = JpegHeaderSize(head, static_cast<std::uint64_t>(fileSize));
-    if (size || head.size() == static_cast<std::size_t>(fileSize)) return size;
-    Result<std::string> whole = ReadWinFile(windowsPath);
+    Result<TPictureSize> size = JpegHeaderSize(head, fileSize);
+    if (size || head.size() == fileSize) return size;
+    Result<std::string> whole = file->Read();
     if (!whole) return whole.error();
     return JpegHeaderSize(*whole);
 }

@@ -7,6 +7,8 @@
 
 namespace folivo {
 
+class TPathResolver;
+
 struct TPictureSize {
     int Width = 0;
     int Height = 0;
@@ -20,6 +22,8 @@ struct TPictureSize {
 // too short for the picture it declares. A body that is damaged behind a
 // sound header is only found by decoding it.
 Result<TPictureSize> ReadPictureSize(std::string_view windowsPath);
+// The same, resolving the path through the load's resolver.
+Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view windowsPath);
 
 // The same for the bytes of a file's beginning; fileSize is the whole
 // file's size.

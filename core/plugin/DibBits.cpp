@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "folivo_spi.h"
+#include "spi_picture_limits.h"
 
 namespace folivo {
 
@@ -42,12 +42,12 @@ std::optional<DibLayout> CheckDib(const void* info, std::size_t infoSize, std::s
     if (h.size < sizeof h || h.size > infoSize) return std::nullopt;
 
     DibLayout d;
-    if (h.width <= 0 || h.width > SPI_MAX_SIDE) return std::nullopt;
-    if (h.height == 0 || h.height < -SPI_MAX_SIDE || h.height > SPI_MAX_SIDE) return std::nullopt;
+    // A negative height marks top-down rows.
+    const std::int64_t rows = h.height < 0 ? -std::int64_t{h.height} : h.height;
+    if (spi_picture_size(h.width, rows) != SPI_PICTURE_SIZE_OK) return std::nullopt;
     d.width = h.width;
-    d.height = h.height < 0 ? -h.height : h.height;
+    d.height = static_cast<int>(rows);
     d.topDown = h.height < 0;
-    if (static_cast<std::uint64_t>(d.width) * d.height > SPI_MAX_PIXELS) return std::nullopt;
 
     d.bitCount = h.bitCount;
     switch (h.bitCount) {

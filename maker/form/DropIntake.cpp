@@ -1,7 +1,6 @@
 #include "maker/form/DropIntake.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "core/book/FileKind.h"
@@ -11,6 +10,7 @@
 #include "core/image/PictureFile.h"
 #include "core/image/PictureSize.h"
 #include "core/text/Cp932.h"
+#include "core/text/NaturalOrder.h"
 #include "maker/form/Form1.h"
 #include "maker/form/Form3.h"
 #include "maker/model/DroppedList.h"
@@ -26,34 +26,6 @@ constexpr int kProgressStep = 20;
 constexpr std::size_t kProblemsShown = 20;
 
 std::string Shown(const std::string& windowsName) { return folivo::cp932::ToUtf8ForDisplay(windowsName); }
-
-// p2 before p10: runs of digits compare by their value, other characters
-// without regard to ASCII case.
-bool NaturalLess(const std::string& a, const std::string& b) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (digit(a[i]) && digit(b[j])) {
-            std::size_t ie = i, je = j;
-            while (ie < a.size() && digit(a[ie])) ++ie;
-            while (je < b.size() && digit(b[je])) ++je;
-            std::size_t is = i, js = j;
-            while (is + 1 < ie && a[is] == '0') ++is;
-            while (js + 1 < je && b[js] == '0') ++js;
-            const std::string_view x(a.data() + is, ie - is), y(b.data() + js, je - js);
-            if (x.size() != y.size()) return x.size() < y.size();
-            if (x != y) return x < y;
-            i = ie, j = je;
-            continue;
-        }
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[j]));
-        if (x != y) return x < y;
-        ++i, ++j;
-    }
-    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
-    return a < b;
-}
 
 }  // namespace
 
@@ -106,7 +78,7 @@ void TDropIntake::AddFolder(const fs::path& folder) {
         return;
     }
     std::sort(pictures.begin(), pictures.end(), [](const fs::path& a, const fs::path& b) {
-        return NaturalLess(a.filename().string(), b.filename().string());
+        return folivo::NaturalLess(a.filename().string(), b.filename().string());
     });
     for (const fs::path& picture : pictures) AddDropped(picture);
 }
@@ -176,9 +148,9 @@ void TDropIntake::ImageIntake(const std::string& name) {
         F.Image1->hide();
         ShowProgress(++FImagesDone);
         folivo::TBitmap decoded;
-        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(name);
+        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(FResolver, name);
         if (!size) {
-            const folivo::PictureLoad load = folivo::LoadPictureFile(name, F.SusiePlugIn1, decoded);
+            const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, name, F.SusiePlugIn1, decoded);
             if (load.outcome != folivo::PictureLoad::Decoded) {
                 Refuse(name, load.outcome == folivo::PictureLoad::Missing ? "ファイルがありません"
                                                                           : "画像として読めません: " + load.reason);
@@ -247,7 +219,7 @@ bool TDropIntake::ExpandFile(const std::string& name) {
 }
 
 std::optional<std::vector<std::string>> TDropIntake::ReadListFile(const std::string& name) {
-    folivo::Result<std::ifstream> file = folivo::OpenWinFile(name);
+    folivo::Result<std::ifstream> file = FResolver.OpenFile(name);
     if (!file) {
         Refuse(name, file.error().message);
         return std::nullopt;
@@ -267,7 +239,7 @@ std::optional<std::vector<std::string>> TDropIntake::ReadListFile(const std::str
 void TDropIntake::ShowLastPicture() {
     if (FPreviewRow < 0) return;
     folivo::TBitmap decoded;
-    const folivo::PictureLoad load = folivo::LoadPictureFile(FPreviewName, F.SusiePlugIn1, decoded);
+    const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, FPreviewName, F.SusiePlugIn1, decoded);
     if (load.outcome != folivo::PictureLoad::Decoded) {
         F.Entries.DeleteRow(FPreviewRow);
         Refuse(FPreviewName, "画像として読めません: " + load.reason);

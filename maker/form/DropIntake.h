@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/locate/PathResolver.h"
+
 namespace zelkit {
 
 class TForm1;
@@ -63,6 +65,8 @@ private:
     bool FitsLine(const std::string& name, const std::string& row, std::size_t longest);
 
     TForm1& F;
+    // Every file of the drop is found through it, each folder listed once.
+    folivo::TPathResolver FResolver;
     std::vector<std::string> FNames;  // Windows paths (code page 932)
     std::vector<TProblem> FProblems;
     bool FDriveHint = false;

@@ -12,14 +12,10 @@ int32_t spi_answer_info(const char* const items[4], int32_t no, char* buf, int32
     return (int32_t)n;
 }
 
-int spi_size_allowed(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= SPI_MAX_SIDE && h <= SPI_MAX_SIDE && w * h <= (uint64_t)SPI_MAX_PIXELS;
-}
-
 int32_t spi_dib24_create(SpiDib24* dib, uint32_t width, uint32_t height) {
     memset(dib, 0, sizeof *dib);
     if (width == 0 || height == 0) return SPI_BROKEN_DATA;
-    if (!spi_size_allowed(width, height)) return SPI_TOO_LARGE;
+    if (spi_picture_size(width, height) != SPI_PICTURE_SIZE_OK) return SPI_TOO_LARGE;
     size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
     dib->info = spi_alloc(sizeof(SpiBitmapInfoHeader));
     dib->bits = spi_alloc(stride * height);

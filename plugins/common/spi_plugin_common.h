@@ -9,6 +9,7 @@
 #define FOLIVO_SPI_PLUGIN_COMMON_H
 
 #include "folivo_spi.h"
+#include "spi_picture_limits.h"
 
 #include <stdint.h>
 
@@ -21,11 +22,7 @@ extern "C" {
    Unknown items and unusable buffers answer 0 and leave buf alone. */
 int32_t spi_answer_info(const char* const items[4], int32_t no, char* buf, int32_t len);
 
-/* Whether a picture of w x h pixels is within SPI_MAX_SIDE / SPI_MAX_PIXELS.
-   Zero-sized pictures are not. */
-int spi_size_allowed(uint64_t w, uint64_t h);
-
-/* Pictures over the caps are refused with this code: the file may be
+/* Pictures over the caps of spi_picture_size() are refused with this code: the file may be
    perfectly good, the host just will not hold a picture that big. */
 #define SPI_TOO_LARGE SPI_NO_MEMORY
 

@@ -55,7 +55,7 @@ static int32_t decode_rows(JpegDecode* d, const uint8_t* data, size_t size) {
     j_decompress_ptr info = &d->info;
     jpeg_mem_src(info, data, (unsigned long)size);
     jpeg_read_header(info, TRUE);
-    if (!spi_size_allowed(info->image_width, info->image_height)) return SPI_TOO_LARGE;
+    if (spi_picture_size(info->image_width, info->image_height) != SPI_PICTURE_SIZE_OK) return SPI_TOO_LARGE;
     if (!spi_jpeg_header_can_fill(info, info->src->bytes_in_buffer)) return SPI_BROKEN_DATA;
     int cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;

@@ -1,6 +1,7 @@
 /*
- * How much picture the data of a file can fill, for every decoder of ours:
- * the plug-ins and the programs' own BMP and JPEG decoders.
+ * How large a picture may be, and how much picture the data of a file can
+ * fill, for every decoder of ours: the plug-ins, the host's check of what a
+ * plug-in hands back and the programs' own BMP and JPEG decoders.
  *
  * A file of a few bytes may declare a picture of hundreds of megapixels. A
  * decoder allocates the picture before it reads the pixel data, so such a
@@ -16,6 +17,31 @@
 #define FOLIVO_SPI_PICTURE_LIMITS_H
 
 #include <stdint.h>
+
+#include "folivo_spi.h"
+
+/* What the caps on a picture's size say about width x height. Every decoder
+   of ours and the host ask this one question, so the caps mean the same
+   everywhere. Sides are signed so that a header's negative field is judged,
+   not wrapped into a huge one. */
+typedef enum SpiPictureSize {
+    SPI_PICTURE_SIZE_OK = 0,
+    /* A side longer than SPI_MAX_SIDE, or more than SPI_MAX_PIXELS pixels. */
+    SPI_PICTURE_SIZE_TOO_LARGE,
+    /* Within the caps, but a side is zero or negative: no picture at all. */
+    SPI_PICTURE_SIZE_EMPTY
+} SpiPictureSize;
+
+/* Too large is answered before empty: a header with a negative width and
+   a height past the cap declares too large a picture. The product of two
+   sides within SPI_MAX_SIDE cannot overflow, and neither can it at four
+   bytes a pixel. */
+static inline SpiPictureSize spi_picture_size(int64_t width, int64_t height) {
+    if (width > SPI_MAX_SIDE || height > SPI_MAX_SIDE) return SPI_PICTURE_SIZE_TOO_LARGE;
+    const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
+    if ((uint64_t)(w * h) > (uint64_t)SPI_MAX_PIXELS) return SPI_PICTURE_SIZE_TOO_LARGE;
+    return w > 0 && h > 0 ? SPI_PICTURE_SIZE_OK : SPI_PICTURE_SIZE_EMPTY;
+}
 
 /* Up to this many pixels (16 MB at 32 bits a pixel) a picture is decoded
    whatever its data. */

@@ -77,7 +77,7 @@ static int32_t decode_rows(PngDecode* d) {
     png_read_info(png, d->info);
     png_uint_32 width = png_get_image_width(png, d->info);
     png_uint_32 height = png_get_image_height(png, d->info);
-    if (!spi_size_allowed(width, height)) return SPI_TOO_LARGE;
+    if (spi_picture_size(width, height) != SPI_PICTURE_SIZE_OK) return SPI_TOO_LARGE;
     if (!rows_can_fit(d, width, height)) return SPI_BROKEN_DATA;
 
     png_byte colour_type = png_get_color_type(png, d->info);

@@ -58,7 +58,7 @@ static int32_t decode_webp(const uint8_t* data, size_t size, SpiDib24* dib, cons
     if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return SPI_BROKEN_DATA;
     /* Checked before decoding: an animation's canvas is allocated up front
        and its declared size may be huge. */
-    if (!spi_size_allowed((uint64_t)features.width, (uint64_t)features.height))
+    if (spi_picture_size(features.width, features.height) != SPI_PICTURE_SIZE_OK)
         return features.width > 0 && features.height > 0 ? SPI_TOO_LARGE : SPI_BROKEN_DATA;
     return features.has_animation ? decode_first_frame(data, size, dib, progress)
                                   : decode_still(data, size, dib, progress);

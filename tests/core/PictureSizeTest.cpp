@@ -60,6 +60,13 @@ std::string EightBitsWithColours(std::string bmp, std::uint32_t colours) {
 
 void Put32At(std::string& bmp, std::size_t at, std::uint32_t value) { std::memcpy(bmp.data() + at, &value, 4); }
 
+// Eight bits a pixel, run-length encoded, zero pixels wide.
+std::string NoWidthRle(std::string bmp) {
+    bmp = WithCompression(EightBitsWithColours(bmp, 0), 1);
+    Put32At(bmp, 18, 0);
+    return bmp;
+}
+
 // A 4 × 4 bitmap with the given depth and colour count, its pixel block
 // large enough for any depth.
 std::string FourByFour(std::uint16_t bits, std::uint32_t colours = 0) {
@@ -139,6 +146,8 @@ TEST_F(PictureSizeTest, RefusesWhatTheDecodersWouldRefuse) {
         {"text under a JPEG name", Put("text.jpg", "not a picture")},
         {"a bitmap holding a JPEG", Put("jpeg.bmp", WithCompression(bmp, 4))},
         {"a palette of more than 256 colours", Put("palette.bmp", EightBitsWithColours(bmp, 1000))},
+        {"a JPEG one pixel wider than any decoder takes", Put("wide.jpg", testing::MakeJpeg(32769, 1, Shade))},
+        {"a run-length bitmap with no width", Put("nowidth.bmp", NoWidthRle(bmp))},
         {"an empty file", Put("empty.jpg", "")},
         {"a name only the plug-ins read", Put("p.png", png)},
         {"no such file", "e:\\gone.jpg"},

@@ -4,6 +4,7 @@
 
 #include "BookFixture.h"
 #include "core/book/PageEntry.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/load/PagePrefetcher.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
@@ -57,7 +58,8 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
     // A 1200-wide spread, left half red, right half blue: each half is 600
     // wide and is shrunk toward 320.
     std::string spread = f.Picture("s.bmp", 1200, 900, 0xFF0000, 0x0000FF, 600);
-    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, 1}}, f.form.SusiePlugIn1, 2, 4);
+    TPathResolver resolver;
+    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, 1}}, f.form.SusiePlugIn1, resolver, 2, 4);
     auto picture = prefetcher.Take(spread, [] {});
     ASSERT_EQ(picture->outcome, PictureLoad::Decoded);
     EXPECT_EQ(picture->fullWidth, 1200);

@@ -7,7 +7,7 @@
 
 #include "core/image/BmpDecoder.h"
 #include "core/text/Cp932.h"
-#include "folivo_spi.h"
+#include "spi_picture_limits.h"
 #include "viewer/draw/TextPainter.h"
 #include "viewer/images/ScreenImages.h"
 
@@ -24,8 +24,7 @@ Surface SurfaceFrom(const TBitmap& bitmap) {
 // A page surface of this size can be made: both sides positive and the
 // whole within what any decoder would hand over.
 bool PageSizeAllowed(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= SPI_MAX_SIDE && height <= SPI_MAX_SIDE &&
-           width * height <= SPI_MAX_PIXELS;
+    return spi_picture_size(width, height) == SPI_PICTURE_SIZE_OK;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
-#include "core/fs/WinFiles.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/library/Covers.h"
 
 namespace folivo {
@@ -38,9 +38,9 @@ struct Shrink {
 
 bool CoverPossible(const TRect& r) { return r.Left >= 0 && r.Top >= 0 && r.Left < r.Right && r.Top < r.Bottom; }
 
-std::vector<TCoverPage> PlanCovers(std::string_view bookPath) {
+std::vector<TCoverPage> PlanCovers(TPathResolver& resolver, std::string_view bookPath) {
     std::vector<TCoverPage> pages;
-    Result<std::ifstream> opened = OpenWinFile(bookPath);
+    Result<std::ifstream> opened = resolver.OpenFile(bookPath);
     if (!opened) return pages;
     std::ifstream& file = opened.value();
     for (int slot = 0; slot < 2; ++slot) {
@@ -73,13 +73,14 @@ std::vector<TCoverPicture> PicturesOf(const std::vector<TCoverPage>& pages) {
     return pictures;
 }
 
-std::optional<TFileStamp> StampOf(std::string_view windowsPath) {
-    Result<std::filesystem::path> host = WinToHost(windowsPath);
-    if (!host) return std::nullopt;
+std::optional<TFileStamp> StampOf(TPathResolver& resolver, std::string_view windowsPath) {
+    Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
+    if (!file) return std::nullopt;
+    const std::filesystem::path& host = file->Host();
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(*host, error);
+    const std::uintmax_t size = std::filesystem::file_size(host, error);
     if (error) return std::nullopt;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(*host, error);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(host, error);
     if (error) return std::nullopt;
     return TFileStamp{size, written};
 }
@@ -98,7 +99,8 @@ std::size_t TCoverCache::Book::Bytes() const {
     return bytes;
 }
 
-TCoverCache::TCoverCache(Decoder decode, int workers) : decode_(std::move(decode)) {
+TCoverCache::TCoverCache(Decoder decode, int workers, TPathResolver& resolver)
+    : decode_(std::move(decode)), resolver_(resolver) {
     for (int i = 0; i < std::max(workers, 1); ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -149,7 +151,7 @@ void TCoverCache::Trim() {
 }
 
 std::optional<TDecodedCovers> TCoverCache::Ready(const std::string& book) {
-    const std::optional<TFileStamp> bookStamp = StampOf(book);
+    const std::optional<TFileStamp> bookStamp = StampOf(resolver_, book);
     TDecodedCovers covers;
     std::vector<std::pair<std::string, std::optional<TFileStamp>>> stamps;  // in the book's order
     std::uint64_t generation = 0;
@@ -175,7 +177,7 @@ std::optional<TDecodedCovers> TCoverCache::Ready(const std::string& book) {
     // A picture written since it was decoded is decoded again.
     std::vector<std::size_t> stale;
     for (std::size_t i = 0; i < stamps.size(); ++i)
-        if (StampOf(stamps[i].first) != stamps[i].second) stale.push_back(i);
+        if (StampOf(resolver_, stamps[i].first) != stamps[i].second) stale.push_back(i);
     if (stale.empty()) return covers;
     {
         std::lock_guard lock(mutex_);
@@ -257,8 +259,8 @@ void TCoverCache::Work() {
         // Each stamp is read before the file, so a file written meanwhile
         // is never held under its new stamp.
         if (job->picture < 0) {
-            std::optional<TFileStamp> stamp = StampOf(job->book);
-            std::vector<TCoverPage> pages = PlanCovers(job->book);
+            std::optional<TFileStamp> stamp = StampOf(resolver_, job->book);
+            std::vector<TCoverPage> pages = PlanCovers(resolver_, job->book);
             lock.lock();
             auto it = books_.find(job->book);
             if (it == books_.end() || it->second.generation != job->generation) continue;
@@ -269,7 +271,7 @@ void TCoverCache::Work() {
                 book.pictures.push_back(Picture{std::move(wanted), Progress::Waiting, std::nullopt, nullptr});
             book.plan = Progress::Done;
         } else {
-            std::optional<TFileStamp> stamp = StampOf(job->wanted.path);
+            std::optional<TFileStamp> stamp = StampOf(resolver_, job->wanted.path);
             std::shared_ptr<const PagePicture> picture = DecodeCaught(job->wanted);
             lock.lock();
             ++decodes_;

@@ -19,6 +19,8 @@
 
 namespace folivo {
 
+class TPathResolver;
+
 // One cover of a book: its slot, the page table row the shelf shows it by,
 // the picture it is cut from and the part of it LoadPage copies.
 struct TCoverPage {
@@ -38,7 +40,7 @@ struct TCoverPicture {
 // it cannot be read. A first line that is a spread gives both covers, its
 // halves; otherwise the first two lines give one each, and a line that
 // cannot be read or parsed gives none.
-std::vector<TCoverPage> PlanCovers(std::string_view bookPath);
+std::vector<TCoverPage> PlanCovers(TPathResolver& resolver, std::string_view bookPath);
 // Whether a cover's rectangle can be cut at all.
 bool CoverPossible(const TRect& r);
 // The pictures those covers are cut from, each once, shrunk as far as
@@ -52,7 +54,7 @@ struct TFileStamp {
     std::filesystem::file_time_type written;
     bool operator==(const TFileStamp&) const = default;
 };
-std::optional<TFileStamp> StampOf(std::string_view windowsPath);
+std::optional<TFileStamp> StampOf(TPathResolver& resolver, std::string_view windowsPath);
 
 // A book's covers decoded: the pages to put in place and their pictures.
 struct TDecodedCovers {
@@ -74,7 +76,9 @@ public:
     static constexpr std::size_t kHeldBooks = 40;
     static constexpr std::size_t kHeldBytes = 32u << 20;
 
-    TCoverCache(Decoder decode, int workers);
+    // Book files and the stamps of pictures are found through `resolver`,
+    // which the workers share and which outlives the cache.
+    TCoverCache(Decoder decode, int workers, TPathResolver& resolver);
     // Work not begun is dropped; decodes running are waited for.
     ~TCoverCache();
     TCoverCache(const TCoverCache&) = delete;
@@ -129,6 +133,7 @@ private:
     std::shared_ptr<const PagePicture> DecodeCaught(const TCoverPicture& picture) const;
 
     const Decoder decode_;
+    TPathResolver& resolver_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Book> books_;

@@ -36,13 +36,13 @@ TCoverMissing PlaceCovers(TDrawScreen& screen, TBook& book, const TDecodedCovers
 }  // namespace
 
 TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book)
-    : TCoverLoader(screen, book, [&plugIns = screen.PlugIns()](const TCoverPicture& picture) {
+    : TCoverLoader(screen, book, [this, &plugIns = screen.PlugIns()](const TCoverPicture& picture) {
           return std::make_shared<const PagePicture>(
-              DecodePagePicture(picture.path, plugIns, picture.scaleX, picture.scaleY));
+              DecodePagePicture(resolver_, picture.path, plugIns, picture.scaleX, picture.scaleY));
       }) {}
 
 TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, int workers)
-    : screen_(screen), book_(book), cache_(std::move(decode), workers) {}
+    : screen_(screen), book_(book), cache_(std::move(decode), workers, resolver_) {}
 
 TCoverLoader::~TCoverLoader() = default;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/locate/PathResolver.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
 #include "viewer/library/CoverCache.h"
@@ -78,6 +79,10 @@ private:
 
     TDrawScreen& screen_;
     TBook& book_;
+    // The paths of the books and pictures of this shelf visit, each folder
+    // listed once for it (a folder changed while the shelf is open may be
+    // seen as it was when first listed).
+    TPathResolver resolver_;
     TCoverCache cache_;
     std::vector<std::string> rows_;
     int focus_ = 0;

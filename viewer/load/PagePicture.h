@@ -8,6 +8,7 @@
 
 namespace folivo {
 
+class TPathResolver;
 class TSusiePlugIn;
 
 // A page image as the draw screen takes it: the whole picture, possibly
@@ -28,5 +29,8 @@ struct PagePicture {
 // (at most 1) with area averaging; a JPEG is shrunk as it is decoded.
 // Runs on any thread: the plug-in host asks its plug-ins one at a time.
 PagePicture DecodePagePicture(std::string_view path, TSusiePlugIn& plugIns, double scaleX = 1.0, double scaleY = 1.0);
+// The same, resolving the path through the load's resolver.
+PagePicture DecodePagePicture(TPathResolver& resolver, std::string_view path, TSusiePlugIn& plugIns,
+                              double scaleX = 1.0, double scaleY = 1.0);
 
 }  // namespace folivo

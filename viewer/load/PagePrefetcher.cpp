@@ -28,11 +28,13 @@ std::shared_ptr<PagePicture> FailedPicture(const std::exception_ptr& failure) {
 
 }  // namespace
 
-PagePrefetcher::PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window)
+PagePrefetcher::PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, TPathResolver& resolver,
+                               int threads, std::size_t window)
     : PagePrefetcher(
           std::move(images),
-          [&plugIns](const Image& image) {
-              return std::make_shared<PagePicture>(DecodePagePicture(image.path, plugIns, image.scaleX, image.scaleY));
+          [&plugIns, &resolver](const Image& image) {
+              return std::make_shared<PagePicture>(
+                  DecodePagePicture(resolver, image.path, plugIns, image.scaleX, image.scaleY));
           },
           threads, window) {}
 

@@ -16,6 +16,7 @@
 
 namespace folivo {
 
+class TPathResolver;
 class TSusiePlugIn;
 
 // Decodes a book's page images on worker threads, ahead of the loader that
@@ -47,7 +48,10 @@ public:
     // throws becomes that image's failure.
     using Decoder = std::function<std::shared_ptr<PagePicture>(const Image&)>;
 
-    PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, int threads, std::size_t window);
+    // Decodes with the plug-ins, resolving paths through the load's
+    // resolver, which the workers share.
+    PagePrefetcher(std::vector<Image> images, TSusiePlugIn& plugIns, TPathResolver& resolver, int threads,
+                   std::size_t window);
     PagePrefetcher(std::vector<Image> images, Decoder decode, int threads, std::size_t window);
     ~PagePrefetcher();
     PagePrefetcher(const PagePrefetcher&) = delete;

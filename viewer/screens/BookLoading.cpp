@@ -8,6 +8,7 @@
 #include "core/book/FileKind.h"
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
+#include "core/locate/PathResolver.h"
 #include "core/fs/WinFiles.h"
 #include "core/image/PixelMemory.h"
 #include "core/text/Cp932.h"
@@ -87,6 +88,9 @@ private:
     bool full_ = false;
     std::string lastReportedPath_;
     int placed_ = 0;  // page surfaces filled
+    // Every page path of this load is resolved through it, each folder
+    // listed once; the prefetcher's workers share it.
+    TPathResolver resolver_;
     std::unique_ptr<PagePrefetcher> prefetcher_;
     bool justHeld_ = false;
 };
@@ -152,7 +156,7 @@ void BookLoader::RightReading(const TPageEntry& e) {
     if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
         if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom, false)) {
-            if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+            if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
@@ -163,7 +167,7 @@ void BookLoader::RightReading(const TPageEntry& e) {
     } else {
         if (!Fits(n_)) return;
         if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom, true)) {
-            if (!WinFileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+            if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
@@ -175,7 +179,7 @@ void BookLoader::RightReading(const TPageEntry& e) {
 // partner comes; the earlier page of a facing pair stands on the right.
 void BookLoader::LeftReading(const TPageEntry& e) {
     if (!held_) {
-        if (!WinFileExists(e.Path)) {
+        if (!resolver_.FileExists(e.Path)) {
             Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
             return;
         }
@@ -314,7 +318,7 @@ TBookLoad BookLoader::Run(std::string_view path) {
     }
     textFile_.reset();
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(lines), screen_.PlugIns(), threads, 8);
+    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(lines), screen_.PlugIns(), resolver_, threads, 8);
 
     for (const TBookLine& line : lines) {
         if (!line.entry) {

@@ -1,0 +1,162 @@
+#include "core/archive/Archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/archive/ArchiveNames.h"
+#include "core/archive/Utf8Names.h"
+#include "core/fs/HostText.h"
+#include "core/fs/SystemError.h"
+#include "core/text/Cp932.h"
+
+namespace folivo {
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+
+std::string Where(const std::filesystem::path& archive, const ArchiveMember& member) {
+    return DisplayPath(archive) + " の " + cp932::ToUtf8ForDisplay(member.path);
+}
+
+}  // namespace
+
+TArchive::~TArchive() { Close(); }
+
+void TArchive::Close() {
+    if (reader_) archive_read_free(reader_);
+    reader_ = nullptr;
+    current_ = -1;
+}
+
+Status TArchive::Reopen() {
+    Close();
+    reader_ = archive_read_new();
+    if (!reader_) return Error{"メモリが足りません"};
+    // Only the formats comics are kept in: a tar or a compressed stream
+    // named ".cbz" is no archive of ours.
+    archive_read_support_format_zip_seekable(reader_);
+    archive_read_support_format_rar(reader_);
+    archive_read_support_format_rar5(reader_);
+    archive_read_support_format_7zip(reader_);
+    // Zip and RAR names stored without a Unicode flag are in the code page
+    // of the Windows that wrote them: ours.
+    archive_read_set_options(reader_, "hdrcharset=CP932");
+    errno = 0;
+    if (archive_read_open_filename(reader_, hostPath_.c_str(), kReadBlock) != ARCHIVE_OK) {
+        const int err = archive_errno(reader_);
+        Close();
+        if (err == ENOENT || err == EACCES || err == EPERM || err == EIO || err == EISDIR)
+            return Error{"書庫を開けません: " + DisplayPath(hostPath_) + " (" + SystemErrorReason(err) + ")"};
+        return Error{"書庫として読めません: " + DisplayPath(hostPath_)};
+    }
+    return {};
+}
+
+Result<std::unique_ptr<TArchive>> TArchive::Open(const std::filesystem::path& hostPath) {
+    std::unique_ptr<TArchive> archive(new TArchive(hostPath));
+    Utf8Names utf8;
+    if (Status opened = archive->Reopen(); !opened) return opened.error();
+
+    for (std::size_t position = 0;; ++position) {
+        struct archive_entry* entry = nullptr;
+        const int read = archive_read_next_header(archive->reader_, &entry);
+        if (read == ARCHIVE_EOF) break;
+        if (read < ARCHIVE_WARN) {
+            // A damaged table: the members before the damage can still be
+            // read, but an archive with none is no archive at all.
+            archive->Close();
+            if (position == 0) return Error{"書庫として読めません: " + DisplayPath(hostPath)};
+            break;
+        }
+        archive->current_ = static_cast<std::ptrdiff_t>(position);
+        if (archive_entry_filetype(entry) != AE_IFREG) continue;
+        const char* name = archive_entry_pathname_utf8(entry);
+        if (!name) name = archive_entry_pathname(entry);
+        if (!name) continue;
+        Result<std::string> path = MemberPathFromUtf8(name);
+        if (!path) continue;
+
+        ArchiveMember member;
+        member.path = std::move(path).value();
+        member.sizeKnown = archive_entry_size_is_set(entry) != 0;
+        member.size = member.sizeKnown ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry))) : 0;
+        member.encrypted = archive_entry_is_encrypted(entry) != 0;
+        member.position = position;
+        archive->members_.push_back(std::move(member));
+    }
+    return archive;
+}
+
+const ArchiveMember* TArchive::Find(std::string_view cp932Path) const {
+    // No second byte of a code page 932 character is "/", so every "/" is
+    // a separator.
+    std::string wanted(cp932Path);
+    std::replace(wanted.begin(), wanted.end(), '/', '\\');
+    for (const ArchiveMember& member : members_)
+        if (cp932::EqualsIgnoreAsciiCase(member.path, wanted)) return &member;
+    return nullptr;
+}
+
+Status TArchive::SkipTo(std::size_t position) {
+    // A member's data can be read once; one at or before the place reached
+    // means starting again from the top.
+    if (!reader_ || current_ >= static_cast<std::ptrdiff_t>(position))
+        if (Status opened = Reopen(); !opened) return opened;
+    while (current_ < static_cast<std::ptrdiff_t>(position)) {
+        struct archive_entry* entry = nullptr;
+        const int read = archive_read_next_header(reader_, &entry);
+        if (read < ARCHIVE_WARN || read == ARCHIVE_EOF) {
+            Close();
+            return Error{"書庫が壊れています: " + DisplayPath(hostPath_)};
+        }
+        ++current_;
+    }
+    return {};
+}
+
+Result<std::string> TArchive::Read(const ArchiveMember& member) { return ReadData(member, std::nullopt); }
+
+Result<std::string> TArchive::ReadHead(const ArchiveMember& member, std::size_t bytes) { return ReadData(member, bytes); }
+
+Result<std::string> TArchive::ReadData(const ArchiveMember& member, std::optional<std::size_t> head) {
+    if (member.encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
+    if (member.size > kMaxArchiveMemberBytes)
+        return Error{"書庫の中のファイルが大きすぎます: " + Where(hostPath_, member)};
+
+    Utf8Names utf8;
+    if (Status reached = SkipTo(member.position); !reached) return reached.error();
+
+    // Inflating stops the moment the data passes what the member declared
+    // (or the limit, where it declares nothing): a bomb never fills memory.
+    const std::uint64_t bound = member.sizeKnown ? member.size : kMaxArchiveMemberBytes;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(head.value_or(bound), bound)));
+    std::string block(kReadBlock, '\0');
+    while (!head || bytes.size() < *head) {
+        const std::size_t want = head ? std::min(block.size(), *head - bytes.size()) : block.size();
+        const la_ssize_t got = archive_read_data(reader_, block.data(), want);
+        if (got == 0) break;
+        if (got < 0) {
+            const bool encrypted = archive_read_has_encrypted_entries(reader_) > 0;
+            Close();
+            if (encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
+            return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > bound) {
+            Close();
+            return Error{member.sizeKnown ? "書庫の中のファイルが宣言より大きく展開されます: " + Where(hostPath_, member)
+                                          : "書庫の中のファイルが大きすぎます: " + Where(hostPath_, member)};
+        }
+        bytes.append(block.data(), static_cast<std::size_t>(got));
+    }
+    if (!head && member.sizeKnown && bytes.size() != member.size) {
+        Close();
+        return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
+    }
+    return bytes;
+}
+
+}  // namespace folivo

@@ -1,0 +1,84 @@
+#pragma once
+
+// Pages kept inside an archive (".cbz"/".zip", ".cbr"/".rar", ".7z"), read
+// straight from it: nothing is ever unpacked to disk, and no member's name
+// is ever used as a path on this file system.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/Result.h"
+
+struct archive;
+
+namespace folivo {
+
+// The most a member may hold: far more than any page, far less than would
+// exhaust memory. A member that declares more, or inflates to more, is
+// refused before it is held.
+inline constexpr std::uint64_t kMaxArchiveMemberBytes = 256ull << 20;
+
+struct ArchiveMember {
+    std::string path;           // code page 932, "\" between folders
+    std::uint64_t size = 0;     // as declared; 0 where the archive does not say
+    bool sizeKnown = false;
+    bool encrypted = false;
+    std::size_t position = 0;   // its place among the archive's entries
+};
+
+// One archive, opened once and read member by member. Reading members in
+// the archive's own order is a single pass; going back reopens it. Not for
+// use by two threads at once.
+class TArchive {
+public:
+    // Reads the archive's table of members. Fails with a Japanese message
+    // when the file cannot be opened or is no archive of ours.
+    static Result<std::unique_ptr<TArchive>> Open(const std::filesystem::path& hostPath);
+    ~TArchive();
+    TArchive(const TArchive&) = delete;
+    TArchive& operator=(const TArchive&) = delete;
+
+    // The regular files whose names a book can use, in the archive's order.
+    // Folders, links and members with unusable names are left out.
+    const std::vector<ArchiveMember>& Members() const { return members_; }
+
+    // The member a path names ("scans\p001.jpg"), ASCII case ignored as for
+    // folders on disk; "/" is taken as "\". nullptr when there is none.
+    const ArchiveMember* Find(std::string_view cp932Path) const;
+
+    // A member's bytes, whole. Refuses an encrypted member, one declaring
+    // more than kMaxArchiveMemberBytes, and one whose data runs past what it
+    // declared; a damaged member fails with a message. The archive stays
+    // usable for other members after any failure.
+    Result<std::string> Read(const ArchiveMember& member);
+    // The first bytes of a member (all of it when it is shorter), inflating
+    // no more than they need: a picture's header.
+    Result<std::string> ReadHead(const ArchiveMember& member, std::size_t bytes);
+
+    // The entry reached last (-1 before the first): reading a member at or
+    // before it starts from the top again.
+    std::ptrdiff_t Position() const { return current_; }
+
+    const std::filesystem::path& HostPath() const { return hostPath_; }
+
+private:
+    explicit TArchive(std::filesystem::path hostPath) : hostPath_(std::move(hostPath)) {}
+    Status Reopen();
+    Status SkipTo(std::size_t position);
+    void Close();
+    Result<std::string> ReadData(const ArchiveMember& member, std::optional<std::size_t> head);
+
+    std::filesystem::path hostPath_;
+    std::vector<ArchiveMember> members_;
+    struct archive* reader_ = nullptr;
+    // The entry whose header was read last, or none before the first.
+    std::ptrdiff_t current_ = -1;
+};
+
+}  // namespace folivo

@@ -1,0 +1,87 @@
+#include "core/archive/ArchiveReaders.h"
+
+#include <optional>
+
+namespace folivo {
+
+TArchiveReaders::TArchiveReaders(std::unique_ptr<TArchive> first) : table_(first.get()) {
+    readers_.push_back(std::move(first));
+    busy_.push_back(false);
+}
+
+Result<std::shared_ptr<TArchiveReaders>> TArchiveReaders::Open(const std::filesystem::path& hostPath) {
+    Result<std::unique_ptr<TArchive>> first = TArchive::Open(hostPath);
+    if (!first) return first.error();
+    return std::shared_ptr<TArchiveReaders>(new TArchiveReaders(std::move(first).value()));
+}
+
+std::size_t TArchiveReaders::TakeReaderFor(const ArchiveMember& member) {
+    const auto target = static_cast<std::ptrdiff_t>(member.position);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // The idle reader furthest along that has not yet passed the member.
+        std::optional<std::size_t> before, any;
+        for (std::size_t i = 0; i < readers_.size(); ++i) {
+            if (busy_[i]) continue;
+            any = i;
+            const std::ptrdiff_t at = readers_[i]->Position();
+            if (at < target && (!before || at > readers_[*before]->Position())) before = i;
+        }
+        if (before) {
+            busy_[*before] = true;
+            return *before;
+        }
+        // Else a reader of its own rather than one sent back to the top,
+        // opened without the lock so that the others go on reading.
+        if (!openFailed_ && readers_.size() + opening_ < kMaxReaders) {
+            ++opening_;
+            lock.unlock();
+            Result<std::unique_ptr<TArchive>> opened = TArchive::Open(table_->HostPath());
+            lock.lock();
+            --opening_;
+            if (opened) {
+                readers_.push_back(std::move(opened).value());
+                busy_.push_back(true);
+                return readers_.size() - 1;
+            }
+            openFailed_ = true;  // the file has gone: the readers open already go on
+            continue;
+        }
+        if (any) {
+            busy_[*any] = true;
+            return *any;
+        }
+        idle_.wait(lock);
+    }
+}
+
+void TArchiveReaders::GiveBack(std::size_t reader) {
+    {
+        std::lock_guard lock(mutex_);
+        busy_[reader] = false;
+    }
+    idle_.notify_one();
+}
+
+template <typename ReadOne>
+Result<std::string> TArchiveReaders::WithReader(const ArchiveMember& member, ReadOne read) {
+    const std::size_t reader = TakeReaderFor(member);
+    TArchive* archive;
+    {
+        std::lock_guard lock(mutex_);
+        archive = readers_[reader].get();
+    }
+    Result<std::string> bytes = read(*archive);
+    GiveBack(reader);
+    return bytes;
+}
+
+Result<std::string> TArchiveReaders::Read(const ArchiveMember& member) {
+    return WithReader(member, [&](TArchive& archive) { return archive.Read(member); });
+}
+
+Result<std::string> TArchiveReaders::ReadHead(const ArchiveMember& member, std::size_t bytes) {
+    return WithReader(member, [&](TArchive& archive) { return archive.ReadHead(member, bytes); });
+}
+
+}  // namespace folivo
