@@ -66,8 +66,7 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     resize(kDesignedWidth, kDesignedHeight);
     new TScreenPlacement(*this, [this] {
         if (!FOuterSized && FrameKnown(*this)) {
-            const QSize frame = frameGeometry().size() - size();
-            resize(kDesignedWidth - frame.width(), kDesignedHeight - frame.height());
+            resize(QSize(kDesignedWidth, kDesignedHeight).shrunkBy(FrameMargins(*this)));
             FOuterSized = true;
         }
         CentreOnScreen(*this);

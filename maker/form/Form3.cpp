@@ -71,7 +71,8 @@ void TForm3::FormResize() {
         // tall once the frame arrives.
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         const QWidget& framed = (!FrameKnown(*this) && owner && FrameKnown(*owner)) ? *owner : *this;
-        const int frameExtra = framed.frameGeometry().height() - framed.height();
+        const QMargins frame = FrameKnown(framed) ? FrameMargins(framed) : QMargins();
+        const int frameExtra = frame.top() + frame.bottom();
         const int clientHeight = kOuterHeight - frameExtra;
         if (height() != clientHeight) resize(width(), clientHeight);
     }

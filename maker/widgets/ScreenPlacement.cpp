@@ -3,24 +3,38 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace zelkit {
 
-// While openbox builds a frame, Qt can read it as the frame window's first
-// 1 × 1 size; a frame that does not surround the window is not known yet.
+// A widget's own frameGeometry() comes from a copy of the frame taken at its
+// last move or resize: when the window manager frames the window after both,
+// as a busy one can, that copy stays empty for good. The window system's
+// window reads the frame again whenever the window manager announces it.
+QMargins FrameMargins(const QWidget& window) {
+    const QWindow* native = window.windowHandle();
+    return native ? native->frameMargins() : QMargins();
+}
+
+// While openbox builds a frame, its first 1 x 1 size can be read as a frame
+// with sides below zero; a frame that does not surround the window is not
+// known yet.
 bool FrameKnown(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return frame != client && frame.contains(client);
+    const QMargins frame = FrameMargins(window);
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
 }
 
 void CentreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    // A window's position is that of its frame.
     const QRect area = screen->geometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    const QMargins frame = FrameKnown(window) ? FrameMargins(window) : QMargins();
+    const QSize outer = window.size().grownBy(frame);
+    const QPoint outerTopLeft(area.x() + (area.width() - outer.width()) / 2,
+                              area.y() + (area.height() - outer.height()) / 2);
+    // Placed by its client area: move() would place the frame by the
+    // widget's own copy of it, which can still be empty.
+    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 TScreenPlacement::TScreenPlacement(QWidget& window, std::function<void()> place)

@@ -9,11 +9,16 @@
 
 #include <functional>
 
+#include <QMargins>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
 namespace zelkit {
+
+// The window manager's frame around the window as the window system
+// reports it now; empty while the window has none.
+QMargins FrameMargins(const QWidget& window);
 
 // True once the window manager's frame around the window is known.
 bool FrameKnown(const QWidget& window);

@@ -81,7 +81,7 @@ TEST_F(ZelkitTest, DroppedPicturesAskForThePageModeInADialogThatStays371High) {
     ASSERT_TRUE(dialog) << "no page-mode dialog after the drop";
     const auto outerHeight = [&] { return OuterHeight(dialog->id); };
     // (Its height when first shown is checked in
-    // ZelkitMakingTest.DISABLED_PageModeDialogIs371HighWhenFirstShown.)
+    // ZelkitMakingTest.PageModeDialogIs371HighWhenFirstShown.)
     // Made taller, as by its lower edge, it goes back to its height.
     const QRect client = SettledClientArea(dialog->id);
     Hands().ResizeWindow(dialog->id, {client.width() + 40, client.height() + 80});
