@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/archive/Archive.h"
+#include "core/archive/ArchiveNames.h"
 #include "core/book/FileKind.h"
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
@@ -51,7 +53,10 @@ void TDropIntake::AddDropped(const fs::path& hostPath) {
         return;
     }
     if (folivo::Result<std::string> name = folivo::HostToWin(hostPath)) {
-        FNames.push_back(std::move(*name));
+        if (folivo::IsArchiveName(*name) && F.BookKind() != kGroupBookKind && fs::is_regular_file(hostPath, error))
+            AddArchive(hostPath, *name);
+        else
+            FNames.push_back(std::move(*name));
         return;
     }
     TProblem problem{hostPath.string(), {}};
@@ -81,6 +86,25 @@ void TDropIntake::AddFolder(const fs::path& folder) {
         return folivo::NaturalLess(a.filename().string(), b.filename().string());
     });
     for (const fs::path& picture : pictures) AddDropped(picture);
+}
+
+// An archive stands for the pictures inside it, in natural name order, as
+// rows that name them inside it; nothing is unpacked.
+void TDropIntake::AddArchive(const fs::path& hostPath, const std::string& windowsName) {
+    folivo::Result<std::unique_ptr<folivo::TArchive>> archive = folivo::TArchive::Open(hostPath);
+    if (!archive) {
+        FProblems.push_back({Shown(windowsName), archive.error().message});
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> pictures;  // shown (UTF-8) and code page 932
+    for (const folivo::ArchiveMember& member : (*archive)->Members()) {
+        if (!IsPictureName(folivo::FileExtOf(member.path))) continue;
+        pictures.emplace_back(Shown(member.path), member.path);
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const auto& a, const auto& b) { return folivo::NaturalLess(a.first, b.first); });
+    if (pictures.empty()) FProblems.push_back({Shown(windowsName), "書庫の中に画像がありません"});
+    for (const auto& picture : pictures) FNames.push_back(windowsName + "\\" + picture.second);
 }
 
 // A name our own decoders or one of the loaded plug-ins claims.

@@ -10,10 +10,12 @@
 // Dropped names arrive as host paths and become Windows paths through the
 // drive map before anything else, so rows hold what they would on Windows.
 // A dropped folder stands for the pictures directly inside it, in natural
-// name order. Whatever cannot be taken in (no Windows name, a line the
-// viewer would cut, a picture no decoder reads, a book or group that
-// cannot be opened or is not text of its kind) adds nothing and is named,
-// with the reason, in one message after the drop.
+// name order, and so does a dropped archive (".cbz", ".zip", ".cbr", ".rar",
+// ".7z") while a book is made, its pictures named inside it. Whatever
+// cannot be taken in (no Windows name, a line the viewer would cut, a
+// picture no decoder reads, a book, group or archive that cannot be opened
+// or is not of its kind) adds nothing and is named, with the reason, in one
+// message after the drop.
 
 #include <filesystem>
 #include <optional>
@@ -49,6 +51,7 @@ private:
 
     void AddDropped(const std::filesystem::path& hostPath);
     void AddFolder(const std::filesystem::path& folder);
+    void AddArchive(const std::filesystem::path& hostPath, const std::string& windowsName);
     bool IsPictureName(const std::string& extension);
     void ClassificationPass();
     void IntakePass();

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 
 #include "MakerFixture.h"
+#include "TestArchives.h"
 #include "core/fs/AtomicFile.h"
 #include "maker/form/DropIntake.h"
 
@@ -274,6 +275,27 @@ TEST_F(DropIntake, AFolderStandsForThePicturesDirectlyInItInNaturalOrder) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"0,0,4,3,e:\\vol\\p1.bmp", "0,0,4,3,e:\\vol\\p2.jpg",
                                                 "0,0,4,3,e:\\vol\\p02b.jpg", "0,0,4,3,e:\\vol\\p10.jpg"}));
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(DropIntake, AnArchiveStandsForThePicturesInsideItInNaturalOrder) {
+    Make(&TForm2::Image1Click);
+    pageModeAnswer = 2;
+    const std::string jpeg = folivo::testing::MakeJpeg(8, 6, [](int x, int y) { return (x + y) * 0x0A0A0Au; });
+    tree.File("comics/Vol1.CBZ", folivo::testing::MakeArchive(folivo::testing::ArchiveKind::ZipDeflated,
+                                                               {{"Scans/", ""},
+                                                                {"Scans/P10.JPG", jpeg},
+                                                                {"Scans/p2.jpg", jpeg},
+                                                                {"表紙.jpg", jpeg},
+                                                                {"notes.txt", "not a picture"},
+                                                                {"inner.cbz", "an archive is never entered"}}));
+    tree.File("comics/broken.cbz", "not a zip");
+    Drop({Host("comics/Vol1.CBZ"), Host("comics/broken.cbz")});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"4,0,8,6,e:\\comics\\vol1.cbz\\scans\\p2.jpg",
+                                                "4,0,8,6,e:\\comics\\vol1.cbz\\scans\\p10.jpg",
+                                                Sjis("4,0,8,6,e:\\comics\\vol1.cbz\\表紙.jpg")}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("broken.cbz"))) << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("書庫として読めません"))) << asked[0].text.toStdString();
 }
 
 TEST_F(DropIntake, TheListScrollsAcrossItsWidestRow) {

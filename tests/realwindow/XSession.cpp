@@ -78,6 +78,33 @@ bool WindowManagerRunning(Display* display) {
     return !CardinalProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
 }
 
+// Openbox names itself on the display before it answers new windows, and a
+// window mapped in that gap stays unframed and unlisted for good (a program
+// started then never gets its frame). A window of our own, mapped and seen
+// in the client list, shows that it answers; one mapped too early is given
+// up and another tried.
+bool ProbeManaged(Display* display, std::chrono::milliseconds bound) {
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 8, 8, 0, 0, 0);
+    XStoreName(display, probe, "window manager probe");
+    XMapWindow(display, probe);
+    XFlush(display);
+    const bool managed = PollUntil(
+        [&] {
+            for (unsigned long id : CardinalProperty(display, root, "_NET_CLIENT_LIST", XA_WINDOW))
+                if (id == probe) return true;
+            return false;
+        },
+        bound);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return managed;
+}
+
+bool WindowManagerManagesWindows(Display* display) {
+    return PollUntil([&] { return ProbeManaged(display, std::chrono::milliseconds(2000)); }, XSession::kStartBound);
+}
+
 }  // namespace
 
 std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolder, std::string& whyNot) {
@@ -145,7 +172,8 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
         whyNot = error.what();
         return nullptr;
     }
-    if (!PollUntil([&] { return WindowManagerRunning(session->display_); }, kStartBound)) {
+    if (!PollUntil([&] { return WindowManagerRunning(session->display_); }, kStartBound) ||
+        !WindowManagerManagesWindows(session->display_)) {
         whyNot = "openbox did not take the display (see " + (logFolder / "openbox.log").string() + ")";
         return nullptr;
     }
