@@ -125,10 +125,15 @@ Result<TResolvedLocation> TPathResolver::Resolve(std::string_view windowsPath) {
 }
 
 // Called with the mutex held.
+Result<fs::path> TPathResolver::ToHostThroughListings(std::string_view windowsPath) {
+    return drives_.ToHost(windowsPath,
+                          [this](const fs::path& folder, const std::string& name) { return FindEntry(folder, name); });
+}
+
+// Called with the mutex held.
 Result<TResolvedLocation> TPathResolver::ResolveUnlocked(std::string_view windowsPath) {
     if (std::optional<TResolvedLocation> member = ResolveInArchive(windowsPath)) return std::move(*member);
-    Result<fs::path> host = drives_.ToHost(
-        windowsPath, [this](const fs::path& folder, const std::string& name) { return FindEntry(folder, name); });
+    Result<fs::path> host = ToHostThroughListings(windowsPath);
     if (!host) return host.error();
     return TResolvedLocation(std::move(host).value());
 }
@@ -143,9 +148,7 @@ std::optional<TResolvedLocation> TPathResolver::ResolveInArchive(std::string_vie
         const std::string_view component = windowsPath.substr(start, i - start);
         start = i + 1;
         if (!IsArchiveName(component) || start >= windowsPath.size()) continue;
-        Result<fs::path> host = drives_.ToHost(windowsPath.substr(0, i), [this](const fs::path& folder, const std::string& name) {
-            return FindEntry(folder, name);
-        });
+        Result<fs::path> host = ToHostThroughListings(windowsPath.substr(0, i));
         if (!host) return std::nullopt;
         std::error_code ec;
         if (!fs::is_regular_file(*host, ec)) continue;  // a folder named like an archive

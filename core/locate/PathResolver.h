@@ -101,6 +101,7 @@ public:
 private:
     struct Listing;
     std::optional<std::string> FindEntry(const std::filesystem::path& folder, const std::string& name);
+    Result<std::filesystem::path> ToHostThroughListings(std::string_view windowsPath);
     Result<TResolvedLocation> ResolveUnlocked(std::string_view windowsPath);
     std::optional<TResolvedLocation> ResolveInArchive(std::string_view windowsPath);
 
