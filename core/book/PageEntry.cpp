@@ -31,12 +31,13 @@ Result<TPageEntry> ParseEntryLine(std::string_view line) {
         fieldStart = i + 1;
     }
     if (commas < 4) return Error{"カンマが " + std::to_string(commas) + " 個しかありません (4 個必要です)"};
-    return TPageEntry{fields[0], fields[1], fields[2], fields[3], std::string(line.substr(fieldStart))};
+    return TPageEntry{{fields[0], fields[1], fields[2], fields[3]}, std::string(line.substr(fieldStart))};
 }
 
 std::string FormatEntryLine(const TPageEntry& entry) {
     std::string line;
-    for (std::int32_t value : {entry.Left, entry.Top, entry.Right, entry.Bottom}) {
+    const TRect& r = entry.Rect;
+    for (std::int32_t value : {r.Left, r.Top, r.Right, r.Bottom}) {
         line += std::to_string(value);
         line += ',';
     }
@@ -54,15 +55,16 @@ std::string EntryPath(std::string_view row) {
     return std::string(row.substr(at));
 }
 
-TEntryPages SplitEntry(const TPageEntry& e, TFileKind bookKind) {
+TEntryPages SplitEntry(const TPageEntry& entry, TFileKind bookKind) {
+    const TRect& r = entry.Rect;
     TEntryPages pages;
-    if (e.Left > 0 && bookKind != TFileKind::fkBook) {
+    if (r.Left > 0 && bookKind != TFileKind::fkBook) {
         pages.Count = 2;
-        pages.Rects[0] = {0, 0, e.Left, e.Bottom};
-        pages.Rects[1] = {e.Left, e.Top, e.Right, e.Bottom};
+        pages.Rects[0] = {0, 0, r.Left, r.Bottom};
+        pages.Rects[1] = r;
     } else {
         pages.Count = 1;
-        pages.Rects[0] = {e.Left, e.Top, e.Right, e.Bottom};
+        pages.Rects[0] = r;
     }
     return pages;
 }

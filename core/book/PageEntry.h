@@ -15,10 +15,7 @@ namespace folivo {
 // One entry line of a book file: the part of the image to show, and the
 // image's full path (code page 932 bytes).
 struct TPageEntry {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
+    TRect Rect;
     std::string Path;
     friend bool operator==(const TPageEntry&, const TPageEntry&) = default;
 };
@@ -37,7 +34,8 @@ std::string EntryPath(std::string_view row);
 
 // The one or two pages an entry shows: a spread (Left > 0, in any book but
 // a generic ".folv" one) is cut at x = Left into its left page
-// (0, 0, Left, Bottom) and its right page (Left, Top, Right, Bottom).
+// (0, 0, Left, Bottom) and its right page (Left, Top, Right, Bottom) of the
+// entry's Rect.
 struct TEntryPages {
     std::size_t Count = 0;
     std::array<TRect, 2> Rects{};  // left page first for a spread

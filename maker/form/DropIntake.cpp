@@ -270,10 +270,11 @@ void TDropIntake::ShowLastPicture() {
         return;
     }
     folivo::Result<folivo::TPageEntry> entry = folivo::ParseEntryLine(F.Entries.Row(FPreviewRow));
-    if (entry && (entry->Right != decoded.Width() || entry->Bottom != decoded.Height())) {
-        entry.value().Left = entry->Left > 0 ? decoded.Width() / 2 : 0;
-        entry.value().Right = decoded.Width();
-        entry.value().Bottom = decoded.Height();
+    if (entry && (entry->Rect.Right != decoded.Width() || entry->Rect.Bottom != decoded.Height())) {
+        folivo::TRect& rect = entry.value().Rect;
+        rect.Left = rect.Left > 0 ? decoded.Width() / 2 : 0;
+        rect.Right = decoded.Width();
+        rect.Bottom = decoded.Height();
         F.Entries.SetRow(FPreviewRow, folivo::FormatEntryLine(*entry));
     }
     F.Image1->Bitmap() = std::move(decoded);

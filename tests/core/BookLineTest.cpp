@@ -17,14 +17,14 @@ struct ParseCase {
 
 TEST(ParseEntryLine, ReadsFourIntegersAndThePathAfterTheFourthComma) {
     const ParseCase cases[] = {
-        {"0,0,800,1200,d:\\scans\\a,b\\p001.jpg", true, {0, 0, 800, 1200, "d:\\scans\\a,b\\p001.jpg"}},
-        {"640,0,1280,900,d:\\x\\s01.jpg", true, {640, 0, 1280, 900, "d:\\x\\s01.jpg"}},
-        {"0,0,10,10,", true, {0, 0, 10, 10, ""}},
-        {"-5,+3, 10,  -0,p", true, {-5, 3, 10, 0, "p"}},
-        {" +7,0,1,1,p", true, {7, 0, 1, 1, "p"}},
-        {"007,0,1,1,p", true, {7, 0, 1, 1, "p"}},
-        {"-2147483648,2147483647,0,0,p", true, {INT32_MIN, INT32_MAX, 0, 0, "p"}},
-        {Sjis("1,2,3,4,d:\\表紙\\ソ.png"), true, {1, 2, 3, 4, Sjis("d:\\表紙\\ソ.png")}},
+        {"0,0,800,1200,d:\\scans\\a,b\\p001.jpg", true, {{0, 0, 800, 1200}, "d:\\scans\\a,b\\p001.jpg"}},
+        {"640,0,1280,900,d:\\x\\s01.jpg", true, {{640, 0, 1280, 900}, "d:\\x\\s01.jpg"}},
+        {"0,0,10,10,", true, {{0, 0, 10, 10}, ""}},
+        {"-5,+3, 10,  -0,p", true, {{-5, 3, 10, 0}, "p"}},
+        {" +7,0,1,1,p", true, {{7, 0, 1, 1}, "p"}},
+        {"007,0,1,1,p", true, {{7, 0, 1, 1}, "p"}},
+        {"-2147483648,2147483647,0,0,p", true, {{INT32_MIN, INT32_MAX, 0, 0}, "p"}},
+        {Sjis("1,2,3,4,d:\\表紙\\ソ.png"), true, {{1, 2, 3, 4}, Sjis("d:\\表紙\\ソ.png")}},
         // Malformed: the caller decides what to do with them.
         {"", false, {}},
         {"0,0,800", false, {}},
@@ -54,9 +54,9 @@ TEST(ParseEntryLine, ReadsFourIntegersAndThePathAfterTheFourthComma) {
 
 TEST(ParseEntryLine, FormatThenParseGivesTheEntryBack) {
     const TPageEntry entries[] = {
-        {600, 0, 1200, 900, "e:\\scan\\p001.jpg"},
-        {-3, -4, 0, 0, ""},
-        {INT32_MIN, 0, INT32_MAX, 1, "a,b,c,d"},
+        {{600, 0, 1200, 900}, "e:\\scan\\p001.jpg"},
+        {{-3, -4, 0, 0}, ""},
+        {{INT32_MIN, 0, INT32_MAX, 1}, "a,b,c,d"},
     };
     for (const TPageEntry& e : entries) {
         std::string line = FormatEntryLine(e);
@@ -65,8 +65,8 @@ TEST(ParseEntryLine, FormatThenParseGivesTheEntryBack) {
         ASSERT_TRUE(parsed);
         EXPECT_EQ(*parsed, e);
     }
-    EXPECT_EQ(FormatEntryLine({600, 0, 1200, 900, "e:\\p.jpg"}), "600,0,1200,900,e:\\p.jpg");
-    EXPECT_EQ(FormatEntryLine({-1, 0, 5, 6, ""}), "-1,0,5,6,");
+    EXPECT_EQ(FormatEntryLine({{600, 0, 1200, 900}, "e:\\p.jpg"}), "600,0,1200,900,e:\\p.jpg");
+    EXPECT_EQ(FormatEntryLine({{-1, 0, 5, 6}, ""}), "-1,0,5,6,");
 }
 
 TEST(EntryPath, IsTheTextAfterTheFourthCommaOrTheWholeRow) {
@@ -78,7 +78,7 @@ TEST(EntryPath, IsTheTextAfterTheFourthCommaOrTheWholeRow) {
 }
 
 TEST(SplitEntry, CutsASpreadAtLeftExceptInAGenericBook) {
-    const TPageEntry spread{640, 0, 1280, 900, "d:\\x\\s01.jpg"};
+    const TPageEntry spread{{640, 0, 1280, 900}, "d:\\x\\s01.jpg"};
     for (TFileKind kind : {TFileKind::fkBookLeft, TFileKind::fkBookRight, TFileKind::fkOther}) {
         TEntryPages pages = SplitEntry(spread, kind);
         ASSERT_EQ(pages.Count, 2u);
@@ -90,14 +90,14 @@ TEST(SplitEntry, CutsASpreadAtLeftExceptInAGenericBook) {
     EXPECT_EQ(generic.Rects[0], (TRect{640, 0, 1280, 900}));
 
     // The left page of a spread starts at the top of the image whatever Top is.
-    TEntryPages shifted = SplitEntry({10, 5, 20, 30, ""}, TFileKind::fkBookRight);
+    TEntryPages shifted = SplitEntry({{10, 5, 20, 30}, ""}, TFileKind::fkBookRight);
     EXPECT_EQ(shifted.Rects[0], (TRect{0, 0, 10, 30}));
     EXPECT_EQ(shifted.Rects[1], (TRect{10, 5, 20, 30}));
 
     // A 1-pixel-wide image taken as a spread has Left 0: one page. So is a
     // negative Left.
-    EXPECT_EQ(SplitEntry({0, 0, 1, 50, ""}, TFileKind::fkBookLeft).Count, 1u);
-    TEntryPages negative = SplitEntry({-4, 0, 10, 10, ""}, TFileKind::fkBookLeft);
+    EXPECT_EQ(SplitEntry({{0, 0, 1, 50}, ""}, TFileKind::fkBookLeft).Count, 1u);
+    TEntryPages negative = SplitEntry({{-4, 0, 10, 10}, ""}, TFileKind::fkBookLeft);
     ASSERT_EQ(negative.Count, 1u);
     EXPECT_EQ(negative.Rects[0], (TRect{-4, 0, 10, 10}));
 }

@@ -225,13 +225,13 @@ TEST(LoadBook, AnImpossibleRectangleLeavesItsSlotEmptyAndTheLoadGoesOn) {
         TPageEntry rect;
         bool leftHalfShows;  // of a right-reading book's spread, whose left page can be made
     } cases[] = {
-        {{0, 0, -1, 60, ""}, false},           // no width
-        {{0, 0, 40, -5, ""}, false},           // no height
-        {{0, 0, 32768, 60, ""}, false},        // wider than any picture
-        {{0, 0, 40, 32768, ""}, false},        // higher than any picture
-        {{0, 0, 20000, 20000, ""}, false},     // more pixels than any picture
-        {{20, 0, 40000, 60, ""}, true},        // a spread whose right page is too wide
-        {{20, 0, 40, 2147483647, ""}, false},  // a spread too high for either page
+        {{{0, 0, -1, 60}, ""}, false},           // no width
+        {{{0, 0, 40, -5}, ""}, false},           // no height
+        {{{0, 0, 32768, 60}, ""}, false},        // wider than any picture
+        {{{0, 0, 40, 32768}, ""}, false},        // higher than any picture
+        {{{0, 0, 20000, 20000}, ""}, false},     // more pixels than any picture
+        {{{20, 0, 40000, 60}, ""}, true},        // a spread whose right page is too wide
+        {{{20, 0, 40, 2147483647}, ""}, false},  // a spread too high for either page
     };
     for (const char* name : {"b.folvR", "b.folvL"}) {
         for (const auto& c : cases) {

@@ -23,7 +23,7 @@ TEST(Book, TheExtensionSetsTheDirectionAndWhetherSpreadsAreCut) {
         {"d:\\b.folvx", TReadingDirection::RightReading, true},
         {"d:\\dir.folvL\\b", TReadingDirection::RightReading, true},
     };
-    const TPageEntry spread{640, 0, 1280, 900, "d:\\s.bmp"};
+    const TPageEntry spread{{640, 0, 1280, 900}, "d:\\s.bmp"};
     for (const auto& c : cases) {
         TBook book;
         book.Begin(c.path);

@@ -62,10 +62,7 @@ Result<std::string> WritePageImage(const BookPlan& book, const PageFonts& fonts,
 
     // A spread is cut at its middle: its Left says where.
     folivo::TPageEntry entry;
-    entry.Left = image.spread ? picture.width() / 2 : 0;
-    entry.Top = 0;
-    entry.Right = picture.width();
-    entry.Bottom = picture.height();
+    entry.Rect = {image.spread ? picture.width() / 2 : 0, 0, picture.width(), picture.height()};
     entry.Path = std::move(windowsPath).value();
     return folivo::FormatEntryLine(entry);
 }

@@ -46,15 +46,16 @@ std::vector<TCoverPage> PlanCovers(TPathResolver& resolver, std::string_view boo
     for (int slot = 0; slot < 2; ++slot) {
         std::optional<TPageEntry> entry = ReadEntry(file);
         if (!entry) continue;
-        const TPageEntry& e = *entry;
+        const TRect& r = entry->Rect;
+        const std::string& path = entry->Path;
         // Whatever the kind of the book, a first line with a left edge is a
         // spread: its halves are the two covers.
-        if (slot == 0 && e.Left > 0) {
-            pages.push_back({0, {0, 0, e.Left, e.Bottom}, e.Path, 0, 0, e.Left, e.Bottom});
-            pages.push_back({1, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, 0, e.Right, e.Bottom});
+        if (slot == 0 && r.Left > 0) {
+            pages.push_back({0, {0, 0, r.Left, r.Bottom}, path, 0, 0, r.Left, r.Bottom});
+            pages.push_back({1, r, path, r.Left, 0, r.Right, r.Bottom});
             break;
         }
-        pages.push_back({slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom});
+        pages.push_back({slot, r, path, r.Left, r.Top, r.Right, r.Bottom});
     }
     return pages;
 }

@@ -144,7 +144,7 @@ bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, 
 
 void BookLoader::Show(int i, const TPageEntry& e) {
     const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
-    screen_.BlitPage(e.Left, e.Top, e.Right, e.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
+    screen_.BlitPage(e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
     Present();
 }
 
@@ -155,18 +155,18 @@ void BookLoader::RightReading(const TPageEntry& e) {
     const TEntryPages pages = book_.PagesOf(e);
     if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Left, e.Bottom, false)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Rect.Left, e.Rect.Bottom, false)) {
             if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
         Show(n_, e);
         ++n_;
-        Fill(n_, pages.Rects[1], p, e.Left, 0, e.Right, e.Bottom, false);
+        Fill(n_, pages.Rects[1], p, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
         Show(n_, e);
         ++n_;
     } else {
         if (!Fits(n_)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Right, e.Bottom, true)) {
+        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Rect.Right, e.Rect.Bottom, true)) {
             if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
             return;
         }
@@ -208,15 +208,15 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 // slot (the right-hand side), its left part in the even slot before it.
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
     const TEntryPages pages = book_.PagesOf(e);
-    Fill(slot, pages.Rects[1], e.Path, e.Left, 0, e.Right, e.Bottom, false);
+    Fill(slot, pages.Rects[1], e.Path, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
     Show(slot, e);
-    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Left, e.Bottom, false);
+    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Rect.Left, e.Rect.Bottom, false);
     Show(slot - 1, e);
 }
 
 // An entry of a left-reading pair shown whole, as its own rectangle.
 void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
-    Fill(slot, {e.Left, e.Top, e.Right, e.Bottom}, e.Path, e.Left, e.Top, e.Right, e.Bottom, true);
+    Fill(slot, e.Rect, e.Path, e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom, true);
     Show(slot, e);
 }
 

@@ -107,9 +107,9 @@ TEST_F(DemoLibraryTest, EveryEntryNamesAnImageOfTheSizeItGives) {
             ASSERT_TRUE(fs::is_regular_file(host)) << entry.Path;
             const QImage image(QString::fromStdString(host.string()));
             ASSERT_FALSE(image.isNull()) << host;
-            EXPECT_EQ(entry.Top, 0) << host;
-            EXPECT_EQ(entry.Right, image.width()) << host;
-            EXPECT_EQ(entry.Bottom, image.height()) << host;
+            EXPECT_EQ(entry.Rect.Top, 0) << host;
+            EXPECT_EQ(entry.Rect.Right, image.width()) << host;
+            EXPECT_EQ(entry.Rect.Bottom, image.height()) << host;
         }
     }
 }
@@ -118,10 +118,10 @@ TEST_F(DemoLibraryTest, EachBookHasOneSpreadCutAtItsMiddle) {
     for (const fs::path& book : library_.books) {
         int spreads = 0;
         for (const folivo::TPageEntry& entry : Entries(book)) {
-            if (entry.Left == 0) continue;
+            if (entry.Rect.Left == 0) continue;
             ++spreads;
-            EXPECT_EQ(entry.Left, entry.Right / 2) << entry.Path;
-            EXPECT_GT(entry.Right, entry.Bottom) << "a spread is landscape: " << entry.Path;
+            EXPECT_EQ(entry.Rect.Left, entry.Rect.Right / 2) << entry.Path;
+            EXPECT_GT(entry.Rect.Right, entry.Rect.Bottom) << "a spread is landscape: " << entry.Path;
         }
         EXPECT_EQ(spreads, 1) << book;
     }
