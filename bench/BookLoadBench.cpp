@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "Form1TestAccess.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
@@ -29,8 +30,6 @@
 #include "core/image/AreaScale.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PixelMemory.h"
-#include "viewer/form/Form1.h"
-#include "viewer/form/LoadScreenImages.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/Furniture.h"
@@ -149,15 +148,12 @@ void DecodeLimit(benchmark::State& state, int pages, int width, int height) {
 struct Viewer {
     Viewer(int width, int height) : form(machine, fs::temp_directory_path()) {
         machine.SetKeepFrames(false);
-        form.ScreenWidth = width;
-        form.ScreenHeight = height;
-        form.DrawScreen->DisplayKind = width == 640 ? folivo::TDisplayKind::Window : folivo::TDisplayKind::FullScreen;
-        form.DrawScreen->Init();
-        folivo::LoadScreenImages(*form.DrawScreen);
+        folivo::TForm1TestAccess::MakeDisplay(
+            form, width == 640 ? folivo::TDisplayKind::Window : folivo::TDisplayKind::FullScreen, width, height);
     }
     std::size_t PageBytes() const {
         std::size_t bytes = 0;
-        for (const auto& page : form.DrawScreen->PageSurface)
+        for (const auto& page : form.Screen().PageSurface)
             if (page) bytes += page->ByteSize();
         return bytes;
     }
@@ -172,9 +168,9 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         Viewer viewer(screenWidth, screenHeight);
-        folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
         bytes = viewer.PageBytes();
-        if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
 }
@@ -194,8 +190,8 @@ void LoadPrepared(benchmark::State& state, int pages, int width, int height) {
         while (folivo::pixel_memory::PreparedBytes() < volume)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
-        folivo::LoadBook(viewer->form.BookLoadingParts(), book.windowsPath);
-        if (viewer->form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer->form), book.windowsPath);
+        if (viewer->form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
         state.PauseTiming();
         preparation.reset();
         viewer.reset();
@@ -211,10 +207,10 @@ void LoadAgain(benchmark::State& state, int pages, int width, int height) {
     UseBook(book);
     const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
     Viewer viewer(screenWidth, screenHeight);
-    folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
+    folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
     for (auto _ : state) {
-        folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
-        if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+        if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
 }
 
@@ -296,8 +292,8 @@ void ResidentAfterLoads(benchmark::State& state, int pages, int width, int heigh
         Viewer viewer(1024, 768);
         double first = 0, last = 0, peak = 0;
         for (int load = 0; load < 10; ++load) {
-            folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
-            if (viewer.form.Book.LastPage != pages - 1) state.SkipWithError("not every page loaded");
+            folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+            if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
             last = ResidentMegabytes();
             if (load == 0) first = last;
             peak = std::max(peak, last);
@@ -313,16 +309,16 @@ void ReadingFrame1024(benchmark::State& state) {
     const Book& book = MakeBook(200, 1200, 1800);
     UseBook(book);
     Viewer viewer(1024, 768);
-    folivo::LoadBook(viewer.form.BookLoadingParts(), book.windowsPath);
-    folivo::TDrawScreen& screen = *viewer.form.DrawScreen;
-    const folivo::TForm1& f = viewer.form;
+    folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+    folivo::TDrawScreen& screen = folivo::TForm1TestAccess::Screen(viewer.form);
+    const folivo::TBook& loaded = viewer.form.CurrentBook();
     for (auto _ : state) {
         // Background, the two pages squeezed into their halves, the leaf half
         // way through its fold.
         folivo::DrawBlack(screen, {0, 0, 1024, 768});
-        screen.BlitPage(0, 0, f.Book.Page(2).Right, f.Book.Page(2).Bottom, 0, 0, 512, 768, 2);
-        screen.BlitPage(0, 0, f.Book.Page(3).Right, f.Book.Page(3).Bottom, 512, 0, 1024, 768, 3);
-        screen.BlitPage(0, 0, f.Book.Page(1).Right, f.Book.Page(1).Bottom, 512, 0, 768, 768, 1);
+        screen.BlitPage(0, 0, loaded.Page(2).Right, loaded.Page(2).Bottom, 0, 0, 512, 768, 2);
+        screen.BlitPage(0, 0, loaded.Page(3).Right, loaded.Page(3).Bottom, 512, 0, 1024, 768, 3);
+        screen.BlitPage(0, 0, loaded.Page(1).Right, loaded.Page(1).Bottom, 512, 0, 768, 768, 1);
         screen.Blit(0, 0, 1024, 768, 0, 0, 0, 0, 0, folivo::TBlitMode::Present);
     }
 }

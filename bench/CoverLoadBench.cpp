@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "Form1TestAccess.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "core/image/JpegDecoder.h"
-#include "viewer/form/Form1.h"
-#include "viewer/form/LoadScreenImages.h"
 #include "viewer/library/Covers.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
@@ -68,11 +67,7 @@ const CoverBook& Book() {
 // A viewer form with its draw screen, as the shelf has it.
 struct ShelfForm {
     explicit ShelfForm(const fs::path& folder) : form(machine, folder) {
-        form.ScreenWidth = 640;
-        form.ScreenHeight = 480;
-        form.DrawScreen->DisplayKind = folivo::TDisplayKind::Window;
-        form.DrawScreen->Init();
-        folivo::LoadScreenImages(*form.DrawScreen);
+        folivo::TForm1TestAccess::MakeDisplay(form, folivo::TDisplayKind::Window, 640, 480);
     }
     folivo::HeadlessPlatform machine;
     folivo::TForm1 form;
@@ -84,7 +79,8 @@ void BothCoversAsTheShelfLoadsThem(benchmark::State& state) {
     const CoverBook& book = Book();
     ShelfForm shelf(book.folder);
     for (auto _ : state) {
-        const folivo::TCoverMissing missing = folivo::LoadCovers(*shelf.form.DrawScreen, shelf.form.Book, book.path);
+        const folivo::TCoverMissing missing = folivo::LoadCovers(folivo::TForm1TestAccess::Screen(shelf.form),
+                                                                 folivo::TForm1TestAccess::Book(shelf.form), book.path);
         if (missing != folivo::TCoverMissing{0, 0}) state.SkipWithError("a cover did not load");
     }
 }
@@ -96,8 +92,8 @@ void OneCoverDecodedAtBoxSize(benchmark::State& state) {
     const double scaleX = static_cast<double>(folivo::kCoverWidth) / kWidth;
     const double scaleY = static_cast<double>(folivo::kCoverHeight) / kHeight;
     for (auto _ : state) {
-        const folivo::PagePicture picture =
-            folivo::DecodePagePicture("c:\\cover0.jpg", shelf.form.DrawScreen->PlugIns(), scaleX, scaleY);
+        const folivo::PagePicture picture = folivo::DecodePagePicture(
+            "c:\\cover0.jpg", folivo::TForm1TestAccess::Screen(shelf.form).PlugIns(), scaleX, scaleY);
         if (picture.outcome != folivo::PictureLoad::Decoded) state.SkipWithError("the cover did not decode");
         benchmark::DoNotOptimize(picture.pixels.Data());
     }
@@ -117,7 +113,8 @@ void UiThreadTimePerHover(benchmark::State& state) {
     for (auto _ : state) {
         // A loader of its own each time, so that nothing comes from its
         // cache.
-        folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
+        folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
+                                    folivo::TForm1TestAccess::Book(shelf.form));
         const Clock::time_point start = Clock::now();
         (void)covers.Start(book.path);
         const Clock::time_point started = Clock::now();
@@ -137,7 +134,8 @@ BENCHMARK(UiThreadTimePerHover)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BothCoversOfABookTheShelfPrefetched(benchmark::State& state) {
     const CoverBook& book = Book();
     ShelfForm shelf(book.folder);
-    folivo::TCoverLoader covers(*shelf.form.DrawScreen, shelf.form.Book);
+    folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
+                                folivo::TForm1TestAccess::Book(shelf.form));
     const std::vector<std::string> rows = {book.path, book.other};
     covers.Prefetch(rows, 0);
     if (!covers.Prefetched(std::chrono::seconds(30))) state.SkipWithError("the covers were not decoded ahead");

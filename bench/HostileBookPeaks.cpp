@@ -21,14 +21,13 @@
 #include <vector>
 
 #include "HostilePictures.h"
+#include "Form1TestAccess.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "core/fs/WinFiles.h"
 #include "core/search/GroupSearch.h"
-#include "viewer/form/Form1.h"
-#include "viewer/form/LoadScreenImages.h"
 #include "viewer/library/GroupLists.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
@@ -92,14 +91,11 @@ std::string Loaded(const char* book) {
     HeadlessPlatform machine;
     machine.SetKeepFrames(false);
     TForm1 form(machine, fs::temp_directory_path());
-    form.ScreenWidth = 640;
-    form.ScreenHeight = 480;
-    form.DrawScreen->Init();
-    LoadScreenImages(*form.DrawScreen);
-    if (Result<std::string> plugIns = HostToWin(FOLIVO_PLUGIN_DIR)) form.SusiePlugIn1.LoadPlugIns(*plugIns + "\\*.spi");
-    const TBookLoad load = LoadBook(form.BookLoadingParts(), std::string("b:\\") + book);
-    return (load.Loaded ? "read, last page " + std::to_string(form.Book.LastPage) : std::string("not read")) + ", " +
-           std::to_string(machine.Dialogs().size()) + " messages";
+    TForm1TestAccess::MakeDisplay(form, TDisplayKind::Window, 640, 480);
+    if (Result<std::string> plugIns = HostToWin(FOLIVO_PLUGIN_DIR)) form.PlugIns().LoadPlugIns(*plugIns + "\\*.spi");
+    const TBookLoad load = LoadBook(TForm1TestAccess::BookLoadingParts(form), std::string("b:\\") + book);
+    return (load.Loaded ? "read, last page " + std::to_string(form.CurrentBook().LastPage) : std::string("not read")) +
+           ", " + std::to_string(machine.Dialogs().size()) + " messages";
 }
 
 std::vector<Case> Cases() {

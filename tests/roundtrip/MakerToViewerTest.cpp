@@ -47,7 +47,7 @@ protected:
         folivo::DriveMap map = DriveEAt(tree.Root());
         map.Set('D', tree.Folder("d"));
         folivo::DriveMap::SetCurrent(map);
-        viewer.form.Settings.PageSpeed = 1000;  // each step of an animation takes one frame
+        folivo::TForm1TestAccess::Settings(viewer.form).PageSpeed = 1000;  // each step of an animation takes one frame
     }
 
     // The colour of the viewer's frame at (x, y).
@@ -123,34 +123,34 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
     std::vector<folivo::Surface> listFrames;
     folivo::TCoverMissing beforeHover{}, afterHover{};
     machine.OnPresent([&](const folivo::Surface& frame, int index) {
-        if (form.Shelf.ShelfPhase != folivo::TShelfPhase::ListsOpen) return;
+        if (form.ShelfState().ShelfPhase != folivo::TShelfPhase::ListsOpen) return;
         const int pass = static_cast<int>(listFrames.size());
         listFrames.push_back(frame);
         if (pass == 1) {
-            beforeHover = form.Shelf.CoverMissing;
+            beforeHover = form.ShelfState().CoverMissing;
             machine.AtFrame(index + 1, Input::Move(rowX, rowY));
         }
         if (pass == 4) {
-            afterHover = form.Shelf.CoverMissing;
+            afterHover = form.ShelfState().CoverMissing;
             machine.AtFrame(index + 1, Input::Down(folivo::MouseButton::Left, rowX, rowY));
             machine.AtFrame(index + 2, Input::Up(folivo::MouseButton::Left, rowX, rowY));
         }
     });
-    folivo::TTitleScreenParts title = form.TitleParts();
+    folivo::TTitleScreenParts title = folivo::TForm1TestAccess::TitleParts(form);
     title.shelf.programFolder = &programFolder;
-    ASSERT_EQ(folivo::TitleScreen(form.Services(), title), folivo::TScreenMode::Reading);
+    ASSERT_EQ(folivo::TitleScreen(folivo::TForm1TestAccess::Services(form), title), folivo::TScreenMode::Reading);
     EXPECT_TRUE(viewer.Messages().empty());
 
     // The group is listed, its books are rows titled by their names.
-    ASSERT_EQ(form.Library.GroupCount, 1);
-    EXPECT_EQ(form.Library.GroupNames[0], "manga.gpa");
+    ASSERT_EQ(form.ShelfLibrary().GroupCount, 1);
+    EXPECT_EQ(form.ShelfLibrary().GroupNames[0], "manga.gpa");
     const folivo::Result<std::string> programWin = folivo::HostToWin(programFolder);
     ASSERT_TRUE(programWin);
-    EXPECT_EQ(form.Library.GroupFolders[0], *programWin + "\\shelf");
-    ASSERT_EQ(form.Library.BookCount, 2);
-    EXPECT_EQ(form.Library.BookTitles[0], "old");
-    EXPECT_EQ(form.Library.BookTitles[1], "Vol 1");
-    EXPECT_EQ(form.Library.BookPaths[1], "D:\\scans\\Vol 1.folvL");
+    EXPECT_EQ(form.ShelfLibrary().GroupFolders[0], *programWin + "\\shelf");
+    ASSERT_EQ(form.ShelfLibrary().BookCount, 2);
+    EXPECT_EQ(form.ShelfLibrary().BookTitles[0], "old");
+    EXPECT_EQ(form.ShelfLibrary().BookTitles[1], "Vol 1");
+    EXPECT_EQ(form.ShelfLibrary().BookPaths[1], "D:\\scans\\Vol 1.folvL");
 
     // The old book's grey cover first; over the new row, the halves of the
     // first spread in the cover boxes.
@@ -165,10 +165,10 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
 
     // The click opened the book: each scan split into its two halves, the
     // last spread starting at page 4.
-    EXPECT_EQ(form.Settings.LastBookFolder, "D:\\scans");
-    EXPECT_EQ(form.Book.Page(0), (folivo::TRect{0, 0, 600, 900}));
-    EXPECT_EQ(form.Book.Page(1), (folivo::TRect{600, 0, 1200, 900}));
-    EXPECT_EQ(form.Book.LastPage, 4);
+    EXPECT_EQ(form.ViewerSettings().LastBookFolder, "D:\\scans");
+    EXPECT_EQ(form.CurrentBook().Page(0), (folivo::TRect{0, 0, 600, 900}));
+    EXPECT_EQ(form.CurrentBook().Page(1), (folivo::TRect{600, 0, 1200, 900}));
+    EXPECT_EQ(form.CurrentBook().LastPage, 4);
 
     // --- Reading: the first spread faces as the scan was painted; the
     // left arrow turns a left-reading book forward.
@@ -184,7 +184,7 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
             machine.AtFrame(index + 3, Input::Release(folivo::Key::Left));
             machine.AtFrame(index + 20, Input::Press(folivo::Key::Escape));
         }
-        shown.push_back({form.ReadingState.LeftPage, form.ReadingState.TurnDirection != folivo::TTurnDirection::None,
+        shown.push_back({form.Reading().LeftPage, form.Reading().TurnDirection != folivo::TTurnDirection::None,
                          At(frame, cx / 2, cy), At(frame, cx + cx / 2, cy)});
     });
     EXPECT_THROW(viewer.Read(), folivo::ProcessEnded);

@@ -10,8 +10,7 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "core/book/WriteRows.h"
-#include "viewer/form/Form1.h"
-#include "viewer/form/LoadScreenImages.h"
+#include "Form1TestAccess.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
@@ -25,13 +24,10 @@ public:
         map.Set('D', tree.Root());
         drives.emplace(std::move(map));
         machine.SetPresentLimit(20000);
-        form.ScreenWidth = width;
-        form.ScreenHeight = height;
-        form.Resolution = TResolution::R640x480;
-        form.DrawScreen->DisplayKind = width == 640 ? TDisplayKind::Window : TDisplayKind::FullScreen;
-        form.DrawScreen->Init();
-        LoadScreenImages(*form.DrawScreen);
-        form.ScreenMode = TScreenMode::Title;
+        TForm1TestAccess::MakeDisplay(form, width == 640 ? TDisplayKind::Window : TDisplayKind::FullScreen, width,
+                                      height);
+        TForm1TestAccess::SetResolution(form, TResolution::R640x480);
+        TForm1TestAccess::SetScreenMode(form, TScreenMode::Title);
     }
 
     // A picture whose left part (x < split) is one colour and the rest
@@ -49,17 +45,20 @@ public:
 
     // The colour of page surface i at (x, y), or 0 when the slot is empty.
     uint32_t Colour(int i, int x, int y) const {
-        const auto& surface = form.DrawScreen->PageSurface[static_cast<std::size_t>(i)];
+        const auto& surface = form.Screen().PageSurface[static_cast<std::size_t>(i)];
         return surface ? surface->AtLogical(x, y) & 0xFFFFFF : 0;
     }
-    bool Filled(int i) const { return form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] != nullptr; }
-    TRect Row(int i) const { return form.Book.Page(i); }
+    bool Filled(int i) const { return form.Screen().PageSurface[static_cast<std::size_t>(i)] != nullptr; }
+    TRect Row(int i) const { return form.CurrentBook().Page(i); }
 
     // Loads a book as the title screen does; the outcome is kept in `loaded`.
-    TBookLoad Load(std::string_view path) { return loaded = LoadBook(form.BookLoadingParts(), path); }
+    TBookLoad Load(std::string_view path) { return loaded = LoadBook(TForm1TestAccess::BookLoadingParts(form), path); }
     // Runs the reading loop on the form's book; returns the screen that
     // comes next.
-    TScreenMode Read() { return ReadingLoop(form.Services(), form.Book, form.Settings, form.ReadingState); }
+    TScreenMode Read() {
+        return ReadingLoop(TForm1TestAccess::Services(form), form.CurrentBook(), TForm1TestAccess::Settings(form),
+                           TForm1TestAccess::ReadingState(form));
+    }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

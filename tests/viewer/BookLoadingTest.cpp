@@ -22,7 +22,7 @@ TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
     std::string e2 = f.Picture("e2.bmp", 80, 60, kGreen, kBlue, 40);
     std::string e3 = f.Picture("e3.bmp", 40, 60, kYellow, kYellow);
     f.Load(f.Book("book.folvR", {Entry(0, 0, 40, 60, e1), Entry(40, 0, 80, 60, e2), Entry(0, 0, 40, 60, e3)}));
-    EXPECT_EQ(f.form.Book.LastPage, 3);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 3);
     EXPECT_EQ(f.Row(0), (TRect{0, 0, 40, 60}));
     EXPECT_EQ(f.Row(1), (TRect{0, 0, 40, 60}));
     EXPECT_EQ(f.Row(2), (TRect{40, 0, 80, 60}));
@@ -33,8 +33,8 @@ TEST(LoadBook, RightReadingBooksTakeConsecutiveSlotsSplittingSpreads) {
     EXPECT_EQ(f.Colour(3, 5, 5), kYellow);
     EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
     EXPECT_EQ(f.loaded.PageShown, true);
-    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::RightReading);
-    EXPECT_FALSE(f.form.TextFile);
+    EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::RightReading);
+    EXPECT_FALSE(f.form.BookFileOpen());
     EXPECT_TRUE(f.Messages().empty());
 }
 
@@ -73,8 +73,8 @@ TEST(LoadBook, LeftReadingBooksPairEntriesRightToLeft) {
             }
         }
         f.Load(f.Book("STORY.FOLVL", rows));
-        EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::LeftReading);
-        EXPECT_EQ(f.form.Book.LastPage, c.lastPage);
+        EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::LeftReading);
+        EXPECT_EQ(f.form.CurrentBook().LastPage, c.lastPage);
         for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
             SCOPED_TRACE(slot);
             const int k = c.slots[slot];
@@ -95,7 +95,7 @@ TEST(LoadBook, AMissingFirstImageIsSaidOnceAndTheNextEntryStartsThePair) {
     f.Load(f.Book("b.folvL",
                   {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(0, 0, 40, 60, e2), Entry(0, 0, 40, 60, e3)}));
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"d:\\pages\\gone.bmpが見つかりません スキップします！"}));
-    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
     EXPECT_EQ(f.Colour(1, 5, 5), kGreen);
     EXPECT_EQ(f.Colour(0, 5, 5), kBlue);
 }
@@ -105,10 +105,10 @@ TEST(LoadBook, AMissingImageInARightReadingBookTakesNoSlot) {
     std::string e2 = f.Picture("e2.bmp", 40, 60, kGreen, kGreen);
     f.Load(f.Book("b.folvx", {Entry(0, 0, 40, 60, "d:\\pages\\gone.bmp"), Entry(40, 0, 80, 60, "d:\\g2.bmp"),
                               Entry(0, 0, 40, 60, e2)}));
-    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::RightReading);
+    EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::RightReading);
     EXPECT_EQ(f.Messages().size(), 2u);
     for (const HeadlessPlatform::Dialog& d : f.machine.Dialogs()) EXPECT_EQ(d.caption, "Folivo");
-    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
     EXPECT_EQ(f.Colour(0, 5, 5), kGreen);
 }
 
@@ -116,7 +116,7 @@ TEST(LoadBook, AGenericBookNeverSplits) {
     BookFixture f;
     std::string p = f.Picture("s.bmp", 1280, 900, kRed, kBlue, 640);
     f.Load(f.Book("b.folv", {Entry(640, 0, 1280, 900, p)}));
-    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
     EXPECT_EQ(f.Row(0), (TRect{640, 0, 1280, 900}));
     // Loaded from the whole image: the left half is there too.
     EXPECT_EQ(f.Colour(0, 10, 10), kRed);
@@ -182,18 +182,18 @@ TEST(LoadBook, AResolutionSwitchAfterABookWithNoPageStaysOnTheTitle) {
     run.machine.OnPresent([&](const Surface& frame, int) { wideFrames += frame.Width() == 800; });
     EXPECT_EQ(run.Run(), 0);
     EXPECT_GT(wideFrames, 0);
-    EXPECT_EQ(run.form.ScreenMode, TScreenMode::Title);
+    EXPECT_EQ(run.form.CurrentScreenMode(), TScreenMode::Title);
     ASSERT_FALSE(run.machine.Dialogs().empty());
     EXPECT_EQ(run.machine.Dialogs().back().text, kNoPage);
 }
 
 TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
     BookFixture f;
-    f.form.Book.ReadingDirection = TReadingDirection::None;
+    TForm1TestAccess::Book(f.form).ReadingDirection = TReadingDirection::None;
     f.Load("d:\\nowhere.folvL");
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! 指定された場所にファイルがありません"}));
     EXPECT_EQ(f.loaded.Next(), TScreenMode::Title);
-    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::None);
+    EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::None);
     EXPECT_EQ(f.machine.Presents(), 0);
 }
 
@@ -201,7 +201,7 @@ TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
     BookFixture f;
     std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
     f.Load(f.Book("b.folvR", {Entry(0, 0, 40, 60, p), "0,0 ,40,60," + p, "", "junk", Entry(0, 0, 40, 60, p)}));
-    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
     ASSERT_EQ(f.Messages().size(), 1u);
     // The blank line is not one of them.
     EXPECT_NE(f.Messages()[0].find("2 行あり"), std::string::npos) << f.Messages()[0];
@@ -213,7 +213,7 @@ TEST(LoadBook, BlankLinesAreSkippedSilently) {
     std::string p = f.Picture("p.bmp", 40, 60, kRed, kRed);
     // The last empty row leaves the file ending in an extra CR LF.
     f.Load(f.Book("b.folvR", {"", Entry(0, 0, 40, 60, p), " \t ", Entry(0, 0, 40, 60, p), ""}));
-    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
     EXPECT_TRUE(f.Messages().empty());
     EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
 }
@@ -269,7 +269,7 @@ TEST(LoadBook, ALoadStartsWithNoPageOfTheBookBefore) {
     ASSERT_TRUE(f.Filled(0) && f.Filled(2));
     // A single page of a left-reading book stands in slot 1 alone.
     f.Load(f.Book("b.folvL", {Entry(0, 0, 30, 50, q)}));
-    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
     EXPECT_EQ(f.Colour(1, 5, 5), kBlue);
     for (int i : {0, 2}) {
         EXPECT_FALSE(f.Filled(i)) << i;
@@ -282,7 +282,7 @@ TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {
     f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");
     std::string good = f.Picture("good.bmp", 40, 60, kRed, kRed);
     f.Load(f.Book("b.folvR", {Entry(20, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, good)}));
-    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
     EXPECT_EQ(f.Colour(0, 5, 5), kRed);
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("d:\\pages\\bad.jpg"), std::string::npos);
@@ -297,7 +297,7 @@ TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
     rows.push_back(Entry(0, 0, 4, 4, p));
     rows.push_back(Entry(0, 0, 4, 4, p));
     f.Load(f.Book("big.folvR", rows));
-    EXPECT_EQ(f.form.Book.LastPage, 498);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 498);
     EXPECT_FALSE(f.Filled(499));
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("3 項目"), std::string::npos) << f.Messages()[0];
@@ -305,7 +305,7 @@ TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
     BookFixture left;
     std::string q = left.Picture("q.bmp", 4, 4, kRed, kRed);
     left.Load(left.Book("big.folvL", std::vector<std::string>(503, Entry(0, 0, 4, 4, q))));
-    EXPECT_EQ(left.form.Book.LastPage, 499);
+    EXPECT_EQ(left.form.CurrentBook().LastPage, 499);
     EXPECT_TRUE(left.Filled(499));
     EXPECT_NE(left.Messages().at(0).find("3 項目"), std::string::npos) << left.Messages()[0];
 }
@@ -318,8 +318,8 @@ TEST(LoadBook, EscapeDuringALoadSavesAndEnds) {
     EXPECT_THROW(f.Load(book), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
     EXPECT_LT(f.machine.Presents(), 30);
-    EXPECT_FALSE(f.form.TextFile);
-    EXPECT_TRUE(std::filesystem::exists(f.form.ProgramHostFolder / "Folivo.ini"));
+    EXPECT_FALSE(f.form.BookFileOpen());
+    EXPECT_TRUE(std::filesystem::exists(f.form.HostProgramFolder() / "Folivo.ini"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Point Middle(const TRect& r) { return {cx + (r.Left + r.Right) / 2, cy + (r.Top 
 class ShelfRun {
 public:
     ShelfRun() {
-        f.form.Settings.PageSpeed = 1000;
+        TForm1TestAccess::Settings(f.form).PageSpeed = 1000;
         f.machine.SetPresentLimit(5000);
     }
 
@@ -79,27 +79,29 @@ public:
     void Run() {
         f.machine.OnPresent([this](const Surface& frame, int index) {
             present_ = index;
-            phases.push_back(f.form.Shelf.ShelfPhase);
-            if (everyPresent) everyPresent(f.form.Shelf.ShelfPhase);
-            if (f.form.Shelf.ShelfPhase != TShelfPhase::ListsOpen) return;
+            phases.push_back(f.form.ShelfState().ShelfPhase);
+            if (everyPresent) everyPresent(f.form.ShelfState().ShelfPhase);
+            if (f.form.ShelfState().ShelfPhase != TShelfPhase::ListsOpen) return;
             listFrames.push_back(frame);
             const int pass = listPasses++;
             for (auto& action : actions_[pass]) action();
         });
-        chosenBook = Bookshelf(f.form.Services(), Parts(), f.form.Book);
+        chosenBook = Bookshelf(TForm1TestAccess::Services(f.form), Parts(), TForm1TestAccess::Book(f.form));
     }
     TBookshelfParts Parts() {
-        return {f.form.Library, f.form.Settings, f.form.FontDialog1, f.form.Shelf, &programFolder_};
+        TBookshelfParts parts = TForm1TestAccess::TitleParts(f.form).shelf;
+        parts.programFolder = &programFolder_;
+        return parts;
     }
     void Now(const Input& input) { f.machine.AtFrame(present_ + 1, input); }
 
-    TBookshelfState& State() { return f.form.Shelf; }
+    TBookshelfState& State() { return TForm1TestAccess::Shelf(f.form); }
     bool SawPhase(TShelfPhase phase) const { return std::find(phases.begin(), phases.end(), phase) != phases.end(); }
 
     // The book just pointed at or chosen: its row is the selected one.
     std::string SelectedBook() {
-        const TBookshelfState& st = f.form.Shelf;
-        return f.form.Library.BookPaths[static_cast<std::size_t>(st.SelectedBookRow + st.BookScroll)];
+        const TBookshelfState& st = f.form.ShelfState();
+        return f.form.ShelfLibrary().BookPaths[static_cast<std::size_t>(st.SelectedBookRow + st.BookScroll)];
     }
 
     BookFixture f;
@@ -345,7 +347,7 @@ TEST(Bookshelf, ARightClickClosesTheListsExceptOverAGroupRowOrTheFontButton) {
 
 TEST(Bookshelf, ARightClickWhileTheCoverSlidesBackOpensTheShelfAgain) {
     ShelfRun run;
-    run.f.form.Settings.PageSpeed = 20;
+    TForm1TestAccess::Settings(run.f.form).PageSpeed = 20;
     run.Group("g.gpa", {run.Book("x", 0x808080)});
     const Point away{cx + 100, cy + 230};
     bool down = false, pressedInSlideBack = false;
@@ -401,7 +403,7 @@ TEST(Bookshelf, AClickOnAGroupShowsItsBooksAndTheFirstOnesCovers) {
     run.Click(2, MouseButton::Left, Middle(layout::GroupRowBox(1)));
     run.Click(5, MouseButton::Right, {cx + 100, cy + 230});
     run.Run();
-    EXPECT_EQ(run.f.form.Library.BookCount, 2);
+    EXPECT_EQ(run.f.form.ShelfLibrary().BookCount, 2);
     EXPECT_EQ(run.State().SelectedGroupRow, 1);
     EXPECT_EQ(run.SelectedBook(), "d:\\y.folvR");
     const TRect box = layout::kCoverBoxes[0];
@@ -418,7 +420,7 @@ TEST(Bookshelf, AnySpeedOpensAndClosesTheShelf) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         ShelfRun run;
-        run.f.form.Settings.PageSpeed = c.speed;
+        TForm1TestAccess::Settings(run.f.form).PageSpeed = c.speed;
         run.Group("g.gpa", {run.Book("x", 0x808080)});
         run.Click(0, MouseButton::Right, {cx + 100, cy + 230});
         run.Run();
@@ -484,7 +486,7 @@ protected:
         map.Set('D', run.tree.Root());
         drives.emplace(std::move(map));
         run.machine.OnPresent([this](const Surface&, int index) {
-            const TShelfPhase phase = run.form.Shelf.ShelfPhase;
+            const TShelfPhase phase = run.form.ShelfState().ShelfPhase;
             if (phases.empty() || phases.back() != phase) phases.push_back(phase);
             if (phase == TShelfPhase::ListsOpen && onListPass) onListPass(index, listPass++);
             if (onPresent) onPresent(index);
@@ -516,18 +518,18 @@ TEST_F(ShelfForm, AClickOnABookClosesTheShelfAndTheTitleScreenOpensIt) {
     };
     bool reading = false;
     onPresent = [&](int index) {
-        if (run.form.ReadingState.Reading && !reading) {
+        if (run.form.Reading().Reading && !reading) {
             reading = true;
             run.Escape(index + 1);
         }
     };
     EXPECT_EQ(run.Run(), 0);
     EXPECT_TRUE(reading);
-    EXPECT_EQ(run.form.Book.LastPage, 1);
+    EXPECT_EQ(run.form.CurrentBook().LastPage, 1);
     EXPECT_EQ(phases.back(), TShelfPhase::CoverSlidesBack);
     EXPECT_NE(std::find(phases.begin(), phases.end(), TShelfPhase::CoverUnfolds), phases.end());
     // Opened as LOAD opens a book: its folder is remembered.
-    EXPECT_EQ(run.form.Settings.LastBookFolder, "d:\\");
+    EXPECT_EQ(run.form.ViewerSettings().LastBookFolder, "d:\\");
 }
 
 // A quick right click is let go before the title screen's next pass: each
@@ -553,9 +555,9 @@ TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
         run.machine.AtFrame(index + 2, Input::Up(MouseButton::Right, cx + 100, cy + 100));
     };
     onPresent = [&](int index) {
-        if (run.form.Shelf.ShelfPhase != TShelfPhase::ListsOpen) firstPass = -1;
+        if (run.form.ShelfState().ShelfPhase != TShelfPhase::ListsOpen) firstPass = -1;
         // Back on the title screen, and a while after: one quick click.
-        if (run.form.Shelf.ShelfPhase != TShelfPhase::CoverSlidesBack || !open) {
+        if (run.form.ShelfState().ShelfPhase != TShelfPhase::CoverSlidesBack || !open) {
             titlePasses = 0;
             return;
         }
@@ -597,7 +599,7 @@ TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatThe
     };
     std::optional<std::size_t> whileReading;
     onPresent = [&](int index) {
-        if (run.form.ReadingState.Reading && !whileReading) {
+        if (run.form.Reading().Reading && !whileReading) {
             whileReading = pixel_memory::PreparedBytes();
             run.Escape(index + 1);
         }
@@ -620,7 +622,7 @@ TEST_F(ShelfForm, AMissingGroupFileShowsTheMessageAndTheTitleScreenGoesOn) {
     ASSERT_EQ(run.machine.Dialogs().size(), 1u);
     EXPECT_EQ(run.machine.Dialogs()[0].text, "ロ－ドに失敗! ファイルが見つかりません");
     EXPECT_EQ(std::find(phases.begin(), phases.end(), TShelfPhase::RightPageFoldsBack), phases.end());
-    EXPECT_EQ(run.form.ScreenMode, TScreenMode::Title);
+    EXPECT_EQ(run.form.CurrentScreenMode(), TScreenMode::Title);
 }
 
 TEST_F(ShelfForm, TheFontDialogChangesTheListFontOnlyWhenConfirmedAndItIsSavedAtTheNextQuit) {
@@ -630,7 +632,7 @@ TEST_F(ShelfForm, TheFontDialogChangesTheListFontOnlyWhenConfirmedAndItIsSavedAt
     run.machine.AnswerFont(FontChoice{"IPAGothic", 22, 700, true});
     std::vector<std::string> namesAfter;
     onListPass = [&](int index, int pass) {
-        if (run.machine.Dialogs().size() > namesAfter.size()) namesAfter.push_back(run.form.Settings.FontName);
+        if (run.machine.Dialogs().size() > namesAfter.size()) namesAfter.push_back(run.form.ViewerSettings().FontName);
         if (pass == 1 || pass == 4 || pass == 7) ClickAt(index, Middle(layout::kFontButtonHit));
         if (pass == 10) run.Escape(index + 1);
     };
@@ -643,11 +645,11 @@ TEST_F(ShelfForm, TheFontDialogChangesTheListFontOnlyWhenConfirmedAndItIsSavedAt
     ASSERT_GE(namesAfter.size(), 3u);
     EXPECT_EQ(namesAfter[0], testing::Sjis("MS ゴシック"));  // cancelled
     EXPECT_EQ(namesAfter[2], testing::Sjis("MS ゴシック"));  // refused
-    EXPECT_EQ(run.form.Settings.FontName, "IPAGothic");
-    EXPECT_EQ(run.form.Settings.FontWeight, kBoldWeight);
-    EXPECT_EQ(run.form.Settings.FontItalic, 1);
-    EXPECT_EQ(run.form.Settings.FontHeight, 22);
-    EXPECT_EQ(run.form.DrawScreen->TextFont, std::nullopt);  // released by the quit
+    EXPECT_EQ(run.form.ViewerSettings().FontName, "IPAGothic");
+    EXPECT_EQ(run.form.ViewerSettings().FontWeight, kBoldWeight);
+    EXPECT_EQ(run.form.ViewerSettings().FontItalic, 1);
+    EXPECT_EQ(run.form.ViewerSettings().FontHeight, 22);
+    EXPECT_EQ(run.form.Screen().TextFont, std::nullopt);  // released by the quit
 
     std::ifstream ini(run.SettingsFile());
     std::stringstream text;

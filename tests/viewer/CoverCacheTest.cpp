@@ -70,7 +70,7 @@ public:
         return f.Book(name + ".folvR",
                       {FormatEntryLine({0, 0, 40, 60, f.Picture(name + ".bmp", 40, 60, colour, colour)})});
     }
-    TDrawScreen& Screen() { return *f.form.DrawScreen; }
+    TDrawScreen& Screen() { return TForm1TestAccess::Screen(f.form); }
     // Moves a file's time on, as a later save would.
     void Touch(const std::string& relative) {
         const fs::path file = f.tree.Root() / relative;
@@ -82,7 +82,7 @@ public:
 
 TEST_F(CoverCacheTest, CoversDecodedAheadGoIntoPlaceAtOnceWithoutAnotherDecode) {
     const std::string a = Book("a", 0xFF0000), b = Book("b", 0x00FF00), c = Book("c", 0x0000FF);
-    TCoverLoader loader(Screen(), f.form.Book);
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form));
     loader.Prefetch({a, b, c}, 1);
     ASSERT_TRUE(loader.Prefetched(10s));
     EXPECT_EQ(loader.Decodes(), 3);
@@ -130,7 +130,7 @@ TEST_F(CoverCacheTest, AFileWrittenSinceItsCoversWereDecodedIsDecodedAgain) {
         SCOPED_TRACE(c.what);
         const std::string book =
             f.Book("n.folvR", {FormatEntryLine({0, 0, 40, 60, f.Picture("n0.bmp", 40, 60, 0xFF0000, 0xFF0000)})});
-        TCoverLoader loader(Screen(), f.form.Book);
+        TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form));
         loader.Prefetch({book}, 0);
         ASSERT_TRUE(loader.Prefetched(10s));
         c.change(*this);
@@ -149,7 +149,7 @@ TEST_F(CoverCacheTest, AFileWrittenSinceItsCoversWereDecodedIsDecodedAgain) {
 TEST_F(CoverCacheTest, TheCachedBookPointedAtLastIsTheOneShown) {
     const std::string slow = Book("slow", 0xFF0000), ready = Book("ready", 0x00FF00);
     HeldDecoder decoder(Screen().PlugIns());
-    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder());
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder());
     loader.Prefetch({ready}, 0);
     ASSERT_TRUE(decoder.WaitForStarts(1));
     EXPECT_EQ(loader.Start(slow), std::nullopt);
@@ -169,7 +169,7 @@ TEST_F(CoverCacheTest, RowsAreDecodedFromTheFocusOutwardsAndABookPointedAtFirst)
     std::vector<std::string> rows;
     for (int i = 0; i < 7; ++i) rows.push_back(Book("r" + std::to_string(i), 0x102030u * (i + 1)));
     HeldDecoder decoder(Screen().PlugIns());
-    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder(), 1);
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder(), 1);
     loader.Prefetch(rows, 2);
     ASSERT_TRUE(decoder.WaitForStarts(1));
     EXPECT_EQ(loader.Start(rows[5]), std::nullopt);
@@ -189,7 +189,7 @@ TEST_F(CoverCacheTest, AnotherGroupGivesUpTheWorkNotBegun) {
     for (int i = 0; i < 6; ++i) first.push_back(Book("f" + std::to_string(i), 0x808080));
     for (int i = 0; i < 3; ++i) second.push_back(Book("s" + std::to_string(i), 0x404040));
     HeldDecoder decoder(Screen().PlugIns());
-    TCoverLoader loader(Screen(), f.form.Book, decoder.Decoder());
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder());
     loader.Prefetch(first, 0);
     ASSERT_TRUE(decoder.WaitForStarts(2));
     loader.Prefetch(second, 0);
@@ -217,11 +217,12 @@ TEST_F(CoverCacheTest, LettingGoWhileScansAreDecodedEndsCleanly) {
                               {FormatEntryLine({0, 0, 2400, 3400, "d:\\pages\\scan.jpg"})}));
     std::atomic<int> begun = 0;
     std::optional<TCoverLoader> loader;
-    loader.emplace(Screen(), f.form.Book, [&, &plugIns = Screen().PlugIns()](const TCoverPicture& picture) {
-        ++begun;
-        return std::make_shared<const PagePicture>(
-            DecodePagePicture(picture.path, plugIns, picture.scaleX, picture.scaleY));
-    });
+    loader.emplace(Screen(), TForm1TestAccess::Book(f.form),
+                   [&, &plugIns = Screen().PlugIns()](const TCoverPicture& picture) {
+                       ++begun;
+                       return std::make_shared<const PagePicture>(
+                           DecodePagePicture(picture.path, plugIns, picture.scaleX, picture.scaleY));
+                   });
     loader->Prefetch(rows, 0);
     EXPECT_EQ(loader->Start(rows[3]), std::nullopt);
     while (begun == 0) std::this_thread::yield();

@@ -40,11 +40,11 @@ TEST(FastLoading, ShrunkPagesDrawAtTheSamePlaceAndSize) {
     std::string small = f.Picture("small.bmp", 300, 400, 0x00FF00, 0x00FF00);
     f.Load(f.Book("b.folvR", {Entry(0, 0, 1500, 2000, wide), Entry(0, 0, 300, 400, small)}));
     ASSERT_TRUE(f.Filled(0));
-    EXPECT_TRUE(f.form.DrawScreen->PageSurface[0]->IsScaled());
+    EXPECT_TRUE(f.form.Screen().PageSurface[0]->IsScaled());
     // The surface is one pixel larger than the page each way.
-    EXPECT_LE(f.form.DrawScreen->PageSurface[0]->StoredWidth(), 513);
-    EXPECT_LE(f.form.DrawScreen->PageSurface[0]->StoredHeight(), 769);
-    EXPECT_FALSE(f.form.DrawScreen->PageSurface[1]->IsScaled());
+    EXPECT_LE(f.form.Screen().PageSurface[0]->StoredWidth(), 513);
+    EXPECT_LE(f.form.Screen().PageSurface[0]->StoredHeight(), 769);
+    EXPECT_FALSE(f.form.Screen().PageSurface[1]->IsScaled());
 
     f.machine.AtFrame(2, Input::Press(Key::Escape));
     EXPECT_THROW(f.Read(), ProcessEnded);
@@ -59,13 +59,13 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
     // wide and is shrunk toward 320.
     std::string spread = f.Picture("s.bmp", 1200, 900, 0xFF0000, 0x0000FF, 600);
     TPathResolver resolver;
-    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, 1}}, f.form.SusiePlugIn1, resolver, 2, 4);
+    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, 1}}, f.form.PlugIns(), resolver, 2, 4);
     auto picture = prefetcher.Take(spread, [] {});
     ASSERT_EQ(picture->outcome, PictureLoad::Decoded);
     EXPECT_EQ(picture->fullWidth, 1200);
     EXPECT_LE(picture->pixels.Width(), 641);
-    f.form.DrawScreen->LoadPage(0, spread, 0, 0, 600, 900, *picture);
-    f.form.DrawScreen->LoadPage(1, spread, 600, 0, 1200, 900, *picture);
+    TForm1TestAccess::Screen(f.form).LoadPage(0, spread, 0, 0, 600, 900, *picture);
+    TForm1TestAccess::Screen(f.form).LoadPage(1, spread, 600, 0, 1200, 900, *picture);
     prefetcher.Done(spread);
     EXPECT_EQ(prefetcher.Decodes(), 1);
     EXPECT_EQ(f.Colour(0, 300, 450), 0xFF0000u);
@@ -74,7 +74,7 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
 
     // The whole book: one spread entry, one decode, two slots.
     f.Load(f.Book("b.folvR", {Entry(600, 0, 1200, 900, spread)}));
-    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
     EXPECT_EQ(f.Colour(0, 10, 10), 0xFF0000u);
     EXPECT_EQ(f.Colour(1, 1100, 10), 0x0000FFu);
 }
@@ -133,8 +133,8 @@ TEST(FastLoading, EscapeDuringTheLoadOfABigBookEndsPromptly) {
     EXPECT_THROW(f.Load(book), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
     EXPECT_LT(f.machine.Presents(), 8);
-    EXPECT_TRUE(std::filesystem::exists(f.form.ProgramHostFolder / "Folivo.ini"));
-    EXPECT_FALSE(f.form.TextFile);
+    EXPECT_TRUE(std::filesystem::exists(f.form.HostProgramFolder() / "Folivo.ini"));
+    EXPECT_FALSE(f.form.BookFileOpen());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "TempTree.h"
-#include "viewer/form/Form1.h"
+#include "Form1TestAccess.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
 
 namespace folivo::testing {

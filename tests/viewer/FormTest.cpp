@@ -16,17 +16,17 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
     run.machine.OnPresent([&](const Surface&, int index) {
         if (index != 0) return;
         const TForm1& f = run.form;
-        EXPECT_EQ(f.ScreenMode, TScreenMode::Title);
-        EXPECT_EQ(f.Resolution, TResolution::R640x480);
-        EXPECT_EQ(f.ScreenWidth, 640);
-        EXPECT_EQ(f.ScreenHeight, 480);
-        EXPECT_EQ(f.DrawScreen->DisplayKind, TDisplayKind::Window);
-        EXPECT_EQ(f.Shelf.ShelfPhase, TShelfPhase::CoverSlidesLeft);
-        EXPECT_EQ(f.Shelf.CoverRow, 25);
-        EXPECT_EQ(f.Settings.PageSpeed, 50);
-        EXPECT_EQ(f.Settings.ShelfSpeed, 50);
-        EXPECT_EQ(f.Settings.FontName, cp932::Literal("MS ゴシック"));
-        EXPECT_TRUE(f.DrawScreen->ImageSurface[1] && f.DrawScreen->ImageSurface[2] && f.DrawScreen->ImageSurface[3]);
+        EXPECT_EQ(f.CurrentScreenMode(), TScreenMode::Title);
+        EXPECT_EQ(f.CurrentResolution(), TResolution::R640x480);
+        EXPECT_EQ(f.DisplayWidth(), 640);
+        EXPECT_EQ(f.DisplayHeight(), 480);
+        EXPECT_EQ(f.Screen().DisplayKind, TDisplayKind::Window);
+        EXPECT_EQ(f.ShelfState().ShelfPhase, TShelfPhase::CoverSlidesLeft);
+        EXPECT_EQ(f.ShelfState().CoverRow, 25);
+        EXPECT_EQ(f.ViewerSettings().PageSpeed, 50);
+        EXPECT_EQ(f.ViewerSettings().ShelfSpeed, 50);
+        EXPECT_EQ(f.ViewerSettings().FontName, cp932::Literal("MS ゴシック"));
+        EXPECT_TRUE(f.Screen().ImageSurface[1] && f.Screen().ImageSurface[2] && f.Screen().ImageSurface[3]);
         cursorAtFirstFrame = static_cast<int>(run.machine.Cursor());
     });
     run.Escape(3);
@@ -39,7 +39,7 @@ TEST(Form, StartsOnTheTitleScreenInA640By480Window) {
 TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
     FormRun run;
     TForm1& f = run.form;
-    f.ScreenWidth = 640;
+    TForm1TestAccess::SetDisplaySize(f, 640, 0);
     constexpr TMouseButton kLeftHalf = TMouseButton::LeftHalf, kRightHalf = TMouseButton::RightHalf;
     struct Case {
         MouseButton button;
@@ -56,17 +56,17 @@ TEST(Form, MouseHandlersRecordTheHalfAndTheButton) {
     };
     for (const Case& c : cases) {
         f.FormMouseDown(c.button, c.x, 100);
-        EXPECT_EQ(f.Mouse.MouseButton, c.expected) << c.x;
+        EXPECT_EQ(f.MouseState().MouseButton, c.expected) << c.x;
     }
     // A right press while the left is held, then releasing the left.
     f.FormMouseDown(MouseButton::Left, 500, 0);
     f.FormMouseDown(MouseButton::Right, 500, 0);
-    EXPECT_EQ(f.Mouse.MouseButton, TMouseButton::Right);
+    EXPECT_EQ(f.MouseState().MouseButton, TMouseButton::Right);
     f.FormMouseUp(MouseButton::Left, 500, 0);
-    EXPECT_EQ(f.Mouse.MouseButton, TMouseButton::None);
+    EXPECT_EQ(f.MouseState().MouseButton, TMouseButton::None);
     f.FormMouseMove(12, 34);
-    EXPECT_EQ(f.Mouse.MouseX, 12);
-    EXPECT_EQ(f.Mouse.MouseY, 34);
+    EXPECT_EQ(f.MouseState().MouseX, 12);
+    EXPECT_EQ(f.MouseState().MouseY, 34);
 }
 
 // Whatever goes wrong inside a screen is shown with its message, and the
@@ -77,10 +77,10 @@ TEST(Form, AnErrorEscapingAScreenIsShownAndTheTitleComesBack) {
     run.machine.OnPresent([&](const Surface&, int index) {
         if (index == 2) {
             // Once: the frame is counted before this runs.
-            run.form.DrawScreen->PageSurface[4] = std::make_unique<Surface>(1, 1);
+            TForm1TestAccess::Screen(run.form).PageSurface[4] = std::make_unique<Surface>(1, 1);
             throw std::runtime_error("壊れた画像です");
         }
-        if (index > 2 && run.form.ScreenMode == TScreenMode::Title) ++titleFramesAfter;
+        if (index > 2 && run.form.CurrentScreenMode() == TScreenMode::Title) ++titleFramesAfter;
     });
     run.Escape(8);
     EXPECT_EQ(run.Run(), 0);

@@ -109,7 +109,8 @@ TEST(LoadGroup, MoreThanAThousandBooksFillTheSlotsAndCountTheRest) {
 class CoversTest : public ::testing::Test {
 protected:
     TCoverMissing Load(const std::vector<std::string>& rows) {
-        return LoadCovers(*f.form.DrawScreen, f.form.Book, f.Book("cover.folvR", rows));
+        return LoadCovers(TForm1TestAccess::Screen(f.form), TForm1TestAccess::Book(f.form),
+                          f.Book("cover.folvR", rows));
     }
     std::string Line(int l, int t, int r, int b, const std::string& path) {
         return FormatEntryLine({l, t, r, b, path});
@@ -158,7 +159,8 @@ TEST_F(CoversTest, WhateverKeepsACoverFromLoadingLeavesThatCoverMissing) {
         EXPECT_EQ(Load(c.rows), c.expected);
         for (int k = 0; k < 2; ++k) EXPECT_EQ(f.Filled(k), c.expected[static_cast<std::size_t>(k)] == 0) << k;
     }
-    EXPECT_EQ(LoadCovers(*f.form.DrawScreen, f.form.Book, "d:\\no such book.folvR"), (TCoverMissing{-1, -1}));
+    EXPECT_EQ(LoadCovers(TForm1TestAccess::Screen(f.form), TForm1TestAccess::Book(f.form), "d:\\no such book.folvR"),
+              (TCoverMissing{-1, -1}));
     EXPECT_TRUE(f.Messages().empty());
 }
 
@@ -169,7 +171,7 @@ TEST_F(CoversTest, ABigPictureIsKeptAtAboutTheSizeItIsShown) {
     EXPECT_EQ(Load({Line(0, 0, 1600, 2400, "d:\\pages\\big.jpg"), Line(0, 0, 1600, 2400, "d:\\pages\\big.jpg")}),
               (TCoverMissing{0, 0}));
     for (int k = 0; k < 2; ++k) {
-        const Surface& cover = *f.form.DrawScreen->PageSurface[static_cast<std::size_t>(k)];
+        const Surface& cover = *f.form.Screen().PageSurface[static_cast<std::size_t>(k)];
         EXPECT_EQ(cover.Width(), 1601);
         EXPECT_LE(cover.StoredWidth(), kCoverWidth + 2);
         EXPECT_LE(cover.StoredHeight(), kCoverHeight + 2);
@@ -193,7 +195,7 @@ TEST_F(CoversTest, OnlyTheBookStartedLastReachesTheSurfaces) {
         f.Book("last.folvR", {Line(0, 0, 50, 70, f.Picture("last.bmp", 50, 70, 0xFF0000, 0xFF0000)),
                               Line(0, 0, 50, 70, "d:\\pages\\gone.bmp")});
     std::optional<TCoverLoader> loader;
-    loader.emplace(*f.form.DrawScreen, f.form.Book);
+    loader.emplace(TForm1TestAccess::Screen(f.form), TForm1TestAccess::Book(f.form));
     EXPECT_FALSE(loader->Coming());
     EXPECT_EQ(loader->Finish(0ms), std::nullopt);
     EXPECT_EQ(loader->Start(held), std::nullopt);

@@ -38,7 +38,7 @@ class HostileBook : public ::testing::Test {
 protected:
     HostileBook() {
         std::filesystem::copy(FOLIVO_PLUGIN_DIR, f.tree.Folder("Plug-in"));
-        f.form.SusiePlugIn1.LoadPlugIns("d:\\Plug-in\\*.spi");
+        f.form.PlugIns().LoadPlugIns("d:\\Plug-in\\*.spi");
     }
 
     // After whatever came before, the viewer still reads a good book.
@@ -72,7 +72,7 @@ TEST_F(HostileBook, FilesThatAreNoBooksAreToldAndLeaveTheTitleScreen) {
         f.tree.File(c.name, c.bytes);
         f.Load(std::string("d:\\") + c.name);
         EXPECT_FALSE(f.loaded.Loaded);
-        EXPECT_FALSE(f.form.TextFile);
+        EXPECT_FALSE(f.form.BookFileOpen());
         EXPECT_TRUE(Contains(f.Messages(), "表示できるページがありません。タイトルに戻ります", before));
         EXPECT_TRUE(Contains(f.Messages(), "読めない行が", before));
     }
@@ -83,7 +83,7 @@ TEST_F(HostileBook, FiveThousandEntriesFillTheSlotsAndTheRestAreCounted) {
     const std::string page = f.Picture("p.bmp", 8, 8, kRed, kRed);
     f.Load(f.Book("long.folvR", std::vector<std::string>(5000, Entry(0, 0, 8, 8, page))));
     EXPECT_TRUE(f.loaded.Loaded);
-    EXPECT_EQ(f.form.Book.LastPage, TDrawScreen::kPageSlots - 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, TDrawScreen::kPageSlots - 1);
     EXPECT_EQ(f.Colour(TDrawScreen::kPageSlots - 1, 1, 1), kRed);
     EXPECT_TRUE(Contains(f.Messages(), "ページを超えた 4500 項目は読み込みませんでした"));
 }
@@ -113,7 +113,7 @@ TEST_F(HostileBook, PagesDeclaringHugePicturesAreToldAndSkipped) {
     f.Load(f.Book("hostile.folvR", rows));
 
     EXPECT_TRUE(f.loaded.Loaded);
-    EXPECT_EQ(f.form.Book.LastPage, 1);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
     EXPECT_EQ(f.Colour(1, 5, 5), kRed);
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
@@ -146,7 +146,7 @@ TEST_F(HostileBook, ABookOrPageGoneBeforeItIsOpenedIsTold) {
     std::filesystem::remove(f.tree.Root() / "pages/gone.bmp");
     f.Load(pages);
     EXPECT_TRUE(f.loaded.Loaded);
-    EXPECT_EQ(f.form.Book.LastPage, 0);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
     EXPECT_TRUE(Contains(f.Messages(), "d:\\pages\\gone.bmpが見つかりません スキップします！"));
 }
 
@@ -162,8 +162,8 @@ TEST_F(HostileBook, NamesWithSecondBytes0x5CAreReadWhole) {
     }
     f.Load(f.Book(Sjis("表紙ソ.folvL"), rows));
     EXPECT_TRUE(f.loaded.Loaded);
-    EXPECT_EQ(f.form.Book.ReadingDirection, TReadingDirection::LeftReading);
-    EXPECT_EQ(f.form.Book.LastPage, 9);
+    EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::LeftReading);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 9);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(f.Colour(i, 1, 1), kRed) << i;
     EXPECT_TRUE(f.Messages().empty());
 }

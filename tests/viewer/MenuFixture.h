@@ -45,14 +45,15 @@ struct Panel {
 // A right-reading book of ten 200 × 300 pages, all of one colour, with
 // the screen as the book left it.
 inline void SmallBook(BookFixture& f, TReadingDirection direction = TReadingDirection::RightReading) {
+    TBook& book = TForm1TestAccess::Book(f.form);
+    TDrawScreen& screen = TForm1TestAccess::Screen(f.form);
     for (int i = 0; i < 10; ++i) {
-        f.form.Book.SetPage(i, {0, 0, 200, 300});
-        f.form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] =
-            MakeSurface(200, 300, [](int, int) { return kPageColour; });
+        book.SetPage(i, {0, 0, 200, 300});
+        screen.PageSurface[static_cast<std::size_t>(i)] = MakeSurface(200, 300, [](int, int) { return kPageColour; });
     }
-    f.form.Book.LastPage = 9;
-    f.form.Book.ReadingDirection = direction;
-    f.form.DrawScreen->BackBuffer->Fill(kGround);
+    book.LastPage = 9;
+    book.ReadingDirection = direction;
+    screen.BackBuffer->Fill(kGround);
 }
 
 // Whether the frame shows these sheet pieces, drawn in this order, as the
@@ -60,7 +61,7 @@ inline void SmallBook(BookFixture& f, TReadingDirection direction = TReadingDire
 inline bool Shows(const TForm1& form, const Surface& frame, const std::vector<std::pair<PixelRect, TRect>>& pieces,
                   const TRect& area) {
     Surface again = frame;
-    const TDrawScreen& screen = *form.DrawScreen;
+    const TDrawScreen& screen = form.Screen();
     for (const auto& [piece, to] : pieces)
         StretchBlit(*screen.ImageSurface[1], {piece.left, piece.top, piece.right, piece.bottom}, again, to,
                     BlitOptions{BlitClip::Cut, true, screen.ColorKey});
@@ -105,13 +106,14 @@ struct MenuView {
 
 inline FrameLog<MenuView> Log(BookFixture& f, const Panel& p = {}) {
     return FrameLog<MenuView>(f.machine, [&f, p](const Surface& frame) {
-        const TReadingState& r = f.form.ReadingState;
-        return MenuView{ShowsOptions(f.form, frame, p), f.form.Settings.PageSpeed, r.AutoTurn, r.StretchPages};
+        const TReadingState& r = f.form.Reading();
+        return MenuView{ShowsOptions(f.form, frame, p), f.form.ViewerSettings().PageSpeed, r.AutoTurn, r.StretchPages};
     });
 }
 
 inline TMenuChoice RunMenu(BookFixture& f, const Panel& p = {}) {
-    return ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, p.a, p.b);
+    return ReadingMenu(TForm1TestAccess::Services(f.form), f.form.CurrentBook(), TForm1TestAccess::Settings(f.form),
+                       TForm1TestAccess::ReadingState(f.form), p.a, p.b);
 }
 
 // A left press at a point, released `frames` later.

@@ -131,12 +131,12 @@ TEST(OpenBook, MemoryForAVolumesPagesIsMadeReadyWhileTheDialogIsUpAndGoesBackWhe
 TEST(OpenBook, ABookOnTheCommandLineIsReadFromTheTitleScreenAtOnce) {
     FormRun run;
     const fs::path book = WriteBook(run.tree, "shelf");
-    run.form.CommandLineBook = book.string();
+    run.form.SetCommandLineBook(book.string());
     TScreenMode modeAtFirstFrame = TScreenMode::None;
     std::uint32_t left = 0, right = 0;
     run.machine.OnPresent([&](const Surface& frame, int index) {
-        if (index == 0) modeAtFirstFrame = run.form.ScreenMode;
-        if (run.form.ScreenMode == TScreenMode::Reading) {
+        if (index == 0) modeAtFirstFrame = run.form.CurrentScreenMode();
+        if (run.form.CurrentScreenMode() == TScreenMode::Reading) {
             left = frame.At(160, 240) & 0xFFFFFF;
             right = frame.At(480, 240) & 0xFFFFFF;
         }
@@ -149,7 +149,7 @@ TEST(OpenBook, ABookOnTheCommandLineIsReadFromTheTitleScreenAtOnce) {
     EXPECT_EQ(right, kBlue);
     EXPECT_TRUE(DialogsOf(run, HeadlessPlatform::Dialog::OpenFile).empty());
     EXPECT_TRUE(DialogsOf(run, HeadlessPlatform::Dialog::Message).empty());
-    EXPECT_TRUE(run.form.CommandLineBook.empty());
+    EXPECT_FALSE(run.form.CommandLineBookPending());
     EXPECT_EQ(IniFile(run.SettingsFile()).ReadString("LOAD", "LastBookFolder", ""), *HostToWin(book.parent_path()));
 }
 
@@ -171,10 +171,10 @@ TEST(OpenBook, ACommandLineBookThatCannotBeOpenedIsToldAsTheDialogTellsIt) {
         const fs::path path = c.outsideEveryDrive ? fs::path(c.path) : run.tree.Root() / c.path;
         const Result<std::string> windows = HostToWin(path);
         ASSERT_EQ(static_cast<bool>(windows), !c.outsideEveryDrive);
-        run.form.CommandLineBook = path.string();
+        run.form.SetCommandLineBook(path.string());
         int titleFramesAfter = 0;
         run.machine.OnPresent([&](const Surface&, int index) {
-            if (index > 0 && run.form.ScreenMode == TScreenMode::Title) ++titleFramesAfter;
+            if (index > 0 && run.form.CurrentScreenMode() == TScreenMode::Title) ++titleFramesAfter;
         });
         run.Escape(10);
         EXPECT_EQ(run.Run(), 0);
@@ -197,7 +197,7 @@ TEST(OpenBook, TheRememberedFolderLivesInASectionOfItsOwn) {
     IniFile saved(run.SettingsFile());
     EXPECT_EQ(saved.ReadString("LOAD", "LastBookFolder", "(none)"), "(none)");
     EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "640*480", 0), 70);
-    EXPECT_EQ(run.form.Settings.LastBookFolder, "");
+    EXPECT_EQ(run.form.ViewerSettings().LastBookFolder, "");
 }
 
 TEST(InstalledViewer, KeepsItsSettingsInTheConfigFolderEvenWhereItsOwnCanBeWritten) {

@@ -265,7 +265,7 @@ TEST(PagePrefetcher, ABookThatShowsItsCoverAgainAtTheEndLoadsEveryPage) {
     colours.push_back(0xFF0000);
     f.Load(f.Book("b.folvR", rows));
     EXPECT_TRUE(f.Messages().empty());
-    ASSERT_EQ(f.form.Book.LastPage, 20);
+    ASSERT_EQ(f.form.CurrentBook().LastPage, 20);
     for (int i = 0; i <= 20; ++i) EXPECT_EQ(f.Colour(i, 30, 40), colours[static_cast<std::size_t>(i)]) << i;
 }
 

@@ -17,11 +17,12 @@ using Input = HeadlessPlatform::Input;
 
 // A book whose page table says every page is width × height; no page
 // surfaces unless a test loads some.
-void TableBook(TForm1& f, int lastPage, TReadingDirection direction, int width = 400, int height = 300) {
-    for (int i = 0; i <= lastPage + 1; ++i) f.Book.SetPage(i, {0, 0, width, height});
-    f.Book.LastPage = lastPage;
-    f.Book.ReadingDirection = direction;
-    f.ScreenMode = TScreenMode::Reading;
+void TableBook(TForm1& form, int lastPage, TReadingDirection direction, int width = 400, int height = 300) {
+    TBook& book = TForm1TestAccess::Book(form);
+    for (int i = 0; i <= lastPage + 1; ++i) book.SetPage(i, {0, 0, width, height});
+    book.LastPage = lastPage;
+    book.ReadingDirection = direction;
+    TForm1TestAccess::SetScreenMode(form, TScreenMode::Reading);
 }
 
 struct Frame {
@@ -52,7 +53,7 @@ std::pair<int, int> LeafEdges(const Surface& frame, int movingPage) {
 std::vector<Frame> Record(BookFixture& f) {
     std::vector<Frame> frames;
     f.machine.OnPresent([&](const Surface& picture, int) {
-        const TReadingState& r = f.form.ReadingState;
+        const TReadingState& r = f.form.Reading();
         const auto [leafLeft, leafRight] = LeafEdges(picture, r.MovingPage);
         frames.push_back({r.TurnDirection != TTurnDirection::None, leafLeft, leafRight, r.LeftPage, r.RightPage});
     });
@@ -64,9 +65,9 @@ TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
     BookFixture f;
     TableBook(f.form, 9, TReadingDirection::RightReading);
     for (int i = 0; i <= 10; ++i)
-        f.form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] =
+        TForm1TestAccess::Screen(f.form).PageSurface[static_cast<std::size_t>(i)] =
             testing::MakeSurface(400, 300, [i](int, int) { return PageColour(i); });
-    f.form.Settings.PageSpeed = 50;
+    TForm1TestAccess::Settings(f.form).PageSpeed = 50;
     // The key is seen by the frame after the first present: turn frame 1.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(40, Input::Press(Key::Escape));
@@ -89,7 +90,7 @@ TEST(ReadingLoop, ARightHandTurnFoldsAndOpensTheLeafFrameByFrame) {
 TEST(ReadingLoop, BothArrowsInARightReadingBookTurnForward) {
     BookFixture f;
     TableBook(f.form, 9, TReadingDirection::RightReading);
-    f.form.Settings.PageSpeed = 1000;  // each phase takes one frame
+    TForm1TestAccess::Settings(f.form).PageSpeed = 1000;  // each phase takes one frame
     f.machine.AtFrame(1, Input::Press(Key::Left));
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(3, Input::Release(Key::Right));
@@ -106,8 +107,8 @@ TEST(ReadingLoop, TheLastTurnOfAFivePageBookLeavesItsRightHalfEmpty) {
     for (int i = 0; i < 5; ++i)
         rows.push_back(FormatEntryLine({0, 0, 320, 480, "d:\\pages\\p" + std::to_string(i) + ".bmp"}));
     f.Load(f.Book("five.folvR", rows));
-    ASSERT_EQ(f.form.Book.LastPage, 4);
-    f.form.Settings.PageSpeed = 1000;
+    ASSERT_EQ(f.form.CurrentBook().LastPage, 4);
+    TForm1TestAccess::Settings(f.form).PageSpeed = 1000;
     // Held until the end: (0, 1) -> (2, 3) -> (4, 5), and no further.
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(20, Input::Press(Key::Escape));
@@ -126,7 +127,7 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
         BookFixture f(1024, 768);
         std::string p = f.Picture("small.bmp", 300, 400, 0xFF0000, 0xFF0000);
         f.Load(f.Book("b.folvR", {FormatEntryLine({0, 0, 300, 400, p}), FormatEntryLine({0, 0, 300, 400, p})}));
-        f.form.ReadingState.StretchPages = stretch;
+        TForm1TestAccess::ReadingState(f.form).StretchPages = stretch;
         f.machine.AtFrame(2, Input::Press(Key::Escape));
         Record(f);
         const Surface& frame = f.machine.LastFrame();
@@ -148,14 +149,14 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
 TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     BookFixture f;
     TableBook(f.form, 5, TReadingDirection::LeftReading);  // a left-reading book: (0,1) (2,3) (4,5)
-    f.form.Settings.PageSpeed = 1000;
-    f.form.ReadingState.AutoTurn = true;
+    TForm1TestAccess::Settings(f.form).PageSpeed = 1000;
+    TForm1TestAccess::ReadingState(f.form).AutoTurn = true;
     f.machine.SetClock(10000);
     std::vector<std::pair<std::uint32_t, int>> spreads;  // (tick, LeftPage) at each change
     int lastLeft = -1;
     f.machine.OnPresent([&](const Surface&, int) {
-        if (f.form.ReadingState.TurnDirection == TTurnDirection::None && f.form.ReadingState.LeftPage != lastLeft) {
-            lastLeft = f.form.ReadingState.LeftPage;
+        if (f.form.Reading().TurnDirection == TTurnDirection::None && f.form.Reading().LeftPage != lastLeft) {
+            lastLeft = f.form.Reading().LeftPage;
             spreads.emplace_back(f.machine.TickCount(), lastLeft);
         }
     });
@@ -200,16 +201,17 @@ TEST(ReadingLoop, TheTimerKeepsItsRhythmAtAnyUptime) {
         SCOPED_TRACE(::testing::Message() << "uptime " << c.uptime << " due " << c.due);
         BookFixture f;
         TableBook(f.form, 5, TReadingDirection::RightReading);  // (0,1) (2,3) (4,5)
-        f.form.Settings.PageSpeed = 1000;
-        f.form.ReadingState.AutoTurn = true;
+        TForm1TestAccess::Settings(f.form).PageSpeed = 1000;
+        TForm1TestAccess::ReadingState(f.form).AutoTurn = true;
         f.machine.SetClock(c.uptime);
-        if (c.due != 0) f.form.ReadingState.NextAutoTurn = static_cast<std::uint32_t>(c.uptime + c.due);
+        if (c.due != 0)
+            TForm1TestAccess::ReadingState(f.form).NextAutoTurn = static_cast<std::uint32_t>(c.uptime + c.due);
         const std::uint32_t start = f.machine.TickCount();
         std::vector<std::pair<std::uint32_t, int>> turns;  // (ms since start, LeftPage) as each turn starts
         bool wasTurning = false;
         f.machine.OnPresent([&](const Surface&, int) {
-            const bool turning = f.form.ReadingState.TurnDirection != TTurnDirection::None;
-            if (turning && !wasTurning) turns.emplace_back(f.machine.TickCount() - start, f.form.ReadingState.LeftPage);
+            const bool turning = f.form.Reading().TurnDirection != TTurnDirection::None;
+            if (turning && !wasTurning) turns.emplace_back(f.machine.TickCount() - start, f.form.Reading().LeftPage);
             wasTurning = turning;
         });
         f.machine.AtFrame(600, Input::Press(Key::Escape));  // ten seconds at 60 frames a second
@@ -230,7 +232,7 @@ TEST(ReadingLoop, NoTurnInABookOfOneOrTwoPages) {
     for (int last : {0, 1}) {
         BookFixture f;
         TableBook(f.form, last, TReadingDirection::RightReading);
-        f.form.ReadingState.AutoTurn = true;
+        TForm1TestAccess::ReadingState(f.form).AutoTurn = true;
         f.machine.AtFrame(1, Input::Press(Key::Right));
         f.machine.AtFrame(1, Input::Press(Key::Left));
         f.machine.AtFrame(10, Input::Press(Key::Escape));
@@ -252,7 +254,7 @@ TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
     f.machine.AtFrame(10, Input::Up(MouseButton::Left, 202, 197));
     const std::uint32_t before = f.machine.TickCount();
     EXPECT_EQ(f.Read(), TScreenMode::Title);
-    EXPECT_FALSE(f.form.ReadingState.Reading);
+    EXPECT_FALSE(f.form.Reading().Reading);
     for (int i = 0; i < TDrawScreen::kPageSlots; ++i) EXPECT_FALSE(f.Filled(i));
     EXPECT_GE(f.machine.TickCount() - before, 100u);
 }
@@ -260,7 +262,7 @@ TEST(ReadingLoop, LeavingForTheTitleReleasesEveryPage) {
 TEST(ReadingLoop, ASpeedBelowOneStillEndsATurn) {
     BookFixture f;
     TableBook(f.form, 3, TReadingDirection::RightReading);
-    f.form.Settings.PageSpeed = -5;
+    TForm1TestAccess::Settings(f.form).PageSpeed = -5;
     f.machine.AtFrame(1, Input::Press(Key::Right));
     f.machine.AtFrame(2, Input::Release(Key::Right));
     f.machine.AtFrame(700, Input::Press(Key::Escape));
@@ -287,9 +289,9 @@ TEST(ReadingLoop, AHugeSpeedFromTheSettingsFileEndsEachPhaseInOneFrame) {
         SCOPED_TRACE(pageWidth);
         BookFixture f;
         TableBook(f.form, 9, TReadingDirection::RightReading, pageWidth);
-        std::ofstream(SettingsFilePath(f.form.ProgramHostFolder)) << "[PAGE_SPEED]\r\n640*480=2147483647\r\n";
+        std::ofstream(SettingsFilePath(f.form.HostProgramFolder())) << "[PAGE_SPEED]\r\n640*480=2147483647\r\n";
         f.form.LoadSettings();
-        ASSERT_EQ(f.form.Settings.PageSpeed, INT_MAX);
+        ASSERT_EQ(f.form.ViewerSettings().PageSpeed, INT_MAX);
         std::vector<Frame> frames = ForwardThenBack(f, 10);
         ASSERT_GE(frames.size(), 20u);
         for (int k : {1, 2, 10, 11}) EXPECT_TRUE(frames[k].turning) << k;
@@ -306,8 +308,8 @@ TEST(ReadingLoop, PagesWithEdgesAtTheEndsOfIntTurnAndEnd) {
     for (const TRect& row : rows) {
         BookFixture f;
         TableBook(f.form, 5, TReadingDirection::RightReading);
-        for (int i = 0; i <= 6; ++i) f.form.Book.SetPage(i, row);
-        f.form.Settings.PageSpeed = 50;
+        for (int i = 0; i <= 6; ++i) TForm1TestAccess::Book(f.form).SetPage(i, row);
+        TForm1TestAccess::Settings(f.form).PageSpeed = 50;
         std::vector<Frame> frames = ForwardThenBack(f, 40);
         ASSERT_GE(frames.size(), 80u);
         EXPECT_FALSE(frames[39].turning);

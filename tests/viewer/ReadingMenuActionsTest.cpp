@@ -24,7 +24,7 @@ protected:
 
     BookFixture f;
     const Panel p;
-    const TReadingState& r = f.form.ReadingState;
+    const TReadingState& r = f.form.Reading();
     Scenario script{f.machine};
     const Surface* shown = nullptr;  // the frame being presented
 };
@@ -140,11 +140,11 @@ TEST(ReadingMenu, QuitSavesTheSpeedForTheDisplaySizeAndEndsWithStatusZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BookFixture f(c.width, c.height);
-        f.form.Resolution = c.resolution;
+        TForm1TestAccess::SetResolution(f.form, c.resolution);
         SmallBook(f);
         const Panel p;
         // Reading, as the form runs it; a right click opens the menu.
-        f.form.ScreenMode = TScreenMode::Reading;
+        TForm1TestAccess::SetScreenMode(f.form, TScreenMode::Reading);
         f.machine.AtFrame(1, Input::Move(p.a, p.b));
         f.machine.AtFrame(1, Input::Down(MouseButton::Right, p.a, p.b));
         f.machine.AtFrame(2, Input::Up(MouseButton::Right, p.a, p.b));
@@ -160,8 +160,8 @@ TEST(ReadingMenu, QuitSavesTheSpeedForTheDisplaySizeAndEndsWithStatusZero) {
         }
         EXPECT_EQ(f.machine.Display(), std::nullopt);
         EXPECT_EQ(f.machine.EndStatus(), 0);
-        EXPECT_EQ(f.form.Settings.PageSpeed, 53);
-        IniFile saved(SettingsFilePath(f.form.ProgramHostFolder));
+        EXPECT_EQ(f.form.ViewerSettings().PageSpeed, 53);
+        IniFile saved(SettingsFilePath(f.form.HostProgramFolder()));
         EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", c.key, -1), 53);
         for (const char* other : {"640*480", "800*600", "1024*768"}) {
             if (std::string(other) == c.key) continue;

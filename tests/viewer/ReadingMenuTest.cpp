@@ -46,7 +46,7 @@ TEST(ReadingMenu, TheMainPageLightsTheItemUnderThePointerOverTheBook) {
         EXPECT_EQ(log[0].cursor, CursorShape::Default);
         EXPECT_EQ(log[1].cursor, CursorShape::HandPoint);
         EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
-        EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
+        EXPECT_EQ(f.form.MouseState().MouseButton, TMouseButton::None);
         EXPECT_EQ(action, TMenuAction::Read);
     }
 }
@@ -98,8 +98,8 @@ TEST(ReadingMenu, TheOptionPageShowsTheSpeedAndTogglesTheTimerAndStretchingAtOnc
     EXPECT_TRUE(ShowsItem(form, log[8].picture, p, 3, false, sheet::kLabelQuit));
 
     // Every opening starts on the main page; the values are kept.
-    EXPECT_TRUE(f.form.ReadingState.AutoTurn);
-    EXPECT_TRUE(f.form.ReadingState.StretchPages);
+    EXPECT_TRUE(f.form.Reading().AutoTurn);
+    EXPECT_TRUE(f.form.Reading().StretchPages);
     Click(f, f.machine.Presents() + 1, p.RowX(), p.RowY(1));
     Click(f, f.machine.Presents() + 3, 10, 10);
     const std::size_t before = log.size();
@@ -126,7 +126,7 @@ TEST(ReadingMenu, AHeldArrowStepsTheSpeedOncePerPassWithinItsLimits) {
         SCOPED_TRACE(c.what);
         BookFixture f;
         SmallBook(f);
-        f.form.Settings.PageSpeed = c.from;
+        TForm1TestAccess::Settings(f.form).PageSpeed = c.from;
         const Panel p;
         Click(f, 1, p.RowX(), p.RowY(1));  // オプション
         const TRect arrow = c.plus ? p.Plus() : p.Minus();
@@ -209,14 +209,16 @@ TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BookFixture f(c.width, c.height);
-        f.form.DrawScreen->DisplayKind = c.fullScreen ? TDisplayKind::FullScreen : TDisplayKind::Window;
+        TForm1TestAccess::Screen(f.form).DisplayKind = c.fullScreen ? TDisplayKind::FullScreen : TDisplayKind::Window;
         SmallBook(f);
         const Panel& p = c.placed;
         // The pointer comes to rest on "終了" where it is drawn, and presses.
         f.machine.AtFrame(1, Input::Move(p.RowX(), p.RowY(3)));
         f.machine.AtFrame(2, Input::Down(MouseButton::Left, p.RowX(), p.RowY(3)));
         FrameLog<MenuView> log = Log(f);
-        EXPECT_EQ(ReadingMenu(f.form.Services(), f.form.Book, f.form.Settings, f.form.ReadingState, c.x, c.y).Action,
+        EXPECT_EQ(ReadingMenu(TForm1TestAccess::Services(f.form), f.form.CurrentBook(),
+                              TForm1TestAccess::Settings(f.form), TForm1TestAccess::ReadingState(f.form), c.x, c.y)
+                      .Action,
                   TMenuAction::Quit);
         ASSERT_EQ(log.size(), 2u);
         const Surface& frame = log[1].picture;

@@ -72,7 +72,7 @@ public:
                           std::function<void()> harm = {}) {
         run.machine.OnPresent([this, faults, label, harm](const Surface& frame, int index) {
             if (index == 0) {
-                TViewerSettings& s = run.form.Settings;
+                TViewerSettings& s = TForm1TestAccess::Settings(run.form);
                 s.PageSpeed = 90;
                 s.FontItalic = 1;
                 s.FontWeight = 1000;
@@ -108,7 +108,7 @@ public:
     }
 
     void ExpectKeptInMemory() const {
-        const TViewerSettings& s = run.form.Settings;
+        const TViewerSettings& s = run.form.ViewerSettings();
         EXPECT_EQ((Stored{s.Speed640, s.Speed800, s.Speed1024, s.FontItalic, s.FontWeight, s.FontHeight, s.FontName}),
                   kNew);
     }
@@ -208,7 +208,7 @@ TEST(SettingsFaults, AfterAFailedSaveAtARestartTheNextSaveStoresWhatWasChanged) 
     EXPECT_EQ(s.run.Run(), 0);
     EXPECT_GT(s.Injected(), 0);
     s.ExpectToldOnce();
-    EXPECT_EQ(s.run.form.Resolution, TResolution::R800x600);
+    EXPECT_EQ(s.run.form.CurrentResolution(), TResolution::R800x600);
     s.ExpectKeptInMemory();
     EXPECT_EQ(Read(s.run.SettingsFile()), kNew);
 }

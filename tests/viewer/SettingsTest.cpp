@@ -19,11 +19,11 @@ TEST(Settings, WithoutAFileTheDefaultsRunAndTheFirstQuitWritesThem) {
     FormRun run;
     run.Escape(2);
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.form.Settings.PageSpeed, 50);
-    EXPECT_EQ(run.form.Settings.FontWeight, 100);
-    EXPECT_EQ(run.form.Settings.FontItalic, 0);
-    EXPECT_EQ(run.form.Settings.FontHeight, 0);
-    EXPECT_EQ(run.form.FontDialog1.name, "MS ゴシック");
+    EXPECT_EQ(run.form.ViewerSettings().PageSpeed, 50);
+    EXPECT_EQ(run.form.ViewerSettings().FontWeight, 100);
+    EXPECT_EQ(run.form.ViewerSettings().FontItalic, 0);
+    EXPECT_EQ(run.form.ViewerSettings().FontHeight, 0);
+    EXPECT_EQ(run.form.ShelfFont().name, "MS ゴシック");
     EXPECT_EQ(*ReadFileContents(run.SettingsFile()),
               cp932::Literal("[PAGE_SPEED]\r\n640*480=50\r\n800*600=50\r\n1024*768=50\r\n[FONT]\r\nfsItalic=0\r\n"
                              "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n"));
@@ -36,10 +36,10 @@ TEST(Settings, ValuesAreTakenAsTheyStandAndWrittenBackNormalised) {
                                                    "fsBold=700\r\nfont_height=-16\r\nFont name=ＭＳ Ｐゴシック\r\n")));
     run.Escape(2);
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.form.Settings.PageSpeed, -3);
-    EXPECT_EQ(run.form.Settings.ShelfSpeed, -3);
-    EXPECT_EQ(run.form.Settings.FontItalic, 1);
-    EXPECT_EQ(run.form.Settings.FontWeight, 700);
+    EXPECT_EQ(run.form.ViewerSettings().PageSpeed, -3);
+    EXPECT_EQ(run.form.ViewerSettings().ShelfSpeed, -3);
+    EXPECT_EQ(run.form.ViewerSettings().FontItalic, 1);
+    EXPECT_EQ(run.form.ViewerSettings().FontWeight, 700);
     IniFile saved(run.SettingsFile());
     EXPECT_EQ(saved.ReadInteger("FONT", "fsItalic", -1), 1);
     EXPECT_EQ(saved.ReadInteger("FONT", "fsBold", -1), 700);
@@ -54,10 +54,10 @@ TEST(Settings, ADisplayChangeStoresTheSpeedUnderTheResolutionLeft) {
     int speedAtStart = 0, speedAfterSwitch = 0;
     run.machine.OnPresent([&](const Surface& frame, int index) {
         if (index == 0) {
-            speedAtStart = run.form.Settings.PageSpeed;
-            run.form.Settings.PageSpeed = 90;  // as the reading menu would change it
+            speedAtStart = run.form.ViewerSettings().PageSpeed;
+            TForm1TestAccess::Settings(run.form).PageSpeed = 90;  // as the reading menu would change it
         }
-        if (frame.Width() == 800) speedAfterSwitch = run.form.Settings.PageSpeed;
+        if (frame.Width() == 800) speedAfterSwitch = run.form.ViewerSettings().PageSpeed;
     });
     run.Click(300, 182, 2);  // "800 : 600"
     run.Escape(6);
@@ -91,7 +91,7 @@ TEST(Settings, AFailedWriteIsReportedOnceAndTheQuitCompletes) {
     int warnings = 0;
     for (const HeadlessPlatform::Dialog& d : run.machine.Dialogs()) warnings += d.icon == MessageIcon::Warning;
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(run.form.Resolution, TResolution::R800x600);
+    EXPECT_EQ(run.form.CurrentResolution(), TResolution::R800x600);
 }
 
 }  // namespace

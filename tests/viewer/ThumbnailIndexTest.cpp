@@ -42,13 +42,14 @@ constexpr int CellY(int n) { return CellTop(n) + 48; }
 // pages 0 to `surfaces` - 1 held in surfaces of their own colour, whatever
 // the last page is.
 void FlatBook(TForm1& form, int lastPage, TReadingDirection direction, int surfaces) {
+    TBook& book = TForm1TestAccess::Book(form);
+    TDrawScreen& screen = TForm1TestAccess::Screen(form);
     for (int i = 0; i < surfaces; ++i) {
-        form.Book.SetPage(i, {0, 0, 20, 30});
-        form.DrawScreen->PageSurface[static_cast<std::size_t>(i)] =
-            MakeSurface(41, 31, [i](int, int) { return PageColour(i); });
+        book.SetPage(i, {0, 0, 20, 30});
+        screen.PageSurface[static_cast<std::size_t>(i)] = MakeSurface(41, 31, [i](int, int) { return PageColour(i); });
     }
-    form.Book.LastPage = lastPage;
-    form.Book.ReadingDirection = direction;
+    book.LastPage = lastPage;
+    book.ReadingDirection = direction;
 }
 void FlatBook(TForm1& form, int lastPage, TReadingDirection direction = TReadingDirection::RightReading) {
     FlatBook(form, lastPage, direction, std::min(lastPage + 1, TDrawScreen::kPageSlots));
@@ -73,7 +74,7 @@ FrameLog<IndexView> RunIndex(BookFixture& f, std::optional<int>* chosen = nullpt
         }
         return IndexView{scroll};
     });
-    const std::optional<int> spread = ThumbnailIndex(f.form.Services(), f.form.Book);
+    const std::optional<int> spread = ThumbnailIndex(TForm1TestAccess::Services(f.form), f.form.CurrentBook());
     if (chosen) *chosen = spread;
     return log;
 }
@@ -239,7 +240,7 @@ TEST(ThumbnailIndex, PairsOfALeftReadingBookOfWholeImagesShowTheirSecondPageFirs
         SCOPED_TRACE(c.what);
         BookFixture f;
         FlatBook(f.form, 7, c.direction);
-        if (c.spreadHalf >= 0) f.form.Book.SetPage(c.spreadHalf, {20, 0, 40, 30});
+        if (c.spreadHalf >= 0) TForm1TestAccess::Book(f.form).SetPage(c.spreadHalf, {20, 0, 40, 30});
         f.machine.AtFrame(1, Input::Press(Key::Backspace));
         const FrameLog<IndexView> log = RunIndex(f);
         for (int m = 0; m < 6; ++m) EXPECT_EQ(Shown(log[0].picture, CellX(m), CellY(0)), c.shown[m]) << m;
@@ -323,7 +324,7 @@ TEST(ThumbnailIndex, AClickOnAPairOpensItsSpreadAndLeaves) {
         const Surface& last = log.back().picture;
         EXPECT_EQ(Shown(last, CellX(0), CellY(0)), kBlack);
         EXPECT_EQ(Shown(last, 320, 240), kBlack);
-        EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
+        EXPECT_EQ(f.form.MouseState().MouseButton, TMouseButton::None);
         EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
     }
 }
@@ -370,10 +371,11 @@ TEST(ThumbnailIndex, ABookOfThreePagesShowsThreeThumbnailsWhicheverWayItReads) {
             rows.push_back(FormatEntryLine({0, 0, 60, 80, p}));
         }
         f.Load(f.Book(c.book, rows));
-        ASSERT_EQ(f.form.Book.LastPage, c.lastPage);
+        ASSERT_EQ(f.form.CurrentBook().LastPage, c.lastPage);
         // Something left in the page after the book's pages in a
         // right-reading book is not the book's.
-        if (!f.Filled(3)) f.form.DrawScreen->PageSurface[3] = MakeSurface(61, 81, [](int, int) { return 0xFFFFFFFFu; });
+        if (!f.Filled(3))
+            TForm1TestAccess::Screen(f.form).PageSurface[3] = MakeSurface(61, 81, [](int, int) { return 0xFFFFFFFFu; });
         f.machine.AtFrame(1, Input::Press(Key::Backspace));
         const FrameLog<IndexView> log = RunIndex(f);
         for (int m = 0; m < 3; ++m) EXPECT_EQ(log[0].picture.At(CellX(m), CellY(0)), kColours[m]) << m;
@@ -394,7 +396,7 @@ TEST(ThumbnailIndex, BackspaceLeavesWithTheSpreadAsItWasOnABlackScreen) {
     EXPECT_EQ(Shown(log[3].picture, CellX(0), CellY(0)), 0);
     EXPECT_EQ(Shown(log[4].picture, CellX(0), CellY(0)), kBlack);
     EXPECT_EQ(chosen, std::nullopt);
-    EXPECT_EQ(f.form.Mouse.MouseButton, TMouseButton::None);
+    EXPECT_EQ(f.form.MouseState().MouseButton, TMouseButton::None);
     EXPECT_GE(f.machine.TickCount() - log.back().tick, 50u);
 }
 
@@ -411,8 +413,8 @@ TEST(ThumbnailIndex, ThumbnailsShowEachImageFromItsTopEvenWhenItIsHeldShrunk) {
     const std::string a = picture("a.bmp"), b = picture("b.bmp");
     // Page 0 shows the whole picture, page 1 only its lower half.
     f.Load(f.Book("big.folvR", {FormatEntryLine({0, 0, 1280, 960, a}), FormatEntryLine({0, 480, 1280, 960, b})}));
-    ASSERT_EQ(f.form.Book.LastPage, 1);
-    ASSERT_TRUE(f.form.DrawScreen->PageSurface[0]->IsScaled());
+    ASSERT_EQ(f.form.CurrentBook().LastPage, 1);
+    ASSERT_TRUE(f.form.Screen().PageSurface[0]->IsScaled());
     f.machine.AtFrame(1, Input::Press(Key::Backspace));
     const FrameLog<IndexView> log = RunIndex(f);
     const Surface& grid = log[0].picture;

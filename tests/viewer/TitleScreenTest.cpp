@@ -100,7 +100,7 @@ TEST(TitleScreen, ResolutionCaptionsSwitchTheDisplay) {
     FormRun run;
     std::vector<DisplayMode> modes;
     run.machine.OnPresent([&](const Surface& frame, int) {
-        DisplayMode now{run.form.DrawScreen->DisplayKind == TDisplayKind::FullScreen, frame.Width(), frame.Height()};
+        DisplayMode now{run.form.Screen().DisplayKind == TDisplayKind::FullScreen, frame.Width(), frame.Height()};
         if (modes.empty() || !(modes.back() == now)) modes.push_back(now);
     });
     // 640 in the window goes full screen; 640 again comes back; 800 and
@@ -118,7 +118,7 @@ TEST(TitleScreen, ResolutionCaptionsSwitchTheDisplay) {
                                                {true, 800, 600},
                                                {true, 1024, 768},
                                                {false, 640, 480}}));
-    EXPECT_EQ(run.form.Resolution, TResolution::R640x480);
+    EXPECT_EQ(run.form.CurrentResolution(), TResolution::R640x480);
 }
 
 TEST(TitleScreen, ExitSavesAndEnds) {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     folivo::TForm1 form(machine, programFolder);
     // Qt has taken its own options out of argv by now.
     const std::vector<std::filesystem::path> files = folivo::CommandLineFiles(argc, argv);
-    if (!files.empty()) form.CommandLineBook = files.front().string();
+    if (!files.empty()) form.SetCommandLineBook(files.front().string());
     try {
         form.FormCreate();
     } catch (const folivo::ProcessEnded& end) {

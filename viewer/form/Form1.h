@@ -20,6 +20,10 @@
 
 namespace folivo {
 
+// What tests and benchmarks that run one screen on its own may reach inside
+// the form for; defined with the tests.
+struct TForm1TestAccess;
+
 // The viewer's main form: it owns the draw screen, the plug-in host, the
 // book, the settings and the state each screen keeps between visits, and
 // hands each screen what it uses. Its handlers only record the mouse;
@@ -31,6 +35,11 @@ public:
     TForm1(Platform& machine, std::filesystem::path programFolder);
     ~TForm1() override;
 
+    // A book named on the command line (a host path), given before
+    // FormCreate: the title screen opens it as if it had been chosen with
+    // LOAD.
+    void SetCommandLineBook(std::string hostPath) { CommandLineBook = std::move(hostPath); }
+
     // Start-up; then the screen-mode loop, which only ends with the process
     // (a ProcessEnded exception).
     void FormCreate();
@@ -40,6 +49,51 @@ public:
     void FormMouseDown(MouseButton button, int x, int y);
     void FormMouseUp(MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
+
+    // Reads the settings file for the current resolution.
+    void LoadSettings();
+
+    // Quitting, however it is asked for: the settings are saved, the display
+    // is shut and the program ends with status 0 (EndProcess: it never
+    // returns).
+    void Quit();
+
+    // --- what outsiders may look at: read-only ------------------------------
+    TScreenMode CurrentScreenMode() const { return ScreenMode; }
+    TResolution CurrentResolution() const { return Resolution; }
+    const TDrawScreen& Screen() const { return *DrawScreen; }
+    const TMouseState& MouseState() const { return Mouse; }
+    const TBook& CurrentBook() const { return Book; }
+    const TViewerSettings& ViewerSettings() const { return Settings; }
+    const TLibrary& ShelfLibrary() const { return Library; }
+    const TReadingState& Reading() const { return ReadingState; }
+    const TBookshelfState& ShelfState() const { return Shelf; }
+    // The font the bookshelf's font dialog starts from.
+    const FontChoice& ShelfFont() const { return FontDialog1; }
+    // Whether a book file is held open (a load closes the file it read).
+    bool BookFileOpen() const { return TextFile != nullptr; }
+    // Whether the book named on the command line is still to be opened.
+    bool CommandLineBookPending() const { return !CommandLineBook.empty(); }
+    const std::filesystem::path& HostProgramFolder() const { return ProgramHostFolder; }
+
+    // --- DrawScreenHost -----------------------------------------------------
+    int DisplayWidth() const override { return ScreenWidth; }
+    int DisplayHeight() const override { return ScreenHeight; }
+    Platform& Machine() override { return machine; }
+    TSusiePlugIn& PlugIns() override { return SusiePlugIn1; }
+
+    // --- TDisplaySwitch -----------------------------------------------------
+    void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
+
+    // --- InputHandler: where the platform delivers the window's events ------
+    void KeyDown(Key key) override { FormKeyDown(key); }
+    void MouseDown(folivo::MouseButton button, int x, int y) override { FormMouseDown(button, x, y); }
+    void MouseUp(folivo::MouseButton button, int x, int y) override { FormMouseUp(button, x, y); }
+    void MouseMove(int x, int y) override { FormMouseMove(x, y); }
+    void CloseRequested() override;
+
+private:
+    friend struct TForm1TestAccess;
 
     // What the screens are given.
     TScreenServices Services() { return {machine, *DrawScreen, Mouse}; }
@@ -52,10 +106,19 @@ public:
                 CommandLineBook};
     }
 
+    // Sets the display fields and shows the display with the screen images;
+    // ends the program if it cannot.
+    void ShowDisplay(TDisplayKind kind, TResolution resolution);
+    // An error that escaped a screen: reported, then back to the title.
+    void RecoverFromScreenError(const std::string& message);
+    // Writes the settings under the current resolution. A file that cannot
+    // be written is reported once in the program's run; what asked for the
+    // save goes on either way.
+    void SaveSettings();
+
     Platform& machine;
     const std::filesystem::path ProgramHostFolder;
-    // A book named on the command line (a host path), which the title
-    // screen opens as if it had been chosen with LOAD.
+    // Emptied once the title screen has taken it.
     std::string CommandLineBook;
 
     // --- components ---------------------------------------------------------
@@ -82,40 +145,6 @@ public:
     // --- each screen's state, kept between its visits -----------------------
     TReadingState ReadingState;
     TBookshelfState Shelf;
-
-    // --- DrawScreenHost -----------------------------------------------------
-    int DisplayWidth() const override { return ScreenWidth; }
-    int DisplayHeight() const override { return ScreenHeight; }
-    Platform& Machine() override { return machine; }
-    TSusiePlugIn& PlugIns() override { return SusiePlugIn1; }
-    // Reads the settings file for the current resolution.
-    void LoadSettings();
-
-    // Quitting, however it is asked for: the settings are saved, the display
-    // is shut and the program ends with status 0 (EndProcess: it never
-    // returns).
-    void Quit();
-
-    // --- TDisplaySwitch -----------------------------------------------------
-    void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
-
-    // --- InputHandler: where the platform delivers the window's events ------
-    void KeyDown(Key key) override { FormKeyDown(key); }
-    void MouseDown(folivo::MouseButton button, int x, int y) override { FormMouseDown(button, x, y); }
-    void MouseUp(folivo::MouseButton button, int x, int y) override { FormMouseUp(button, x, y); }
-    void MouseMove(int x, int y) override { FormMouseMove(x, y); }
-    void CloseRequested() override;
-
-private:
-    // Sets the display fields and shows the display with the screen images;
-    // ends the program if it cannot.
-    void ShowDisplay(TDisplayKind kind, TResolution resolution);
-    // An error that escaped a screen: reported, then back to the title.
-    void RecoverFromScreenError(const std::string& message);
-    // Writes the settings under the current resolution. A file that cannot
-    // be written is reported once in the program's run; what asked for the
-    // save goes on either way.
-    void SaveSettings();
 
     bool settingsWriteReported_ = false;
 };
