@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/fs/ProgramFolder.h"
+#include "core/places/ReadingPlaces.h"
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
@@ -47,7 +48,7 @@ public:
     TTitleScreenParts TitleParts() {
         return {*this,
                 BookLoadingParts(),
-                {Library, Settings, FontDialog1, Shelf},
+                {Library, Settings, FontDialog1, Shelf, nullptr, &places_.Places()},
                 {Settings, DemoLibraryFolder(ProgramHostFolder)},
                 CommandLineBook};
     }
@@ -98,6 +99,8 @@ public:
 
     // --- TDisplaySwitch -----------------------------------------------------
     void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
+    // F11: from the window to the full-screen size last used, or back.
+    void SwitchWindowAndFullScreen() override;
 
     // --- InputHandler: where the platform delivers the window's events ------
     void KeyDown(Key key) override { FormKeyDown(key); }
@@ -105,8 +108,20 @@ public:
     void MouseUp(folivo::MouseButton button, int x, int y) override { FormMouseUp(button, x, y); }
     void MouseMove(int x, int y) override { FormMouseMove(x, y); }
     void CloseRequested() override;
+    void WheelTurned(int notchesDown) override;
+    void FilesDropped(const std::vector<std::string>& hostPaths) override;
+
+    // Where each book was left, beside the settings file.
+    ReadingPlaces& Places() { return places_.Places(); }
+    const ReadingPlaces& Places() const { return places_.Places(); }
 
 private:
+    // Writes the places file; a file that cannot be written is reported
+    // once in the program's run.
+    void SavePlaces();
+    // The book being read is left at the spread shown now.
+    void RememberPlace();
+
     // Sets the display fields and shows the display with the screen images;
     // ends the program if it cannot.
     void ShowDisplay(TDisplayKind kind, TResolution resolution);
@@ -118,6 +133,8 @@ private:
     void SaveSettings();
 
     bool settingsWriteReported_ = false;
+    PlacesFile places_{{}};
+    bool placesWriteReported_ = false;
 };
 
 }  // namespace folivo
