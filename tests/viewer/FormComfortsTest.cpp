@@ -221,6 +221,26 @@ TEST(ReadingPlacesKept, AForeignPlacesFileIsLeftAsItIs) {
     EXPECT_EQ(OpenedAt(shelf, book), 0);
 }
 
+// Nothing is written for a run that read no book, nor for one that left
+// each book where it was: the settings folder sees only the writes it
+// needs.
+TEST(ReadingPlacesKept, NothingIsWrittenUnlessAPlaceChanged) {
+    Shelfful shelf;
+    const fs::path book = shelf.Book("vol.folvR", 12);
+    const fs::path file = shelf.program / "Folivo.places";
+    {
+        Session s(shelf.program);
+        s.machine.AtFrame(3, Input::Press(Key::Escape));
+        EXPECT_EQ(s.Run(), 0);
+    }
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(ReadToTheEndAndQuit(shelf, book), 10);
+    const auto written = fs::last_write_time(file);
+    fs::last_write_time(file, written - std::chrono::hours(1));
+    EXPECT_EQ(OpenedAt(shelf, book), 10);
+    EXPECT_EQ(fs::last_write_time(file), written - std::chrono::hours(1));
+}
+
 TEST(Drops, ABookDroppedOnTheTitleOrWhileReadingIsRead) {
     Shelfful shelf;
     const fs::path a = shelf.Book("a.folvR", 6), b = shelf.Book("B.FOLVL", 4);

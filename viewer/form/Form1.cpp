@@ -42,6 +42,7 @@ void TForm1::FormCreate() {
     LoadSettings();
     places_ = PlacesFile(SettingsFilePath(ProgramHostFolder).parent_path() / "Folivo.places");
     places_.Read();
+    placesWritten_ = places_.Places().Serialize();
     ModeLoop();
 }
 
@@ -131,7 +132,10 @@ void TForm1::RememberPlace() {
 
 void TForm1::SavePlaces() {
     if (places_.File().empty()) return;  // not started: nothing was read
+    std::string now = places_.Places().Serialize();
+    if (now == placesWritten_) return;
     const Status saved = places_.Write();
+    if (saved) placesWritten_ = std::move(now);
     if (saved || placesWriteReported_) return;
     placesWriteReported_ = true;
     machine.MessageBox("読んでいた場所を保存できませんでした。\n" + saved.error().message, "Folivo",

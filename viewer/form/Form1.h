@@ -134,6 +134,9 @@ private:
 
     bool settingsWriteReported_ = false;
     PlacesFile places_{{}};
+    // The places as the file holds them: a run that read no book, or left
+    // each where it was, writes nothing.
+    std::string placesWritten_;
     bool placesWriteReported_ = false;
 };
 
