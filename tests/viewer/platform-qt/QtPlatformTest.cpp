@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -210,6 +211,9 @@ TEST_F(QtPlatformTest, WheelNotchesAndDroppedFilesReachTheHandler) {
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/books/一.folvL"), QUrl("https://example.com/b.folvR"),
                    QUrl::fromLocalFile("/books/g.GPA")});
+    // A drop comes after the drag entered the window, as from any drag.
+    QCoreApplication::postEvent(
+        &window, new QDragEnterEvent(QPoint(20, 20), Qt::CopyAction, &files, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(
         &window, new QDropEvent(QPointF(20, 20), Qt::CopyAction, &files, Qt::NoButton, Qt::NoModifier));
     platform.ProcessMessages();
