@@ -46,6 +46,7 @@ void GifPlugIn(std::string_view data);
 void WebpPlugIn(std::string_view data);
 void JpegPlugIn(std::string_view data);
 void ArchiveMembers(std::string_view data);
+void ReadingPlacesFile(std::string_view data);
 
 // The next field of an input made of fields separated by NUL bytes; the
 // last field runs to the end. Empty once the input is used up.

@@ -22,7 +22,7 @@ const Target kTargets[] = {
     {"cp932_text", Cp932Text},   {"drive_map", DriveMapPaths}, {"bmp_decoder", BmpDecoder},
     {"jpeg_scaled", JpegScaled}, {"dib_bits", DibBits},        {"png_plugin", PngPlugIn},
     {"gif_plugin", GifPlugIn},   {"webp_plugin", WebpPlugIn},  {"jpeg_plugin", JpegPlugIn},
-    {"archive_members", ArchiveMembers},
+    {"archive_members", ArchiveMembers}, {"reading_places", ReadingPlacesFile},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }

@@ -16,9 +16,9 @@ fs::path FolivoDriver::CopyFolivo(const std::string& folderName) {
     return programFolder_;
 }
 
-void FolivoDriver::StartFolivo() {
+void FolivoDriver::StartFolivo(const std::vector<std::string>& arguments) {
     CopyFolivo();
-    folivo_ = &desktop_.Start(programFolder_ / "Folivo");
+    folivo_ = &desktop_.Start(programFolder_ / "Folivo", arguments);
     const std::optional<ClientWindow> window = desktop_.WaitForWindow(*folivo_, kTitle);
     ASSERT_TRUE(window) << "no window titled \"" << kTitle << "\" appeared within " << Seconds(kWindowBound) << ". "
                         << desktop_.DescribeWindows(*folivo_);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Desktop.h"
 #include "ViewerDisplay.h"
@@ -22,8 +23,9 @@ public:
     // the user's folder: into a folder of its own, or into the named one
     // that it shares with Zelkit. Returns the copy.
     std::filesystem::path CopyFolivo(const std::string& folderName = {});
-    // Starts the copy (made now if it is not yet) and waits for its window.
-    void StartFolivo();
+    // Starts the copy (made now if it is not yet), with these arguments, and
+    // waits for its window.
+    void StartFolivo(const std::vector<std::string>& arguments = {});
     std::filesystem::path ProgramFolder() const { return programFolder_; }
 
     // The display as it is now, for a picture of the given size.

@@ -97,26 +97,7 @@ void ZelkitDriver::Choose(MenuChoice picture) {
 }
 
 void ZelkitDriver::StartDragSource(const std::vector<fs::path>& files) {
-    std::vector<std::string> names;
-    for (const fs::path& file : files) names.push_back(file.string());
-    dragSource_ = &desktop_.Start(REALWINDOW_DRAG_SOURCE, names);
-    const auto window = desktop_.WaitForWindow(*dragSource_, kDragSourceTitle);
-    ASSERT_TRUE(window) << "the drag source showed no window within " << Seconds(kWindowBound) << ". "
-                        << desktop_.DescribeWindows(*dragSource_);
-    dragSourceWindow_ = window->id;
-    const QRect zelkit = desktop_.X().ClientArea(mainWindow_).adjusted(-30, -30, 30, 30);
-    // A request that comes while the window manager is still placing the
-    // new window can be lost: it is made again until it is done.
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            if (!desktop_.X().ClientArea(dragSourceWindow_).intersects(zelkit)) return true;
-            desktop_.Hands().MoveWindow(dragSourceWindow_, {40, 40});
-            return false;
-        },
-        kWindowBound, Bound(300)))
-        << "the drag source stays over Zelkit, whose client area is "
-        << Text(desktop_.X().ClientArea(mainWindow_).topLeft()) << " " << desktop_.X().ClientArea(mainWindow_).width()
-        << " x " << desktop_.X().ClientArea(mainWindow_).height() << ". " << desktop_.DescribeScreen();
+    drag_.Start(files, [this] { return desktop_.X().ClientArea(mainWindow_); });
 }
 
 void ZelkitDriver::StartMakingALeftReadingBookWithTwoPicturesToDrag() {
@@ -143,39 +124,10 @@ bool ZelkitDriver::OverZelkit(QPoint screen) {
 }
 
 void ZelkitDriver::Drag(QPoint screen) {
-    reportsBefore_ = Reports("dropped: ").size();
-    const std::size_t answersBefore = Reports("over: ").size();
-    const QPoint from = desktop_.X().ClientArea(dragSourceWindow_).center();
-    desktop_.Hands().MoveTo(from);
-    desktop_.Hands().Press();
-    desktop_.Hands().Glide(from, screen, 20);
-    // A release before the window under the pointer has answered the drag
-    // drops the files on nothing. Zelkit answers, in its own time; over
-    // anything else nothing will, and the release comes at once.
-    if (OverZelkit(screen)) {
-        PollUntil(
-            [&] {
-                const auto answers = Reports("over: ");
-                return answers.size() > answersBefore && answers.back() != "over: ignore";
-            },
-            kWindowBound);
-    }
-    desktop_.Hands().Release();
+    drag_.Drag(screen, [this](QPoint point) { return OverZelkit(point); });
 }
 
-std::string ZelkitDriver::DropAnswer() {
-    std::string answer =
-        "no answer from the drag source within " + Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
-    PollUntil(
-        [&] {
-            const auto reports = Reports("dropped: ");
-            if (reports.size() <= reportsBefore_) return false;
-            answer = reports[reportsBefore_];
-            return true;
-        },
-        kWindowBound);
-    return answer;
-}
+std::string ZelkitDriver::DropAnswer() { return drag_.DropAnswer(); }
 
 void ZelkitDriver::AnswerPageMode(QPoint button) {
     const std::optional<ClientWindow> dialog = desktop_.WaitForWindow(*zelkit_, kPageModeTitle);
@@ -359,17 +311,6 @@ std::vector<QRect> ZelkitDriver::MenuBarTitles(const QImage& shot, const QRect& 
     }
     if (runStart >= 0) titles.emplace_back(runStart - 4, client.top() + kTop, lastInk - runStart + 9, kHeight);
     return titles;
-}
-
-std::vector<std::string> ZelkitDriver::Reports(const std::string& kind) const {
-    std::vector<std::string> lines;
-    std::string output = dragSource_->Output();
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = output.substr(start, end - start);
-        if (line.rfind(kind, 0) == 0) lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace realwindow

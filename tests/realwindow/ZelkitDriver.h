@@ -14,12 +14,12 @@
 #include <QRect>
 
 #include "Desktop.h"
+#include "DragSource.h"
 
 namespace realwindow {
 
 constexpr const char* kMainTitle = "Zelkit ver 2.2";
 constexpr const char* kStartMenuTitle = "Zelkit";
-constexpr const char* kDragSourceTitle = "drag-source";
 constexpr const char* kPageModeTitle = "取り込み設定";
 constexpr const char* kGroupRegistrationTitle = "グル－プ登録";
 
@@ -58,7 +58,7 @@ int StatusTextPixels(const QImage& shot, const QRect& client);
 
 class ZelkitDriver {
 public:
-    explicit ZelkitDriver(Desktop& desktop) : desktop_(desktop) {}
+    explicit ZelkitDriver(Desktop& desktop) : desktop_(desktop), drag_(desktop) {}
 
     // Copies the program and its plug-ins into the user's folder: into a
     // folder of its own, or into the named one that it shares with Folivo.
@@ -147,8 +147,6 @@ protected:
     WindowId groupDialog_ = 0;
 
 private:
-    // The drag source's lines of that kind ("dropped: ", "over: ").
-    std::vector<std::string> Reports(const std::string& kind) const;
     // Whether the point lies in a window of Zelkit's.
     bool OverZelkit(QPoint screen);
     // The screen rows of the group list that show the highlight.
@@ -156,9 +154,7 @@ private:
 
     Desktop& desktop_;
     std::filesystem::path programFolder_;
-    DesktopProgram* dragSource_ = nullptr;
-    WindowId dragSourceWindow_ = 0;
-    std::size_t reportsBefore_ = 0;
+    DragSource drag_;
 };
 
 }  // namespace realwindow

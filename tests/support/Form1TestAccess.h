@@ -32,6 +32,7 @@ struct TForm1TestAccess {
     static TViewerSettings& Settings(TForm1& form) { return form.Settings; }
     static TReadingState& ReadingState(TForm1& form) { return form.ReadingState; }
     static TBookshelfState& Shelf(TForm1& form) { return form.Shelf; }
+    static TMouseState& Mouse(TForm1& form) { return form.Mouse; }
 
     static TScreenServices Services(TForm1& form) { return form.Services(); }
     static TBookLoading BookLoadingParts(TForm1& form) { return form.BookLoadingParts(); }

@@ -25,6 +25,7 @@ namespace {
 using testing::BookFixture;
 using Input = HeadlessPlatform::Input;
 namespace layout = shelf_layout;
+namespace fs = std::filesystem;
 
 constexpr int cx = 320, cy = 240;
 
@@ -91,6 +92,7 @@ public:
     TBookshelfParts Parts() {
         TBookshelfParts parts = TForm1TestAccess::TitleParts(f.form).shelf;
         parts.programFolder = &programFolder_;
+        parts.places = places;
         return parts;
     }
     void Now(const Input& input) { f.machine.AtFrame(present_ + 1, input); }
@@ -110,6 +112,7 @@ public:
     std::vector<TShelfPhase> phases;
     int listPasses = 0;
     std::function<void(TShelfPhase phase)> everyPresent;
+    const ReadingPlaces* places = nullptr;
 
 private:
     std::map<int, std::vector<std::function<void()>>> actions_;
@@ -656,6 +659,94 @@ TEST_F(ShelfForm, TheFontDialogChangesTheListFontOnlyWhenConfirmedAndItIsSavedAt
     text << ini.rdbuf();
     for (const char* line : {"fsItalic=1", "fsBold=1000", "font_height=22", "Font name=IPAGothic"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line << "\n" << text.str();
+}
+
+// A notch scrolls the list under the pointer by a row: the books on the
+// right half, the groups on the left; never past either end.
+TEST(Bookshelf, TheWheelScrollsTheListUnderThePointerARowANotch) {
+    ShelfRun run;
+    for (int g = 0; g < 12; ++g) run.Group("g" + std::to_string(g) + ".gpa", Names("b", 25));
+    TForm1TestAccess::Mouse(run.f.form).WheelNotches = 7;  // rolled before the lists opened
+    run.Move(1, {cx + 100, cy});
+    run.AtListPass(2, [&] { run.Now(Input::Roll(2)); });
+    run.AtListPass(4, [&] {
+        EXPECT_EQ(run.State().BookScroll, 2);
+        EXPECT_EQ(run.State().SelectedBookRow, -2);
+        run.Now(Input::Roll(9));
+    });
+    run.AtListPass(6, [&] {
+        EXPECT_EQ(run.State().BookScroll, 5);
+        run.Now(Input::Move(cx - 150, cy));
+        run.Now(Input::Roll(-1));
+    });
+    run.AtListPass(8, [&] {
+        EXPECT_EQ(run.State().GroupScroll, 0);
+        EXPECT_EQ(run.State().BookScroll, 5);
+        run.Now(Input::Roll(2));
+    });
+    run.Click(10, MouseButton::Right, {cx + 100, cy + 230});
+    run.Run();
+    EXPECT_EQ(run.State().GroupScroll, 2);
+    EXPECT_EQ(run.State().SelectedGroupRow, -2);
+    EXPECT_EQ(run.State().BookScroll, 5);
+}
+
+// A book left part of the way through carries a mark before its title; one
+// at its start or its end, or whose file has changed since, does not.
+TEST(Bookshelf, ABookInProgressIsMarkedInTheList) {
+    struct Case {
+        const char* what;
+        int spread;
+        bool sameFile;
+        bool marked;
+    } cases[] = {
+        {"in progress", 4, true, true},
+        {"at the start", 0, true, false},
+        {"at the end", 10, true, false},
+        {"changed since", 4, false, false},
+    };
+    auto rowOf = [](const Surface& frame, int row) {
+        std::vector<std::uint32_t> pixels;
+        const TRect box = layout::BookRowBox(row);
+        for (int y = cy + box.Top; y < cy + box.Bottom; ++y)
+            for (int x = cx + box.Left; x < cx + box.Right; ++x) pixels.push_back(frame.At(x, y));
+        return pixels;
+    };
+    auto listed = [&](const ReadingPlaces* places) {
+        ShelfRun run;
+        run.places = places;
+        run.Book("a", 0xFF0000);
+        run.Book("b", 0x00FF00);
+        run.Group("g.gpa", {"d:\\a.folvR", "d:\\b.folvR"});
+        run.Move(1, {cx - 150, cy + 200});
+        run.Click(3, MouseButton::Right, {cx + 100, cy + 230});
+        run.Run();
+        return std::pair(rowOf(run.listFrames.at(2), 0), rowOf(run.listFrames.at(2), 1));
+    };
+    const auto [plainA, plainB] = listed(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShelfRun books;  // the same files, for their fingerprints
+        books.Book("a", 0xFF0000);
+        BookFingerprint print;
+        ASSERT_TRUE(FingerprintFile(print, books.f.tree.Root() / "a.folvR"));
+        print.pages = 12;
+        if (!c.sameFile) ++print.fileSize;
+        ReadingPlaces places;
+        places.Remember("D:\\A.FOLVR", print, c.spread);
+        ShelfRun run;
+        run.places = &places;
+        run.Book("a", 0xFF0000);
+        run.Book("b", 0x00FF00);
+        // The same file, to the nanosecond: its fingerprint is the one taken.
+        fs::last_write_time(run.f.tree.Root() / "a.folvR", fs::last_write_time(books.f.tree.Root() / "a.folvR"));
+        run.Group("g.gpa", {"d:\\a.folvR", "d:\\b.folvR"});
+        run.Move(1, {cx - 150, cy + 200});
+        run.Click(3, MouseButton::Right, {cx + 100, cy + 230});
+        run.Run();
+        EXPECT_EQ(rowOf(run.listFrames.at(2), 0) != plainA, c.marked);
+        EXPECT_EQ(rowOf(run.listFrames.at(2), 1), plainB);
+    }
 }
 
 }  // namespace

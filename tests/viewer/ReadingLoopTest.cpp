@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <fstream>
+#include <map>
 
 #include "BookFixture.h"
 #include "ViewerFixture.h"
@@ -316,6 +317,106 @@ TEST(ReadingLoop, PagesWithEdgesAtTheEndsOfIntTurnAndEnd) {
         EXPECT_EQ(frames[39].leftPage, 2);
         EXPECT_FALSE(frames.back().turning);
         EXPECT_EQ(frames.back().leftPage, 0);
+    }
+}
+
+// How many turns the frames show, and how many frames the longest took.
+struct Turns {
+    int count = 0;
+    int longest = 0;
+};
+Turns CountTurns(const std::vector<Frame>& frames) {
+    Turns turns;
+    int length = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i].turning) {
+            length = 0;
+            continue;
+        }
+        if (length++ == 0) ++turns.count;
+        turns.longest = std::max(turns.longest, length);
+    }
+    return turns;
+}
+
+// A notch towards the reader turns to the reader's next page, whichever way
+// the book reads, with the sliding turn a key gives; each notch is one
+// turn, and notches that would go past either end are dropped rather than
+// kept for later.
+TEST(ReadingLoop, TheWheelTurnsOnceANotchTowardsTheReadersNextPage) {
+    struct Case {
+        const char* what;
+        TReadingDirection direction;
+        std::vector<int> notches;  // rolled at frames 1, 40, 80, ...
+        int turns;
+        int leftPage;
+    } cases[] = {
+        {"one notch down, right-reading", TReadingDirection::RightReading, {1}, 1, 2},
+        {"one notch down, left-reading", TReadingDirection::LeftReading, {1}, 1, 2},
+        {"three notches at once", TReadingDirection::LeftReading, {3}, 3, 6},
+        {"down then up", TReadingDirection::RightReading, {2, -1}, 3, 2},
+        {"up at the start turns nothing and is not kept", TReadingDirection::RightReading, {-2, 1}, 1, 2},
+        {"past the end is dropped", TReadingDirection::RightReading, {9, -1}, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        TableBook(f.form, 9, c.direction);
+        TForm1TestAccess::Settings(f.form).PageSpeed = 50;
+        int frame = 1;
+        for (int n : c.notches) {
+            f.machine.AtFrame(frame, Input::Roll(n));
+            frame += 80;
+        }
+        f.machine.AtFrame(frame + 80, Input::Press(Key::Escape));
+        const std::vector<Frame> frames = Record(f);
+        const Turns turns = CountTurns(frames);
+        EXPECT_EQ(turns.count, c.turns);
+        if (turns.count > 0) EXPECT_GT(turns.longest, 5) << "the leaf slides over several frames";
+        EXPECT_EQ(frames.back().leftPage, c.leftPage);
+        EXPECT_EQ(frames.back().rightPage, c.leftPage + 1);
+    }
+}
+
+// Home and End jump to the first and the last spread; Page Down and Page
+// Up turn towards the reader's next and previous page, as the arrows do.
+TEST(ReadingLoop, HomeEndAndThePageKeysGoWhereTheReaderExpects) {
+    struct Step {
+        Key key;
+        int leftPage;  // once the key has been let go and any turn ended
+    };
+    struct Case {
+        const char* what;
+        int lastPage;
+        TReadingDirection direction;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"ten pages", 9, TReadingDirection::RightReading,
+         {{Key::End, 8}, {Key::PageUp, 6}, {Key::Home, 0}, {Key::PageDown, 2}, {Key::PageUp, 0}}},
+        {"left-reading, odd count", 10, TReadingDirection::LeftReading,
+         {{Key::PageDown, 2}, {Key::End, 10}, {Key::PageDown, 10}, {Key::Home, 0}, {Key::PageUp, 0}}},
+        {"one page", 0, TReadingDirection::RightReading, {{Key::End, 0}, {Key::PageDown, 0}, {Key::Home, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookFixture f;
+        TableBook(f.form, c.lastPage, c.direction);
+        TForm1TestAccess::Settings(f.form).PageSpeed = 1000;  // each phase takes one frame
+        std::map<int, int> expected;       // frame -> left page
+        int frame = 1;
+        for (const Step& step : c.steps) {
+            f.machine.AtFrame(frame, Input::Press(step.key));
+            f.machine.AtFrame(frame + 1, Input::Release(step.key));
+            expected[frame + 9] = step.leftPage;
+            frame += 10;
+        }
+        f.machine.AtFrame(frame, Input::Press(Key::Escape));
+        const std::vector<Frame> frames = Record(f);
+        for (const auto& [at, leftPage] : expected) {
+            ASSERT_LT(static_cast<std::size_t>(at), frames.size());
+            EXPECT_EQ(frames[static_cast<std::size_t>(at)].leftPage, leftPage) << "frame " << at;
+            EXPECT_FALSE(frames[static_cast<std::size_t>(at)].turning);
+        }
     }
 }
 

@@ -426,5 +426,24 @@ TEST(ThumbnailIndex, ThumbnailsShowEachImageFromItsTopEvenWhenItIsHeldShrunk) {
     }
 }
 
+// The wheel scrolls a row (six pages) a notch, as far as the arrows go.
+TEST(ThumbnailIndex, TheWheelScrollsARowANotch) {
+    BookFixture f;
+    FlatBook(f.form, 100);
+    TForm1TestAccess::Mouse(f.form).WheelNotches = 4;  // rolled while reading: not for the index
+    f.machine.AtFrame(1, Input::Roll(2));
+    f.machine.AtFrame(4, Input::Roll(-1));
+    f.machine.AtFrame(7, Input::Roll(-5));
+    f.machine.AtFrame(10, Input::Roll(50));
+    f.machine.AtFrame(13, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    ASSERT_GE(log.size(), 13u);
+    EXPECT_EQ(log[0].extra.scroll, 0);
+    EXPECT_EQ(log[3].extra.scroll, 12);
+    EXPECT_EQ(log[6].extra.scroll, 6);
+    EXPECT_EQ(log[9].extra.scroll, 0);
+    EXPECT_EQ(log[12].extra.scroll, 72);
+}
+
 }  // namespace
 }  // namespace folivo

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/book/FileKind.h"
 #include "core/book/PageEntry.h"
+#include "core/places/ReadingPlaces.h"
 #include "viewer/graphics/SafeSteps.h"
 
 namespace folivo {
@@ -38,7 +40,16 @@ public:
     int PageHeight(int i) const { return SaturatingSub(Pages[i].Bottom, Pages[i].Top); }
 
     bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
+    // The first page of the last spread: spreads start on even pages.
+    int LastSpread() const { return LastPage > 0 ? LastPage - LastPage % 2 : 0; }
+    // The loaded pages are now in the table: they complete the fingerprint
+    // Begin took of the book file.
+    void FingerprintLoadedPages();
 
+    // The book file (Windows path) and what says it is still the same book
+    // when it is opened again.
+    std::string Path;
+    BookFingerprint Print;
     TFileKind Kind = TFileKind::fkOther;
     TReadingDirection ReadingDirection = TReadingDirection::None;
     // Index of the last loaded page: pages loaded minus 1.

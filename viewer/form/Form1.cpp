@@ -40,6 +40,9 @@ void TForm1::FormCreate() {
     ShowDisplay(TDisplayKind::Window, TResolution::R640x480);
     ScreenMode = TScreenMode::Title;
     LoadSettings();
+    places_ = PlacesFile(SettingsFilePath(ProgramHostFolder).parent_path() / "Folivo.places");
+    places_.Read();
+    placesWritten_ = places_.Places().Serialize();
     ModeLoop();
 }
 
@@ -54,11 +57,23 @@ void TForm1::ShowDisplay(TDisplayKind kind, TResolution resolution) {
 }
 
 void TForm1::ChangeDisplay(TDisplayKind kind, TResolution resolution) {
+    if (kind == TDisplayKind::FullScreen) {
+        Settings.FullScreenResolution = resolution;
+        Settings.FullScreenChosen = true;
+    }
     // The settings are saved under the resolution being left.
     SaveSettings();
     DrawScreen->Shutdown();
     ShowDisplay(kind, resolution);
     LoadSettings();
+}
+
+void TForm1::SwitchWindowAndFullScreen() {
+    if (DrawScreen->DisplayKind == TDisplayKind::Window) {
+        ChangeDisplay(TDisplayKind::FullScreen, Settings.FullScreenResolution);
+    } else {
+        ChangeDisplay(TDisplayKind::Window, TResolution::R640x480);
+    }
 }
 
 void TForm1::ModeLoop() {
@@ -69,7 +84,8 @@ void TForm1::ModeLoop() {
                     ScreenMode = TitleScreen(Services(), TitleParts());
                     break;
                 case TScreenMode::Reading:
-                    ScreenMode = ReadingLoop(Services(), Book, Settings, ReadingState);
+                    ScreenMode = ReadingLoop(Services(), Book, Settings, ReadingState, &Places());
+                    SavePlaces();
                     break;
                 case TScreenMode::None:
                 case TScreenMode::Quit:
@@ -100,9 +116,35 @@ void TForm1::RecoverFromScreenError(const std::string& message) {
 
 void TForm1::FormKeyDown(Key key) {
     if (key == Key::Escape) Quit();
+    if (key == Key::F11) Mouse.DisplaySwitchAsked = true;
+}
+
+void TForm1::WheelTurned(int notchesDown) { Mouse.WheelNotches += notchesDown; }
+
+void TForm1::FilesDropped(const std::vector<std::string>& hostPaths) { Mouse.DroppedFiles = hostPaths; }
+
+void TForm1::RememberPlace() {
+    // Escape or the window's close while a book is read: the reading loop
+    // never returns, so its place is taken here.
+    if (ScreenMode == TScreenMode::Reading && !Book.Path.empty())
+        Places().Remember(Book.Path, Book.Print, ReadingState.LeftPage);
+}
+
+void TForm1::SavePlaces() {
+    if (places_.File().empty()) return;  // not started: nothing was read
+    std::string now = places_.Places().Serialize();
+    if (now == placesWritten_) return;
+    const Status saved = places_.Write();
+    if (saved) placesWritten_ = std::move(now);
+    if (saved || placesWriteReported_) return;
+    placesWriteReported_ = true;
+    machine.MessageBox("読んでいた場所を保存できませんでした。\n" + saved.error().message, "Folivo",
+                       MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void TForm1::Quit() {
+    RememberPlace();
+    SavePlaces();
     SaveSettings();
     DrawScreen->Shutdown();
     machine.EndProcess(0);

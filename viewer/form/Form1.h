@@ -4,8 +4,10 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/fs/ProgramFolder.h"
+#include "core/places/ReadingPlaces.h"
 #include "core/plugin/SusiePlugIn.h"
 #include "viewer/book/Book.h"
 #include "viewer/draw/DrawScreen.h"
@@ -84,6 +86,8 @@ public:
 
     // --- TDisplaySwitch -----------------------------------------------------
     void ChangeDisplay(TDisplayKind kind, TResolution resolution) override;
+    // F11: from the window to the full-screen size last used, or back.
+    void SwitchWindowAndFullScreen() override;
 
     // --- InputHandler: where the platform delivers the window's events ------
     void KeyDown(Key key) override { FormKeyDown(key); }
@@ -91,6 +95,12 @@ public:
     void MouseUp(folivo::MouseButton button, int x, int y) override { FormMouseUp(button, x, y); }
     void MouseMove(int x, int y) override { FormMouseMove(x, y); }
     void CloseRequested() override;
+    void WheelTurned(int notchesDown) override;
+    void FilesDropped(const std::vector<std::string>& hostPaths) override;
+
+    // Where each book was left, beside the settings file.
+    ReadingPlaces& Places() { return places_.Places(); }
+    const ReadingPlaces& Places() const { return places_.Places(); }
 
 private:
     friend struct TForm1TestAccess;
@@ -101,7 +111,7 @@ private:
     TTitleScreenParts TitleParts() {
         return {*this,
                 BookLoadingParts(),
-                {Library, Settings, FontDialog1, Shelf},
+                {Library, Settings, FontDialog1, Shelf, nullptr, &places_.Places()},
                 {Settings, DemoLibraryFolder(ProgramHostFolder)},
                 CommandLineBook};
     }
@@ -115,6 +125,11 @@ private:
     // be written is reported once in the program's run; what asked for the
     // save goes on either way.
     void SaveSettings();
+    // Writes the places file; a file that cannot be written is reported
+    // once in the program's run.
+    void SavePlaces();
+    // The book being read is left at the spread shown now.
+    void RememberPlace();
 
     Platform& machine;
     const std::filesystem::path ProgramHostFolder;
@@ -147,6 +162,11 @@ private:
     TBookshelfState Shelf;
 
     bool settingsWriteReported_ = false;
+    PlacesFile places_{{}};
+    // The places as the file holds them: a run that read no book, or left
+    // each where it was, writes nothing.
+    std::string placesWritten_;
+    bool placesWriteReported_ = false;
 };
 
 }  // namespace folivo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "viewer/graphics/FontChoice.h"
 #include "viewer/graphics/Rect.h"
@@ -16,7 +17,7 @@
 
 namespace folivo {
 
-enum class Key { Left, Right, Up, Down, Space, Enter, Backspace, Escape, Other };
+enum class Key { Left, Right, Up, Down, Space, Enter, Backspace, Escape, Home, End, PageUp, PageDown, F11, Other };
 enum class MouseButton { Left, Right, Middle };
 enum class CursorShape { Default, HandPoint };
 
@@ -40,6 +41,12 @@ public:
     virtual void MouseDown(MouseButton button, int x, int y) = 0;
     virtual void MouseUp(MouseButton button, int x, int y) = 0;
     virtual void MouseMove(int x, int y) = 0;
+    // The wheel turned by whole notches: positive towards the reader (down),
+    // negative away. A fine-grained wheel's movement is added up into
+    // notches first.
+    virtual void WheelTurned(int notchesDown) { (void)notchesDown; }
+    // Files were dropped on the window: host paths, in the order given.
+    virtual void FilesDropped(const std::vector<std::string>& hostPaths) { (void)hostPaths; }
     // The window was closed by the window manager.
     virtual void CloseRequested() = 0;
 };

@@ -334,6 +334,7 @@ TBookLoad BookLoader::Run(std::string_view path) {
     if (book_.IsLeftReading() && held_) PlaceHeldAlone();
     prefetcher_.reset();
     book_.LastPage = n_ - 1;
+    book_.FingerprintLoadedPages();
 
     ReportAfterLoading();
     // A book of which no page could be made is not read: reading it would

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/places/ReadingPlaces.h"
 #include "viewer/book/Book.h"
 #include "viewer/graphics/FontChoice.h"
 #include "viewer/library/Covers.h"
@@ -37,6 +38,10 @@ struct TBookshelfState {
     TCoverMissing CoverMissing{};
     int SelectedGroupRow = 0;
     int HoverGroupRow = 0;  // last group row under the pointer
+    // A group to open the lists at (a Windows path), as when a group file is
+    // dropped on the window: selected, and added to the list for the visit
+    // when the search did not find it. Emptied once taken.
+    std::string OpenAtGroup;
 
     static constexpr int kNoCoverRow = 25;
 };
@@ -52,6 +57,8 @@ struct TBookshelfParts {
     FontChoice& FontDialog;
     TBookshelfState& state;
     const std::filesystem::path* programFolder = nullptr;
+    // Where books were left: a book in progress is marked in the list.
+    const ReadingPlaces* places = nullptr;
 };
 
 // The two-page bookshelf opened by a right click on the title screen.

@@ -54,7 +54,7 @@ TBookLoad OpenBookDialog(const TBookLoading& loading, const TOpenBookParts& part
     // its pages' memory ready.
     const PixelMemoryPreparation pages(PageMemoryForAVolume(loading.screen));
     std::optional<std::string> chosen = loading.machine.OpenFileDialog(
-        "Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR", DialogStartFolder(parts));
+        std::string(kBookFilesDescription) + "|*.folv; *.folvL; *.folvR", DialogStartFolder(parts));
     if (!chosen) return {};
     return OpenChosenBook(loading, parts, *chosen);
 }

@@ -15,6 +15,12 @@
 
 namespace folivo {
 
+// LOAD's dialog lists these files, by this description.
+inline constexpr const char* kBookFilesDescription = "Folivoファイル(*.folv *.folvL *.folvR)";
+// What a file Folivo does not open is refused with.
+inline const std::string kWrongFileMessage =
+    std::string(kBookFilesDescription) + "でもグル－プファイル(*.gpa)でもないので開けません";
+
 struct TOpenBookParts {
     // Keeps the folder of the last book opened.
     TViewerSettings& settings;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/fs/WinFiles.h"
 #include "viewer/graphics/SafeSteps.h"
+#include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
 
 namespace folivo {
@@ -27,8 +29,9 @@ bool AutoTurnDue(std::uint32_t now, std::optional<std::uint32_t> due) {
 // turns, and the services it draws with.
 class Reader {
 public:
-    Reader(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& state)
-        : s_(services), book_(book), settings_(settings), st_(state) {}
+    Reader(const TScreenServices& services, const TBook& book, TViewerSettings& settings, TReadingState& state,
+           ReadingPlaces* places)
+        : s_(services), book_(book), settings_(settings), st_(state), places_(places) {}
 
     TScreenMode Run();
 
@@ -63,7 +66,14 @@ private:
     bool Turning() const { return st_.TurnDirection != TTurnDirection::None; }
 
     void Input();
+    // Home, End, Page Up, Page Down and the wheel.
+    void ComfortKeys();
+    // A drop or F11 that leaves the book; false when there was none.
+    bool LeaveForTitle();
     void GoTo(std::optional<int> spread);
+    // The spread the book opens at: where it was left, if it is the same
+    // book, else the first.
+    int StartSpread() const;
     void AutoTurn();
     void TurnStep();
     void Draw();
@@ -72,6 +82,7 @@ private:
     const TBook& book_;
     TViewerSettings& settings_;
     TReadingState& st_;
+    ReadingPlaces* places_;
     bool bounce_ = false;
     // What the reading menu was last closed with.
     TMenuAction menuAction_ = TMenuAction::Read;
@@ -87,6 +98,7 @@ void Reader::Input() {
         StartTurn(TTurnDirection::LeftHand);
     if ((machine.IsKeyDown(Key::Right) || button == TMouseButton::RightHalf) && Allowed(TTurnDirection::RightHand))
         StartTurn(TTurnDirection::RightHand);
+    ComfortKeys();
     if (machine.IsKeyDown(Key::Space)) {
         st_.Reading = false;
         GoTo(ThumbnailIndex(s_, book_));
@@ -101,6 +113,52 @@ void Reader::Input() {
         if (menuAction_ == TMenuAction::Quit) return;
     }
     AutoTurn();
+}
+
+void Reader::ComfortKeys() {
+    Platform& machine = s_.machine;
+    if (machine.IsKeyDown(Key::Home)) GoTo(0);
+    if (machine.IsKeyDown(Key::End)) GoTo(book_.LastSpread());
+    // Page Down is the reader's next page, whichever way the book reads.
+    if (!Turning() && machine.IsKeyDown(Key::PageDown) && ForwardAllowed()) StartTurn(Forward());
+    if (!Turning() && machine.IsKeyDown(Key::PageUp) && BackwardAllowed()) StartTurn(Backward());
+    // One turn a notch: the notches rolled during a turn wait for it to
+    // end. Those that would go past either end are dropped.
+    if (!Turning() && s_.mouse.WheelNotches != 0) {
+        const bool down = s_.mouse.WheelNotches > 0;
+        s_.mouse.WheelNotches += down ? -1 : 1;
+        const TTurnDirection direction = down ? Forward() : Backward();
+        if (Allowed(direction)) {
+            StartTurn(direction);
+        } else {
+            s_.mouse.WheelNotches = 0;
+        }
+    }
+}
+
+bool Reader::LeaveForTitle() {
+    TMouseState& mouse = s_.mouse;
+    if (mouse.DisplaySwitchAsked) {
+        // The pages were made for this display's size: the book is opened
+        // again at the new one, at this spread.
+        if (Result<std::filesystem::path> host = WinToHost(book_.Path)) mouse.DroppedFiles = {host->string()};
+        return true;
+    }
+    const TDrop drop = WhatWasDropped(mouse.DroppedFiles);
+    if (drop.kind == TDropKind::None) return false;
+    if (drop.kind == TDropKind::Other) {
+        mouse.DroppedFiles.clear();
+        RefuseDrop(s_.machine, drop);
+        return false;
+    }
+    return true;
+}
+
+int Reader::StartSpread() const {
+    if (!places_) return 0;
+    const std::optional<std::int32_t> place = places_->PlaceOf(book_.Path, book_.Print);
+    if (!place) return 0;
+    return std::clamp(*place - *place % 2, 0, book_.LastSpread());
 }
 
 // The spread chosen in the thumbnail index, if one was.
@@ -229,15 +287,23 @@ TScreenMode Reader::Run() {
     st_.Reading = true;
     st_.TurnDirection = TTurnDirection::None;
     st_.TurnState = TTurnState::Start;
-    st_.LeftPage = 0;
-    st_.RightPage = 1;
+    st_.LeftPage = StartSpread();
+    st_.RightPage = st_.LeftPage + 1;
     st_.MovingPage = 0;
+    // The wheel turned before the book was open turns nothing in it.
+    s_.mouse.WheelNotches = 0;
     // Each book is read until the menu leaves it.
     menuAction_ = TMenuAction::Read;
+    const auto remember = [this] {
+        if (places_ && !book_.Path.empty()) places_->Remember(book_.Path, book_.Print, st_.LeftPage);
+    };
     do {
         if (!Turning()) Input();
-        if (menuAction_ == TMenuAction::Quit) return TScreenMode::Quit;
-        if (menuAction_ == TMenuAction::Title) {
+        if (menuAction_ == TMenuAction::Quit) {
+            remember();
+            return TScreenMode::Quit;
+        }
+        if (menuAction_ == TMenuAction::Title || (!Turning() && LeaveForTitle())) {
             st_.Reading = false;
             next = TScreenMode::Title;
         }
@@ -245,6 +311,7 @@ TScreenMode Reader::Run() {
         Draw();
         s_.machine.ProcessMessages();
     } while (st_.Reading);
+    remember();
     s_.machine.Sleep(100);
     s_.screen.ReleasePages();
     return next;
@@ -253,8 +320,8 @@ TScreenMode Reader::Run() {
 }  // namespace
 
 TScreenMode ReadingLoop(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
-                        TReadingState& state) {
-    return Reader(services, book, settings, state).Run();
+                        TReadingState& state, ReadingPlaces* places) {
+    return Reader(services, book, settings, state, places).Run();
 }
 
 }  // namespace folivo

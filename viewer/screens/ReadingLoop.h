@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/places/ReadingPlaces.h"
 #include "viewer/book/Book.h"
 #include "viewer/screens/ReadingMenu.h"
 #include "viewer/screens/Screen.h"
@@ -38,8 +39,12 @@ struct TReadingState {
 
 // Two facing pages and the page turn, until the reading menu leaves for the
 // title screen, which comes next, and every page surface is released; or
-// until it quits, which returns Quit at once.
+// until it quits, which returns Quit at once. A book or group dropped on
+// the window, or F11, leaves for the title screen the same way, the drop
+// left for it to open (F11 leaves the book itself, to be opened again at
+// the new size). With places, the book opens where it was left, and its
+// place is remembered however reading ends.
 TScreenMode ReadingLoop(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
-                        TReadingState& state);
+                        TReadingState& state, ReadingPlaces* places = nullptr);
 
 }  // namespace folivo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ TRect Placed(const TDrawScreen& screen, const TRect& r) {
 }
 
 const char* const kGroupLoadFailed = "ロ－ドに失敗! ファイルが見つかりません";
+// ◆ and a space, in code page 932.
+const std::string kInProgressMark = "\x81\x9f ";
 
 // The list font as the settings give it.
 FontChoice ListFont(const TViewerSettings& settings) {
@@ -43,6 +46,7 @@ public:
           fontDialog_(parts.FontDialog),
           st_(parts.state),
           programFolder_(parts.programFolder),
+          places_(parts.places),
           book_(book),
           covers_(services.screen, book) {}
 
@@ -56,7 +60,12 @@ private:
 
     void Tell(const std::string& utf8) { s_.machine.MessageBox(utf8, "", MessageIcon::None, MessageButtons::Ok); }
     bool Open();
+    // Selects the group OpenAtGroup names, adding it when it is not listed.
+    void SelectOpenAtGroup();
     bool LoadGroupAt(int position);
+    // Whether the book at this path was left part of the way through, and is
+    // still the book it was.
+    bool InProgress(const std::string& path);
     std::string BookPathAt(int position) const {
         return position >= 0 && position < library_.BookCount ? library_.BookPaths[static_cast<std::size_t>(position)]
                                                               : std::string();
@@ -69,6 +78,10 @@ private:
     bool GroupRows();
     void Covers();
     void Scrolling();
+    // A notch scrolls the list under the pointer by a row.
+    void Wheel();
+    void ScrollBooks(int rows);
+    void ScrollGroups(int rows);
     void Cursor();
     void FontButton();
     void Frames();
@@ -79,6 +92,8 @@ private:
     FontChoice& fontDialog_;
     TBookshelfState& st_;
     const std::filesystem::path* programFolder_;
+    const ReadingPlaces* places_;
+    std::map<std::string, bool> inProgress_;
     TBook& book_;
     TCoverLoader covers_;
     TRowTitles titles_;
@@ -139,12 +154,53 @@ void ShelfLists::PrefetchCoversInView() {
     covers_.Prefetch(std::move(rows), st_.SelectedBookRow);
 }
 
+void ShelfLists::SelectOpenAtGroup() {
+    const std::string group = std::exchange(st_.OpenAtGroup, {});
+    const std::size_t slash = cp932::LastDelimiter(group, "\\");
+    if (group.empty() || slash == std::string::npos) return;
+    const std::string folder = group.substr(0, slash), name = group.substr(slash + 1);
+    int position = 0;
+    while (position < library_.GroupCount &&
+           !(cp932::EqualsIgnoreAsciiCase(library_.GroupFolders[static_cast<std::size_t>(position)], folder) &&
+             cp932::EqualsIgnoreAsciiCase(library_.GroupNames[static_cast<std::size_t>(position)], name)))
+        ++position;
+    if (position == library_.GroupCount) {
+        if (library_.GroupCount == TLibrary::kRows) return;
+        library_.GroupFolders[static_cast<std::size_t>(position)] = folder;
+        library_.GroupNames[static_cast<std::size_t>(position)] = name;
+        ++library_.GroupCount;
+    }
+    // The group stands in the last visible row when it is past the first
+    // page of the list.
+    st_.GroupScroll = std::max(0, position - (layout::kGroupRows - 1));
+    st_.SelectedGroupRow = position - st_.GroupScroll;
+    st_.SelectedBookRow = st_.BookScroll = 0;
+}
+
+bool ShelfLists::InProgress(const std::string& path) {
+    if (!places_) return false;
+    auto known = inProgress_.find(path);
+    if (known != inProgress_.end()) return known->second;
+    bool inProgress = false;
+    if (const ReadingPlace* place = places_->Find(path); place && place->spread > 0) {
+        // The pages are only known once the book is loaded; the file itself
+        // must be the one the place was taken in.
+        BookFingerprint now = place->print;
+        const Result<std::filesystem::path> host = WinToHost(path);
+        const int lastSpread = place->print.pages > 0 ? (place->print.pages - 1) / 2 * 2 : 0;
+        inProgress = host && FingerprintFile(now, *host) && now == place->print && place->spread < lastSpread;
+    }
+    inProgress_.emplace(path, inProgress);
+    return inProgress;
+}
+
 // On entry: the groups found now, the remembered group and book, and the
 // list font.
 bool ShelfLists::Open() {
     Result<std::string> folder = HostToWin(programFolder_ ? *programFolder_ : ProgramHostFolder());
     const TListFill groups = FindGroups(library_, folder ? *folder : std::string());
     if (groups.LeftOut > 0) Tell(GroupsLeftOutMessage(groups.LeftOut));
+    SelectOpenAtGroup();
 
     // A remembered group that is no longer in the list gives way to the
     // first one, and its book position with it.
@@ -183,8 +239,12 @@ void ShelfLists::BookRows() {
             }
         }
         if (st_.SelectedBookRow == i) colour = 0;
-        const std::string& title = titles_.Fit(screen, library_.BookTitles[static_cast<std::size_t>(book)],
-                                               layout::kBookTextRight - layout::kBookTextX);
+        // A book in progress carries a small diamond before its title, in
+        // the title's colour, like a bookmark standing out of it.
+        const std::string& stored = library_.BookTitles[static_cast<std::size_t>(book)];
+        const std::string& title =
+            titles_.Fit(screen, InProgress(BookPathAt(book)) ? kInProgressMark + stored : stored,
+                        layout::kBookTextRight - layout::kBookTextX);
         screen.DrawString(title, cx() + layout::kBookTextX, cy() + layout::RowTop(i), colour);
     }
 }
@@ -246,6 +306,26 @@ void ShelfLists::Covers() {
     }
 }
 
+// Scrolls the book list by rows (down when positive) as far as it goes; the
+// selection moves with its book.
+void ShelfLists::ScrollBooks(int rows) {
+    const int last = std::max(library_.BookCount - layout::kBookRows, 0);
+    const int to = std::clamp(st_.BookScroll + rows, 0, std::max(last, st_.BookScroll));
+    if (to == st_.BookScroll) return;
+    st_.SelectedBookRow -= to - st_.BookScroll;
+    st_.BookScroll = to;
+    // The rows now stand for other books.
+    st_.CoverRow = TBookshelfState::kNoCoverRow;
+    PrefetchCoversInView();
+}
+
+void ShelfLists::ScrollGroups(int rows) {
+    const int last = std::max(library_.GroupCount - layout::kGroupRows, 0);
+    const int to = std::clamp(st_.GroupScroll + rows, 0, std::max(last, st_.GroupScroll));
+    st_.SelectedGroupRow -= to - st_.GroupScroll;
+    st_.GroupScroll = to;
+}
+
 // A held button on an arrow scrolls one row a pass; the selection moves
 // with its book or group.
 void ShelfLists::Scrolling() {
@@ -254,36 +334,30 @@ void ShelfLists::Scrolling() {
     using screen_images::kScrollDownPressed, screen_images::kScrollUpPressed;
     if (On(layout::kBookUp)) {
         DrawSheetPieceKeyed(screen, kScrollUpPressed, Place(layout::kBookUp));
-        if (st_.BookScroll > 0) {
-            --st_.BookScroll;
-            ++st_.SelectedBookRow;
-            // The rows now stand for other books.
-            st_.CoverRow = TBookshelfState::kNoCoverRow;
-            PrefetchCoversInView();
-        }
+        ScrollBooks(-1);
     }
     if (On(layout::kBookDown)) {
         DrawSheetPieceKeyed(screen, kScrollDownPressed, Place(layout::kBookDown));
-        if (library_.BookCount > layout::kBookRows && st_.BookScroll + layout::kBookRows < library_.BookCount) {
-            ++st_.BookScroll;
-            --st_.SelectedBookRow;
-            st_.CoverRow = TBookshelfState::kNoCoverRow;
-            PrefetchCoversInView();
-        }
+        ScrollBooks(1);
     }
     if (On(layout::kGroupUp)) {
         DrawSheetPieceKeyed(screen, kScrollUpPressed, Place(layout::kGroupUp));
-        if (st_.GroupScroll > 0) {
-            --st_.GroupScroll;
-            ++st_.SelectedGroupRow;
-        }
+        ScrollGroups(-1);
     }
     if (On(layout::kGroupDown)) {
         DrawSheetPieceKeyed(screen, kScrollDownPressed, Place(layout::kGroupDown));
-        if (library_.GroupCount > layout::kGroupRows && st_.GroupScroll + layout::kGroupRows < library_.GroupCount) {
-            ++st_.GroupScroll;
-            --st_.SelectedGroupRow;
-        }
+        ScrollGroups(1);
+    }
+}
+
+// The book list is on the right half, the group list on the left.
+void ShelfLists::Wheel() {
+    const int notches = s_.mouse.TakeWheelNotches();
+    if (notches == 0) return;
+    if (s_.mouse.MouseX >= cx()) {
+        ScrollBooks(notches);
+    } else {
+        ScrollGroups(notches);
     }
 }
 
@@ -334,6 +408,8 @@ void ShelfLists::Frames() {
 TShelfListResult ShelfLists::Run() {
     TShelfListEnd end = TShelfListEnd::Closed;
     if (!Open()) return {TShelfListEnd::LoadFailed, std::nullopt};
+    // Notches rolled before the lists opened scroll nothing.
+    s_.mouse.WheelNotches = 0;
     TDrawScreen& screen = s_.screen;
     bool running = true;
     do {
@@ -351,6 +427,7 @@ TShelfListResult ShelfLists::Run() {
         if (st_.SelectedGroupRow >= 0 && st_.SelectedGroupRow < layout::kGroupRows)
             DrawSheetPieceKeyed(screen, screen_images::kGroupMarker, Place(layout::GroupMarker(st_.SelectedGroupRow)));
         Scrolling();
+        Wheel();
         Cursor();
         DrawSpine(screen);
         FontButton();

@@ -118,6 +118,11 @@ void Index::Scroll() {
     const std::uint32_t now = machine.TickCount();
     if (up_.Step(up, now) && scroll_ >= kColumns) scroll_ -= kColumns;
     if (down_.Step(down, now) && scroll_ + kColumns * kRows <= book_.LastPage) scroll_ += kColumns;
+    // The wheel: a row a notch, as far as the arrows go.
+    for (int notches = s_.mouse.TakeWheelNotches(); notches != 0; notches += notches > 0 ? -1 : 1) {
+        if (notches < 0 && scroll_ >= kColumns) scroll_ -= kColumns;
+        if (notches > 0 && scroll_ + kColumns * kRows <= book_.LastPage) scroll_ += kColumns;
+    }
     // Held, the pass waits whether it scrolled or not.
     scrolling_ = up || down;
 }
@@ -170,6 +175,8 @@ void Index::Leave() {
 
 std::optional<int> Index::Run() {
     Platform& machine = s_.machine;
+    // Notches rolled while reading turned pages there, not rows here.
+    s_.mouse.WheelNotches = 0;
     do {
         if (machine.IsKeyDown(Key::Backspace)) running_ = false;
         Scroll();

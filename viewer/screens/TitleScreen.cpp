@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "core/image/PixelMemory.h"
+#include "core/fs/WinFiles.h"
 #include "viewer/images/TitleLayout.h"
+#include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
 
 namespace folivo {
@@ -49,6 +51,12 @@ private:
     // when the title screen ends at once: the machine had no memory for a
     // page.
     bool After(const TBookLoad& load);
+    // The bookshelf, and the book chosen on it; true when the title screen
+    // ends at once.
+    bool Shelf();
+    // A book or group dropped on the window (or the book F11 left, to be
+    // opened again); true when the title screen ends at once.
+    bool Drop();
 
     const TScreenServices& s_;
     const TTitleScreenParts& parts_;
@@ -75,12 +83,48 @@ bool Title::After(const TBookLoad& load) {
     return load.OutOfMemory;
 }
 
+bool Title::Shelf() {
+    // Looking along the shelf, as in LOAD's dialog, the reader takes
+    // longer than making the pages' memory ready does.
+    const PixelMemoryPreparation pages(PageMemoryForAVolume(s_.screen));
+    if (std::optional<std::string> chosen = Bookshelf(s_, parts_.shelf, parts_.loading.book))
+        return After(LoadAndRemember(parts_.loading, parts_.open.settings, *chosen));
+    return false;
+}
+
+bool Title::Drop() {
+    const TDrop drop = WhatWasDropped(std::exchange(s_.mouse.DroppedFiles, {}));
+    switch (drop.kind) {
+        case TDropKind::None:
+            return false;
+        case TDropKind::Other:
+            RefuseDrop(s_.machine, drop);
+            return false;
+        case TDropKind::Book:
+            return After(OpenChosenBook(parts_.loading, parts_.open, drop.hostPath));
+        case TDropKind::Group:
+            break;
+    }
+    Result<std::string> group = HostToWin(drop.hostPath);
+    if (!group) {
+        s_.machine.MessageBox(group.error().message, "Folivo", MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    parts_.shelf.state.OpenAtGroup = *group;
+    return Shelf();
+}
+
 TScreenMode Title::Run() {
     TDrawScreen& screen = s_.screen;
     Platform& machine = s_.machine;
     TMouseState& mouse = s_.mouse;
     bool enterLatch = false;
     do {
+        // F11: the display is made again, and the title screen with it.
+        if (std::exchange(mouse.DisplaySwitchAsked, false)) {
+            parts_.display.SwitchWindowAndFullScreen();
+            return next_;
+        }
         if (machine.IsKeyDown(Key::Enter)) enterLatch = true;
 
         DrawBlack(screen, {0, 0, s_.Width(), s_.Height()});
@@ -121,6 +165,7 @@ TScreenMode Title::Run() {
         if (!parts_.commandLineBook.empty() &&
             After(OpenChosenBook(parts_.loading, parts_.open, std::exchange(parts_.commandLineBook, {}))))
             return next_;
+        if (running_ && Drop()) return next_;
 
         if (On(kExit)) {
             if (mouse.Pressed()) return TScreenMode::Quit;
@@ -133,14 +178,7 @@ TScreenMode Title::Run() {
 
         PresentFrame(screen);
 
-        if (mouse.MouseButton == TMouseButton::Right) {
-            // Looking along the shelf, as in LOAD's dialog, the reader takes
-            // longer than making the pages' memory ready does.
-            const PixelMemoryPreparation pages(PageMemoryForAVolume(screen));
-            if (std::optional<std::string> chosen = Bookshelf(s_, parts_.shelf, parts_.loading.book)) {
-                if (After(LoadAndRemember(parts_.loading, parts_.open.settings, *chosen))) return next_;
-            }
-        }
+        if (mouse.MouseButton == TMouseButton::Right && Shelf()) return next_;
         machine.ProcessMessages();
     } while (running_);
     return next_;

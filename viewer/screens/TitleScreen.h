@@ -15,6 +15,8 @@ class TDisplaySwitch {
 public:
     virtual ~TDisplaySwitch() = default;
     virtual void ChangeDisplay(TDisplayKind kind, TResolution resolution) = 0;
+    // F11: between the window and the full-screen size last used.
+    virtual void SwitchWindowAndFullScreen() = 0;
 };
 
 // What the title screen works with besides the services: the display it

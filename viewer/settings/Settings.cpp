@@ -18,6 +18,28 @@ namespace {
 
 constexpr const char* kLastBookSection = "LOAD";
 constexpr const char* kLastBookFolderKey = "LastBookFolder";
+constexpr const char* kDisplaySection = "DISPLAY";
+constexpr const char* kFullScreenKey = "FullScreen";
+
+// The full-screen sizes by the names the speeds are kept under.
+struct NamedResolution {
+    TResolution resolution;
+    const char* name;
+};
+constexpr NamedResolution kResolutionNames[] = {
+    {TResolution::R640x480, "640*480"}, {TResolution::R800x600, "800*600"}, {TResolution::R1024x768, "1024*768"}};
+
+const char* NameOf(TResolution resolution) {
+    for (const NamedResolution& named : kResolutionNames)
+        if (named.resolution == resolution) return named.name;
+    return nullptr;
+}
+
+TResolution ResolutionNamed(std::string_view name, TResolution otherwise) {
+    for (const NamedResolution& named : kResolutionNames)
+        if (name == named.name) return named.resolution;
+    return otherwise;
+}
 
 // Whether a file can be made in the folder: tried, not guessed from
 // permission bits (which say nothing on read-only media or for root).
@@ -66,6 +88,9 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
         settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
         settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
+        const TResolution stored = ResolutionNamed(ini.ReadString(kDisplaySection, kFullScreenKey, ""), TResolution::None);
+        settings.FullScreenChosen = stored != TResolution::None;
+        settings.FullScreenResolution = settings.FullScreenChosen ? stored : TResolution::R1024x768;
     }
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
@@ -89,6 +114,10 @@ Status SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TR
         settings.LastBookFolder.empty()
             ? Status{}
             : ini.WriteString(kLastBookSection, kLastBookFolderKey, settings.LastBookFolder),
+        // Written once a full-screen size has been chosen, as the folder is.
+        NameOf(settings.FullScreenResolution) == nullptr || !settings.FullScreenChosen
+            ? Status{}
+            : ini.WriteString(kDisplaySection, kFullScreenKey, NameOf(settings.FullScreenResolution)),
         ini.UpdateFile(),
     };
     for (const Status& result : results) {

@@ -35,6 +35,10 @@ struct TViewerSettings {
     // Windows path in code page 932; empty until a book has been opened.
     // Kept under a section of its own, which older versions pass over.
     std::string LastBookFolder;
+    // The full-screen size F11 goes to from the window: the one last used,
+    // the largest until one has been. Kept under the display section.
+    TResolution FullScreenResolution = TResolution::R1024x768;
+    bool FullScreenChosen = false;  // it is written to the file once set
     // Set by a save that failed, cleared by one that succeeded: the values
     // here are newer than the file's, and a reload keeps them.
     bool Unsaved = false;

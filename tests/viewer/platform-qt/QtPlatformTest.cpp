@@ -10,16 +10,21 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace folivo {
 namespace {
 
 struct Call {
-    enum Kind { KeyDown, MouseDown, MouseUp, MouseMove, Close } kind;
+    enum Kind { KeyDown, MouseDown, MouseUp, MouseMove, Close, Wheel, Drop } kind;
     int detail = 0;  // key or button
     int x = 0;
     int y = 0;
@@ -37,8 +42,14 @@ public:
     }
     void MouseMove(int x, int y) override { calls.push_back({Call::MouseMove, 0, x, y}); }
     void CloseRequested() override { calls.push_back({Call::Close}); }
+    void WheelTurned(int notches) override { calls.push_back({Call::Wheel, notches}); }
+    void FilesDropped(const std::vector<std::string>& hostPaths) override {
+        calls.push_back({Call::Drop, static_cast<int>(hostPaths.size())});
+        dropped = hostPaths;
+    }
 
     std::vector<Call> calls;
+    std::vector<std::string> dropped;
 };
 
 class EndingInput final : public InputHandler {
@@ -183,6 +194,31 @@ TEST_F(QtPlatformTest, MouseEventsReachTheHandlerInBufferPixels) {
                                               {Call::MouseDown, static_cast<int>(MouseButton::Left), 100, 50},
                                               {Call::MouseUp, static_cast<int>(MouseButton::Left), 101, 50},
                                               {Call::MouseDown, static_cast<int>(MouseButton::Right), 100, 50}}));
+}
+
+TEST_F(QtPlatformTest, WheelNotchesAndDroppedFilesReachTheHandler) {
+    platform.SetDisplay({false, 640, 480});
+    QWidget& window = platform.Window();
+    const auto wheel = [&](int delta) {
+        QCoreApplication::postEvent(&window, new QWheelEvent(QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)),
+                                                             QPoint(), QPoint(0, delta), Qt::NoButton,
+                                                             Qt::NoModifier, Qt::NoScrollPhase, false));
+    };
+    wheel(-120);
+    wheel(60);
+    wheel(60);
+    wheel(240);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/books/一.folvL"), QUrl("https://example.com/b.folvR"),
+                   QUrl::fromLocalFile("/books/g.GPA")});
+    // A drop comes after the drag entered the window, as from any drag.
+    QCoreApplication::postEvent(
+        &window, new QDragEnterEvent(QPoint(20, 20), Qt::CopyAction, &files, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        &window, new QDropEvent(QPointF(20, 20), Qt::CopyAction, &files, Qt::NoButton, Qt::NoModifier));
+    platform.ProcessMessages();
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::Wheel, 1}, {Call::Wheel, -1}, {Call::Wheel, -2}, {Call::Drop, 2}}));
+    EXPECT_EQ(input.dropped, (std::vector<std::string>{"/books/一.folvL", "/books/g.GPA"}));
 }
 
 // The screens poll what is held once a frame: a click or a key tap whose

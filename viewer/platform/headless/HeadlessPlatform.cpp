@@ -57,6 +57,12 @@ void HeadlessPlatform::Deliver(const Input& input) {
         case Input::Close:
             if (handler_) handler_->CloseRequested();
             break;
+        case Input::Wheel:
+            if (handler_) handler_->WheelTurned(input.notches);
+            break;
+        case Input::Drop:
+            if (handler_) handler_->FilesDropped(input.files);
+            break;
     }
 }
 

@@ -26,11 +26,13 @@ struct ScriptExhausted {
 class HeadlessPlatform : public Platform {
 public:
     struct Input {
-        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Close } kind = KeyDown;
+        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Close, Wheel, Drop } kind = KeyDown;
         Key key = Key::Other;
         MouseButton button = MouseButton::Left;
         int x = 0;
         int y = 0;
+        int notches = 0;                 // Wheel: notches towards the reader
+        std::vector<std::string> files{};  // Drop: host paths
 
         static Input Press(Key k) { return {KeyDown, k}; }
         static Input Release(Key k) { return {KeyUp, k}; }
@@ -38,6 +40,16 @@ public:
         static Input Up(MouseButton b, int x, int y) { return {MouseUp, Key::Other, b, x, y}; }
         static Input Move(int x, int y) { return {MouseMove, Key::Other, MouseButton::Left, x, y}; }
         static Input CloseWindow() { return {Close}; }
+        static Input Roll(int notchesDown) {
+            Input input{Wheel};
+            input.notches = notchesDown;
+            return input;
+        }
+        static Input DropFiles(std::vector<std::string> hostPaths) {
+            Input input{Drop};
+            input.files = std::move(hostPaths);
+            return input;
+        }
     };
 
     struct Dialog {

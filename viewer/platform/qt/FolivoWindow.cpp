@@ -5,6 +5,11 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +33,7 @@ FolivoWindow::FolivoWindow() {
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
 }
 
 void FolivoWindow::ShowWindowed(int width, int height) {
@@ -176,6 +182,45 @@ void FolivoWindow::BeginBatch() {
 void FolivoWindow::mouseMoveEvent(QMouseEvent* event) {
     const BufferPoint at = ToBuffer(event);
     Deliver([&](InputHandler& handler) { handler.MouseMove(at.x, at.y); });
+}
+
+void FolivoWindow::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int notches = wheel_.Add(event->angleDelta().y());
+    if (notches == 0) return;
+    inputArrived_ = true;
+    Deliver([notches](InputHandler& handler) { handler.WheelTurned(notches); });
+}
+
+namespace {
+
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+}  // namespace
+
+void FolivoWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FolivoWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FolivoWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files = LocalFiles(event->mimeData());
+    if (files.empty()) return;
+    event->acceptProposedAction();
+    inputArrived_ = true;
+    // The drag source gets its answer now; the screens act on the drop at
+    // their next pass, with the focus back on the window.
+    activateWindow();
+    Deliver([&files](InputHandler& handler) { handler.FilesDropped(files); });
 }
 
 void FolivoWindow::focusOutEvent(QFocusEvent* event) {

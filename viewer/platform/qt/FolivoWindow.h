@@ -14,6 +14,7 @@
 #include "viewer/graphics/Rect.h"
 #include "viewer/graphics/Surface.h"
 #include "viewer/platform/Platform.h"
+#include "viewer/platform/qt/InputMapping.h"
 #include "viewer/platform/qt/KeyState.h"
 #include "viewer/platform/qt/Letterbox.h"
 
@@ -63,6 +64,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Files from the file manager: any local files are taken; what they are
+    // is the screens' to judge.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Tab is a key like any other to the screens, not a focus move.
@@ -77,6 +84,7 @@ private:
 
     InputHandler* handler_ = nullptr;
     KeyState keys_;
+    WheelNotches wheel_;
     QImage frame_;
     DisplayArea area_;
     int bufferWidth_ = 640;

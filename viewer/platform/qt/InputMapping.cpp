@@ -21,6 +21,16 @@ Key KeyFromQt(int qtKey) {
             return Key::Backspace;
         case Qt::Key_Escape:
             return Key::Escape;
+        case Qt::Key_Home:
+            return Key::Home;
+        case Qt::Key_End:
+            return Key::End;
+        case Qt::Key_PageUp:
+            return Key::PageUp;
+        case Qt::Key_PageDown:
+            return Key::PageDown;
+        case Qt::Key_F11:
+            return Key::F11;
         default:
             return Key::Other;
     }
@@ -37,6 +47,16 @@ std::optional<MouseButton> MouseButtonFromQt(Qt::MouseButton button) {
         default:
             return std::nullopt;
     }
+}
+
+int WheelNotches::Add(int angleDeltaY) {
+    // Qt gives eighths of a degree, positive away from the reader; a notch
+    // is 15 degrees.
+    constexpr int kNotch = 120;
+    eighths_ += angleDeltaY;
+    const int notchesAway = eighths_ / kNotch;
+    eighths_ -= notchesAway * kNotch;
+    return -notchesAway;
 }
 
 }  // namespace folivo
