@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "BenchViewer.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
@@ -145,25 +146,7 @@ void DecodeLimit(benchmark::State& state, int pages, int width, int height) {
     state.counters["divisor"] = divisor;
 }
 
-// A viewer at the given size with no window and no pacing.
-struct Viewer {
-    Viewer(int width, int height) : form(machine, fs::temp_directory_path()) {
-        machine.SetKeepFrames(false);
-        form.ScreenWidth = width;
-        form.ScreenHeight = height;
-        form.DrawScreen->DisplayKind = width == 640 ? folivo::TDisplayKind::Window : folivo::TDisplayKind::FullScreen;
-        form.DrawScreen->Init();
-        folivo::LoadScreenImages(*form.DrawScreen);
-    }
-    std::size_t PageBytes() const {
-        std::size_t bytes = 0;
-        for (const auto& page : form.DrawScreen->PageSurface)
-            if (page) bytes += page->ByteSize();
-        return bytes;
-    }
-    folivo::HeadlessPlatform machine;
-    folivo::TForm1 form;
-};
+using Viewer = folivo::bench::Viewer;
 
 void Load(benchmark::State& state, int pages, int width, int height) {
     const Book& book = MakeBook(pages, width, height);
