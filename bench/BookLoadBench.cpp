@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "BenchViewer.h"
 #include "Form1TestAccess.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
@@ -144,22 +145,7 @@ void DecodeLimit(benchmark::State& state, int pages, int width, int height) {
     state.counters["divisor"] = divisor;
 }
 
-// A viewer at the given size with no window and no pacing.
-struct Viewer {
-    Viewer(int width, int height) : form(machine, fs::temp_directory_path()) {
-        machine.SetKeepFrames(false);
-        folivo::TForm1TestAccess::MakeDisplay(
-            form, width == 640 ? folivo::TDisplayKind::Window : folivo::TDisplayKind::FullScreen, width, height);
-    }
-    std::size_t PageBytes() const {
-        std::size_t bytes = 0;
-        for (const auto& page : form.Screen().PageSurface)
-            if (page) bytes += page->ByteSize();
-        return bytes;
-    }
-    folivo::HeadlessPlatform machine;
-    folivo::TForm1 form;
-};
+using Viewer = folivo::bench::Viewer;
 
 void Load(benchmark::State& state, int pages, int width, int height) {
     const Book& book = MakeBook(pages, width, height);

@@ -1,14 +1,19 @@
 // Taking in a drop of 500 scans of 2400 × 3400 JPEG pages in Zelkit, as
-// 500 dropped files and as their dropped folder: the whole intake from host
-// paths to rows, the horizontal extent and the preview of the last page.
-// The pages are made on the first run and kept in the temporary folder.
+// 500 dropped files, as their dropped folder and as one dropped ".cbz" that
+// holds them (stored, as JPEG pages are, and deflated): the whole intake
+// from host paths to rows, the horizontal extent and the preview of the
+// last page. The pages and archives are made on the first run and kept in
+// the temporary folder.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "TestArchives.h"
 #include "TestImages.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
@@ -88,6 +93,28 @@ BENCHMARK(DropOf500Scans)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void DropOfTheirFolder(benchmark::State& state) { Take(state, {Scans().front().parent_path()}); }
 BENCHMARK(DropOfTheirFolder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The 500 scans in one archive beside their folder, under the same names.
+fs::path ScansArchive(folivo::testing::ArchiveKind kind, const char* name) {
+    const fs::path archive = Scans().front().parent_path().parent_path() / name;
+    if (!fs::exists(archive)) {
+        std::vector<std::pair<std::string, std::string>> members;
+        for (const fs::path& page : Scans())
+            members.emplace_back(page.filename().string(), *folivo::ReadFileContents(page));
+        (void)folivo::ReplaceFileContents(archive, folivo::testing::MakeArchive(kind, members));
+    }
+    return archive;
+}
+
+void DropOfTheirStoredArchive(benchmark::State& state) {
+    Take(state, {ScansArchive(folivo::testing::ArchiveKind::ZipStored, "scans-stored.cbz")});
+}
+BENCHMARK(DropOfTheirStoredArchive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void DropOfTheirDeflatedArchive(benchmark::State& state) {
+    Take(state, {ScansArchive(folivo::testing::ArchiveKind::ZipDeflated, "scans-deflated.cbz")});
+}
+BENCHMARK(DropOfTheirDeflatedArchive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

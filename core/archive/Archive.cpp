@@ -16,6 +16,8 @@ namespace folivo {
 namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
+// Room for a whole page of most books at once.
+constexpr std::size_t kFirstRead = 4 * 1024 * 1024;
 
 std::string Where(const std::filesystem::path& archive, const ArchiveMember& member) {
     return DisplayPath(archive) + " の " + cp932::ToUtf8ForDisplay(member.path);
@@ -117,6 +119,13 @@ Status TArchive::SkipTo(std::size_t position) {
     return {};
 }
 
+Error TArchive::Failed(const ArchiveMember& member) {
+    const bool encrypted = archive_read_has_encrypted_entries(reader_) > 0;
+    Close();
+    if (encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
+    return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
+}
+
 Result<std::string> TArchive::Read(const ArchiveMember& member) { return ReadData(member, std::nullopt); }
 
 Result<std::string> TArchive::ReadHead(const ArchiveMember& member, std::size_t bytes) { return ReadData(member, bytes); }
@@ -131,26 +140,35 @@ Result<std::string> TArchive::ReadData(const ArchiveMember& member, std::optiona
 
     // Inflating stops the moment the data passes what the member declared
     // (or the limit, where it declares nothing): a bomb never fills memory.
+    // The data goes straight into the result, which grows only as data
+    // comes, since a declared size may be a lie: a page is large, and a
+    // second copy of each costs a load a part of what inflating it does.
     const std::uint64_t bound = member.sizeKnown ? member.size : kMaxArchiveMemberBytes;
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(head.value_or(bound), bound)));
-    std::string block(kReadBlock, '\0');
-    while (!head || bytes.size() < *head) {
-        const std::size_t want = head ? std::min(block.size(), *head - bytes.size()) : block.size();
-        const la_ssize_t got = archive_read_data(reader_, block.data(), want);
-        if (got == 0) break;
-        if (got < 0) {
-            const bool encrypted = archive_read_has_encrypted_entries(reader_) > 0;
-            Close();
-            if (encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
-            return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(head.value_or(bound), bound));
+    std::string bytes(std::min(wanted, kFirstRead), '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled == wanted) break;
+            bytes.resize(std::min(wanted, bytes.size() * 2));
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > bound) {
+        const la_ssize_t got = archive_read_data(reader_, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0) break;
+        if (got < 0) return Failed(member);
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    // Stopped at the bound rather than at the head asked for: one byte more
+    // tells a member that runs past it.
+    if (filled == wanted && (!head || wanted < *head)) {
+        char past = 0;
+        const la_ssize_t more = archive_read_data(reader_, &past, 1);
+        if (more < 0) return Failed(member);
+        if (more > 0) {
             Close();
             return Error{member.sizeKnown ? "書庫の中のファイルが宣言より大きく展開されます: " + Where(hostPath_, member)
                                           : "書庫の中のファイルが大きすぎます: " + Where(hostPath_, member)};
         }
-        bytes.append(block.data(), static_cast<std::size_t>(got));
     }
     if (!head && member.sizeKnown && bytes.size() != member.size) {
         Close();

@@ -73,6 +73,8 @@ private:
     Status SkipTo(std::size_t position);
     void Close();
     Result<std::string> ReadData(const ArchiveMember& member, std::optional<std::size_t> head);
+    // Why reading a member's data failed; the reader is closed.
+    Error Failed(const ArchiveMember& member);
 
     std::filesystem::path hostPath_;
     std::vector<ArchiveMember> members_;

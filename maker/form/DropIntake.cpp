@@ -25,7 +25,6 @@ using folivo::TFileKind;
 namespace {
 
 constexpr int kProgressStep = 20;
-constexpr std::size_t kProblemsShown = 20;
 
 std::string Shown(const std::string& windowsName) { return folivo::cp932::ToUtf8ForDisplay(windowsName); }
 
@@ -36,14 +35,16 @@ void TDropIntake::Run(const std::vector<fs::path>& dropped) {
     F.activateWindow();
     F.raise();
     if (F.BookKind() < kGroupBookKind) ClassificationPass();
+    if (F.BookKind() == kGroupBookKind) AskAboutArchiveBooks();
     const QString statusText = F.StatusBar1->SimpleText();
     IntakePass();
     ShowLastPicture();
-    if (FImages > kProgressFromImages) F.StatusBar1->SetSimpleText(statusText);
+    if (FImages > kProgressFromImages || FArchivesDone > 0) F.StatusBar1->SetSimpleText(statusText);
     F.UpdateHorizontalExtent();
     F.Image1->show();
     F.ListBox1->setFocus();
     ReportProblems();
+    ReportBooksKept();
 }
 
 void TDropIntake::AddDropped(const fs::path& hostPath) {
@@ -69,42 +70,61 @@ void TDropIntake::AddDropped(const fs::path& hostPath) {
     FProblems.push_back(std::move(problem));
 }
 
+// While a book is made a folder stands for its pictures, while a group is
+// made for its archives: a shelf of volumes, one book each.
 void TDropIntake::AddFolder(const fs::path& folder) {
-    std::vector<fs::path> pictures;
+    const bool group = F.BookKind() == kGroupBookKind;
+    std::vector<fs::path> taken;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code kindError;
         if (name.starts_with('.') || !it->is_regular_file(kindError)) continue;
-        if (IsPictureName(it->path().extension().string())) pictures.push_back(it->path());
+        if (group ? folivo::IsArchiveName(name) : IsPictureName(it->path().extension().string()))
+            taken.push_back(it->path());
     }
     if (error) {
         FProblems.push_back({folder.string(), "フォルダを読めません: " + error.message()});
         return;
     }
-    std::sort(pictures.begin(), pictures.end(), [](const fs::path& a, const fs::path& b) {
+    if (group && taken.empty()) {
+        FProblems.push_back({folder.string(), "フォルダの中に書庫がありません"});
+        return;
+    }
+    std::sort(taken.begin(), taken.end(), [](const fs::path& a, const fs::path& b) {
         return folivo::NaturalLess(a.filename().string(), b.filename().string());
     });
-    for (const fs::path& picture : pictures) AddDropped(picture);
+    for (const fs::path& file : taken) AddDropped(file);
 }
 
 // An archive stands for the pictures inside it, in natural name order, as
 // rows that name them inside it; nothing is unpacked.
 void TDropIntake::AddArchive(const fs::path& hostPath, const std::string& windowsName) {
+    if (std::optional<std::vector<std::string>> pictures = ArchivePictures(hostPath, windowsName))
+        FNames.insert(FNames.end(), pictures->begin(), pictures->end());
+}
+
+std::optional<std::vector<std::string>> TDropIntake::ArchivePictures(const fs::path& hostPath,
+                                                                     const std::string& windowsName) {
     folivo::Result<std::unique_ptr<folivo::TArchive>> archive = folivo::TArchive::Open(hostPath);
     if (!archive) {
         FProblems.push_back({Shown(windowsName), archive.error().message});
-        return;
+        return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> pictures;  // shown (UTF-8) and code page 932
     for (const folivo::ArchiveMember& member : (*archive)->Members()) {
         if (!IsPictureName(folivo::FileExtOf(member.path))) continue;
         pictures.emplace_back(Shown(member.path), member.path);
     }
+    if (pictures.empty()) {
+        FProblems.push_back({Shown(windowsName), "書庫の中に画像がありません"});
+        return std::nullopt;
+    }
     std::sort(pictures.begin(), pictures.end(),
               [](const auto& a, const auto& b) { return folivo::NaturalLess(a.first, b.first); });
-    if (pictures.empty()) FProblems.push_back({Shown(windowsName), "書庫の中に画像がありません"});
-    for (const auto& picture : pictures) FNames.push_back(windowsName + "\\" + picture.second);
+    std::vector<std::string> names;
+    for (const auto& picture : pictures) names.push_back(windowsName + "\\" + picture.second);
+    return names;
 }
 
 // A name our own decoders or one of the loaded plug-ins claims.
@@ -172,20 +192,9 @@ void TDropIntake::ImageIntake(const std::string& name) {
         F.Image1->hide();
         ShowProgress(++FImagesDone);
         folivo::TBitmap decoded;
-        folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(FResolver, name);
-        if (!size) {
-            const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, name, F.SusiePlugIn1, decoded);
-            if (load.outcome != folivo::PictureLoad::Decoded) {
-                Refuse(name, load.outcome == folivo::PictureLoad::Missing ? "ファイルがありません"
-                                                                          : "画像として読めません: " + load.reason);
-                return;
-            }
-            size = folivo::TPictureSize{decoded.Width(), decoded.Height()};
-        }
-        const int left = F.Form3->PageMode == 2 ? size->Width / 2 : 0;
-        const std::string row = folivo::FormatEntryLine({left, 0, size->Width, size->Height, folivo::LowerPath(name)});
-        if (!FitsLine(name, row, kLongestEntryLine)) return;
-        F.Entries.AddRow(row);
+        const std::optional<std::string> row = PictureRow(name, F.Form3->PageMode == 2, decoded);
+        if (!row) return;
+        F.Entries.AddRow(*row);
         F.Entries.SetModified(true);
         FPreviewRow = F.Entries.Count() - 1;
         FPreviewName = name;
@@ -206,7 +215,33 @@ void TDropIntake::ImageIntake(const std::string& name) {
     // A ".folv" or ".gpa" was already reported as skipped.
 }
 
-void TDropIntake::GroupIntake(const std::string& name) {
+std::optional<std::string> TDropIntake::PictureRow(const std::string& name, bool spread, folivo::TBitmap& decoded) {
+    folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(FResolver, name);
+    if (!size) {
+        const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, name, F.SusiePlugIn1, decoded);
+        if (load.outcome != folivo::PictureLoad::Decoded) {
+            Refuse(name, load.outcome == folivo::PictureLoad::Missing ? "ファイルがありません"
+                                                                      : "画像として読めません: " + load.reason);
+            return std::nullopt;
+        }
+        size = folivo::TPictureSize{decoded.Width(), decoded.Height()};
+    }
+    const int left = spread ? size->Width / 2 : 0;
+    std::string row = folivo::FormatEntryLine({left, 0, size->Width, size->Height, folivo::LowerPath(name)});
+    if (!FitsLine(name, row, kLongestEntryLine)) return std::nullopt;
+    return row;
+}
+
+void TDropIntake::GroupIntake(const std::string& dropped) {
+    std::string name = dropped;
+    bool kept = false;
+    if (folivo::FileKindOf(dropped) == TFileKind::fkOther && folivo::IsArchiveName(dropped)) {
+        // Declined: the archives add nothing, and the user knows why.
+        if (FArchiveBooks == TFileKind::fkOther) return;
+        std::optional<std::string> book = BookOfArchive(dropped, kept);
+        if (!book) return;
+        name = std::move(*book);
+    }
     const TFileKind kind = folivo::FileKindOf(name);
     if (kind == TFileKind::fkBook || kind == TFileKind::fkBookLeft || kind == TFileKind::fkBookRight) {
         // A group line keeps the name as dropped, case and all.
@@ -214,6 +249,7 @@ void TDropIntake::GroupIntake(const std::string& name) {
         if (!ReadListFile(name)) return;
         F.Entries.SetModified(true);
         F.Entries.AddRow(name);
+        if (kept) FBooksKept.push_back(name);
         F.ListBox1->scrollTo(F.Entries.index(F.Entries.Count() - 1));
         F.ListBox1Click();
     }

@@ -11,7 +11,12 @@
 // drive map before anything else, so rows hold what they would on Windows.
 // A dropped folder stands for the pictures directly inside it, in natural
 // name order, and so does a dropped archive (".cbz", ".zip", ".cbr", ".rar",
-// ".7z") while a book is made, its pictures named inside it. Whatever
+// ".7z") while a book is made, its pictures named inside it. While a group
+// is made, archives (and a dropped folder stands for the archives directly
+// inside it) become books instead: once a drop, the user is asked whether
+// to make one book of each archive beside it, in the reading direction
+// chosen, and the group lists them; a book already there is listed as it
+// is, never written over, and the user is told. Whatever
 // cannot be taken in (no Windows name, a line the viewer would cut, a
 // picture no decoder reads, a book, group or archive that cannot be opened
 // or is not of its kind) adds nothing and is named, with the reason, in one
@@ -22,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "core/book/FileKind.h"
+#include "core/image/Bitmap.h"
 #include "core/locate/PathResolver.h"
 
 namespace zelkit {
@@ -32,6 +39,9 @@ class TForm1;
 // viewer reads it, a group line as the maker reads it back.
 inline constexpr std::size_t kLongestEntryLine = 253;
 inline constexpr std::size_t kLongestMakerGroupLine = 254;
+
+// The most files one message after a drop names.
+inline constexpr std::size_t kProblemsShown = 20;
 
 // Drops of more images than this show their progress in the status bar.
 inline constexpr int kProgressFromImages = 40;
@@ -52,11 +62,29 @@ private:
     void AddDropped(const std::filesystem::path& hostPath);
     void AddFolder(const std::filesystem::path& folder);
     void AddArchive(const std::filesystem::path& hostPath, const std::string& windowsName);
+    // The Windows paths of the pictures inside an archive, in natural
+    // order; nothing when it cannot be read or holds none (and why is in
+    // the message after the drop).
+    std::optional<std::vector<std::string>> ArchivePictures(const std::filesystem::path& hostPath,
+                                                            const std::string& windowsName);
     bool IsPictureName(const std::string& extension);
     void ClassificationPass();
     void IntakePass();
     void ImageIntake(const std::string& name);
+    // A picture's entry line, its size read from the header where our own
+    // decoders read the file and decoded in full (into decoded) otherwise;
+    // nothing when it is refused.
+    std::optional<std::string> PictureRow(const std::string& name, bool spread, folivo::TBitmap& decoded);
     void GroupIntake(const std::string& name);
+    // Asks, when the drop holds archives, whether to make a book of each
+    // and in which direction (FArchiveBooks).
+    void AskAboutArchiveBooks();
+    // The book beside an archive: made now, or the one already there;
+    // nothing when there is none (and why is in the message after the drop).
+    // kept tells that the book was there already.
+    std::optional<std::string> BookOfArchive(const std::string& archiveName, bool& kept);
+    void ShowBookProgress();
+    void ReportBooksKept();
     bool ExpandFile(const std::string& name);
     // The rows of a dropped book or group file, or nothing when it is
     // refused (and named in the message after the drop).
@@ -75,6 +103,13 @@ private:
     bool FDriveHint = false;
     int FImages = 0;
     int FImagesDone = 0;
+    // The kind of the books made of the drop's archives: fkBookLeft or
+    // fkBookRight, or fkOther when no books are to be made.
+    folivo::TFileKind FArchiveBooks = folivo::TFileKind::fkOther;
+    int FArchives = 0;
+    int FArchivesDone = 0;
+    // Books that were beside their archives already, listed as they are.
+    std::vector<std::string> FBooksKept;
     // The image whose row was added last since the preview last changed:
     // its picture is decoded in full at the end, for the preview.
     int FPreviewRow = -1;

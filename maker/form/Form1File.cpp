@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 
+#include "core/archive/ArchiveNames.h"
+#include "core/book/FileKind.h"
 #include "core/book/PageEntry.h"
 #include "core/fs/WinFiles.h"
 #include "core/text/Cp932.h"
@@ -27,6 +29,25 @@ std::string FolderOf(const std::string& path) {
     const bool root = folder.size() == 3 && folder[1] == ':';
     if (!root && folder.back() == '\\') folder.pop_back();
     return folder;
+}
+
+// The name Save As proposes for a list whose first row names path: its
+// folder's, beside the folder. A book of an archive's pictures is named
+// after the archive, beside it (e:\comics\vol1.cbz\scans\p001.jpg gives
+// e:\comics\vol1), as the books made of a drop of archives are.
+std::string ProposedName(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += folivo::cp932::CharLength(path, i)) {
+        if (path[i] != '\\') continue;
+        const std::string component = path.substr(start, i - start);
+        start = i + 1;
+        if (!folivo::IsArchiveName(component)) continue;
+        const folivo::Result<std::filesystem::path> host = folivo::WinToHost(path.substr(0, i));
+        std::error_code error;
+        if (host && std::filesystem::is_regular_file(*host, error))
+            return path.substr(0, i - folivo::FileExtOf(component).size());
+    }
+    return FolderOf(path);
 }
 
 }  // namespace
@@ -141,7 +162,7 @@ void TForm1::SaveAs1Click() {
     // bare name is the folder itself, and confirming it would open the folder
     // instead of saving.
     if (Entries.Count() > 0)
-        Entries.SetFileName(CompletedSaveName(FolderOf(folivo::EntryPath(Entries.Row(0))), BookKind()));
+        Entries.SetFileName(CompletedSaveName(ProposedName(folivo::EntryPath(Entries.Row(0))), BookKind()));
     const TSaveChoice choice = ChooseSaveName(remembered);
     if (choice.Outcome != TSaveChoice::Confirmed) {
         Entries.SetFileName(remembered);

@@ -4,6 +4,8 @@
 // function so that tests can answer a question without a modal wait.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QMessageBox>
 #include <QString>
@@ -15,6 +17,10 @@ struct TMessageRequest {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Buttons that say what they do instead of Qt's own words, and the one
+    // Enter presses; NoButton leaves Qt's choice.
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> buttonTexts = {};
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 using TAsker = std::function<QMessageBox::StandardButton(QWidget* parent, const TMessageRequest& request)>;

@@ -85,6 +85,17 @@ TEST_F(FileCommands, SaveAsProposesTheFirstImagesFolderAndCompletesTheExtension)
     EXPECT_EQ(filters.back(), QStringLiteral("Folivoファイル(*.folv *.folvL *.folvR)|*.folv; *.folvL; *.folvR"));
 }
 
+// A book of an archive's pictures is proposed beside the archive, under its
+// name, rather than as a name inside it or one ending ".cbz.folvL".
+TEST_F(FileCommands, SaveAsNamesABookOfAnArchivesPicturesAfterTheArchive) {
+    tree.File("comics/vol1.cbz", "the archive");
+    Make(&TForm2::Image2Click);
+    AddRows({"0,0,8,6,e:\\comics\\vol1.cbz\\scans\\p1.jpg"});
+    form1.SaveAs1Click();  // the dialog cancelled
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0], Host("comics/vol1.folvR"));
+}
+
 // Remaking a book from the same folder proposes the earlier book's name:
 // Save As asks before replacing it, and No brings the dialog back. The
 // question is about the name actually written, its extension completed.

@@ -1,6 +1,7 @@
 // What leaving a question answers: Escape and the box's close button give
 // Cancel where there is one, so they never discard what Cancel keeps.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -50,6 +51,24 @@ TEST(MessageBoxes, LeavingAQuestionAnswersCancelWhereThereIsOneOtherwiseNo) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ShowAndLeave(c.buttons, c.how), c.answer);
     }
+}
+
+TEST(MessageBoxes, ButtonsSayWhatTheyDoAndEnterPressesTheOneOffered) {
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        for (const QAbstractButton* button : box->findChildren<QAbstractButton*>()) texts << button->text();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    });
+    TMessageRequest request{QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("どちらで作りますか？"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
+    request.buttonTexts = {{QMessageBox::Yes, QStringLiteral("左読み(&L)")}, {QMessageBox::No, QStringLiteral("右読み(&R)")}};
+    request.defaultButton = QMessageBox::No;
+    EXPECT_EQ(ShowMessageBox(nullptr, request), QMessageBox::No);
+    EXPECT_TRUE(texts.contains(QStringLiteral("左読み(&L)"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("右読み(&R)"))) << texts.join(u',').toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // A user's whole job with both programs installed side by side in one
 // folder: a left-reading book made in Zelkit from a folder of scans, saved
 // and registered in a group kept in a folder below the programs, then
-// found on Folivo's bookshelf, its covers shown and the book read.
+// found on Folivo's bookshelf, its covers shown and the book read. And the
+// same from archives: a ".cbz" dropped on a book, saved and read with its
+// pages taken straight from the archive; three archives dropped on a group
+// that becomes a shelf of three books, one read from Folivo's bookshelf.
 
 #include <functional>
 #include <optional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "BookFiles.h"
+#include "TestArchives.h"
 #include "FolivoDriver.h"
 #include "Poll.h"
 #include "RealWindowTest.h"
@@ -30,6 +34,10 @@ constexpr QRgb kFirstLeft = 0xD04040, kFirstRight = 0x4060D0;
 constexpr QRgb kSecondLeft = 0x40A050, kSecondRight = 0xC040C0;
 constexpr QRgb kEarlierFirst = 0x40C0C0, kEarlierSecond = 0xE08030;
 constexpr int kTolerance = 24;
+
+// The pages of the volumes kept in archives: two each, far apart from each
+// other and from the colours above.
+constexpr QRgb kVolumePages[3][2] = {{0xD0C040, 0x8060C0}, {0x40A0E0, 0xE060A0}, {0x90D060, 0x605020}};
 
 // The group's line for the book it lists already, and the new book as
 // Zelkit writes it: each scan a spread cut at half its width.
@@ -96,6 +104,16 @@ protected:
         return {};
     }
 
+    // Zelkit ended from its File menu, then Folivo started and its shelf
+    // opened with a right click on the title screen.
+    void LeaveZelkitForTheShelf() {
+        ASSERT_NO_FATAL_FAILURE(zelkit_.ChooseMenuItem(kFileMenu, kExitItem));
+        ASSERT_EQ(zelkit_.ExitOfZelkit(), "exit status 0");
+        ASSERT_NO_FATAL_FAILURE(folivo_.StartFolivo());
+        ASSERT_EQ(folivo_.WaitForTitleScreen(X().ClientArea(folivo_.Window()), {640, 480}), "");
+        Hands().Click(folivo_.At(0, 0), 3);
+    }
+
     // Empty when the two cover boxes below the group list are mostly of
     // these colours.
     std::string CoverProblems(const QImage& shot, QRgb first, QRgb second) {
@@ -108,6 +126,22 @@ protected:
                        Hex(colours[k]);
         }
         return {};
+    }
+
+    // A volume of two flat 320 × 480 pages in an archive of that kind below
+    // D:\comics, its pages in a folder inside it; returns the archive.
+    fs::path WriteVolume(const std::string& name, folivo::testing::ArchiveKind kind, int volume) {
+        return User().Write("library/comics/" + name,
+                            folivo::testing::MakeArchive(kind, {{"scans/p2.jpg", FlatJpeg(320, 480, kVolumePages[volume][1])},
+                                                                {"scans/p1.jpg", FlatJpeg(320, 480, kVolumePages[volume][0])},
+                                                                {"notes.txt", "not a page"}}));
+    }
+
+    // What Zelkit writes for such a volume: its pages in order, one page a
+    // picture, named inside the archive.
+    static std::string VolumeBook(const std::string& archive) {
+        return "0,0,320,480,d:\\comics\\" + archive + "\\scans\\p1.jpg\r\n0,0,320,480,d:\\comics\\" + archive +
+               "\\scans\\p2.jpg\r\n";
     }
 
     ZelkitDriver zelkit_{Desk()};
@@ -159,13 +193,8 @@ TEST_F(RoundTripTest, ABookMadeFromScansAndRegisteredInAGroupIsOnTheShelfWithIts
     ASSERT_NO_FATAL_FAILURE(zelkit_.AddToTheChosenGroup());
     EXPECT_EQ(User().Read(group), kEarlierBookLine + "D:\\scans\\vol1.folvL\r\n");
 
-    ASSERT_NO_FATAL_FAILURE(zelkit_.ChooseMenuItem(kFileMenu, kExitItem));
-    ASSERT_EQ(zelkit_.ExitOfZelkit(), "exit status 0");
-
     // Folivo: the shelf lists both groups, the demo group chosen.
-    ASSERT_NO_FATAL_FAILURE(folivo_.StartFolivo());
-    ASSERT_EQ(folivo_.WaitForTitleScreen(X().ClientArea(folivo_.Window()), {640, 480}), "");
-    Hands().Click(folivo_.At(0, 0), 3);
+    ASSERT_NO_FATAL_FAILURE(LeaveZelkitForTheShelf());
     const auto groupRow = [&](int j) { return GroupRowText(j); };
     const auto bookRow = [&](int i) { return BookRowText(i); };
     ASSERT_EQ(WaitForScreen([&](const QImage& shot) { return RowProblems(shot, groupRow, 2, 0, "group"); }), "");
@@ -201,6 +230,100 @@ TEST_F(RoundTripTest, ABookMadeFromScansAndRegisteredInAGroupIsOnTheShelfWithIts
     Hands().Key("Left");
     ASSERT_EQ(folivo_.WaitForSpread(kSecondLeft, kSecondRight), "") << "after the Left key";
     KeepStage("second-spread");
+    folivo_.ExpectEscapeEndsWithStatusZero();
+}
+
+TEST_F(RoundTripTest, AnArchiveDroppedOnABookIsSavedBesideItAndReadInFolivoFromTheArchive) {
+    folivo_.CopyFolivo();
+    const fs::path archive = WriteVolume("vol1.cbz", folivo::testing::ArchiveKind::ZipDeflated, 0);
+
+    // Zelkit: the archive dragged onto a new left-reading book, its pictures
+    // taken as single pages, the book saved under the name proposed.
+    ASSERT_NO_FATAL_FAILURE(zelkit_.DragOntoANewLeftReadingBook({archive}));
+    ASSERT_NO_FATAL_FAILURE(zelkit_.AnswerPageMode(kOnePageButton));
+    ASSERT_EQ(WaitForScreen([&](const QImage& shot) -> std::string {
+                  const QRect area = zelkit_.PreviewArea();
+                  const int shown = CountPixels(shot, area, [](QRgb p) { return IsColour(p, kVolumePages[0][1]); });
+                  return shown > 320 * 200 ? "" : "the preview shows " + std::to_string(shown) + " pixels of the last page";
+              }),
+              "");
+    KeepStage("archive-taken");
+    ASSERT_NO_FATAL_FAILURE(zelkit_.OpenTheSaveDialog());
+    ASSERT_NO_FATAL_FAILURE(zelkit_.ConfirmTheSaveDialog());
+    const fs::path book = User().Library() / "comics" / "vol1.folvL";
+    ASSERT_TRUE(PollUntil([&] { return User().Read(book) == VolumeBook("vol1.cbz"); }, kWindowBound))
+        << "the book holds \"" << User().Read(book) << "\". " << DescribeScreen();
+    ASSERT_EQ(zelkit_.Answer("確認", "n"), "") << "the offer to register the book";
+    ASSERT_NO_FATAL_FAILURE(zelkit_.ChooseMenuItem(kFileMenu, kExitItem));
+    ASSERT_EQ(zelkit_.ExitOfZelkit(), "exit status 0");
+
+    // Folivo: the book opened through LOAD shows the archive's pages, the
+    // pair's first page on the right.
+    ASSERT_NO_FATAL_FAILURE(folivo_.StartFolivo());
+    ASSERT_EQ(folivo_.WaitForTitleScreen(X().ClientArea(folivo_.Window()), {640, 480}), "");
+    ASSERT_EQ(folivo_.OpenThroughDialog(book), "");
+    ASSERT_EQ(folivo_.WaitForSpread(kVolumePages[0][1], kVolumePages[0][0]), "") << "the pages from the archive";
+    KeepStage("archive-book-read");
+    folivo_.ExpectEscapeEndsWithStatusZero();
+}
+
+TEST_F(RoundTripTest, ThreeArchivesDroppedOnAGroupBecomeThreeBooksOnTheShelfAndOneReads) {
+    const fs::path installed = folivo_.CopyFolivo(kInstallFolder);
+    ASSERT_EQ(zelkit_.CopyZelkit(kInstallFolder), installed);
+    const std::vector<fs::path> archives = {WriteVolume("vol1.cbz", folivo::testing::ArchiveKind::ZipDeflated, 0),
+                                            WriteVolume("vol2.cbz", folivo::testing::ArchiveKind::ZipStored, 1),
+                                            WriteVolume("vol3.7z", folivo::testing::ArchiveKind::SevenZip, 2)};
+
+    // Zelkit making a group: the three archives dragged in, the question
+    // answered for left-reading books.
+    ASSERT_NO_FATAL_FAILURE(zelkit_.StartZelkit());
+    ASSERT_NO_FATAL_FAILURE(zelkit_.Choose(kGroup));
+    ASSERT_NO_FATAL_FAILURE(zelkit_.StartDragSource(archives));
+    zelkit_.Drag(X().ClientArea(zelkit_.MainWindow()).topLeft() + QPoint(100, 150));
+    ASSERT_EQ(zelkit_.DropAnswer(), "dropped: copy");
+    KeepStage("archives-question");
+    ASSERT_EQ(zelkit_.Answer("確認", "l"), "") << "the offer to make a book of each archive";
+    const fs::path comics = User().Library() / "comics";
+    for (const char* name : {"vol1", "vol2", "vol3"}) {
+        const std::string archive = std::string(name) + (name == std::string("vol3") ? ".7z" : ".cbz");
+        ASSERT_TRUE(PollUntil([&] { return User().Read(comics / (std::string(name) + ".folvL")) == VolumeBook(archive); },
+                              kWindowBound))
+            << name << ".folvL holds \"" << User().Read(comics / (std::string(name) + ".folvL")) << "\". "
+            << DescribeScreen();
+    }
+    // The group saved under the name proposed, beside the archives' folder:
+    // the root of D:, where the shelf looks first.
+    ASSERT_NO_FATAL_FAILURE(zelkit_.OpenTheSaveDialog());
+    ASSERT_NO_FATAL_FAILURE(zelkit_.ConfirmTheSaveDialog());
+    const fs::path group = User().Library() / "comics.gpa";
+    const std::string groupBytes = "D:\\comics\\vol1.folvL\r\nD:\\comics\\vol2.folvL\r\nD:\\comics\\vol3.folvL\r\n";
+    ASSERT_TRUE(PollUntil([&] { return User().Read(group) == groupBytes; }, kWindowBound))
+        << "the group holds \"" << User().Read(group) << "\". " << DescribeScreen();
+    // Folivo's shelf: our group first, its three books, the first one's
+    // covers from its archive.
+    ASSERT_NO_FATAL_FAILURE(LeaveZelkitForTheShelf());
+    const auto groupRow = [&](int j) { return GroupRowText(j); };
+    const auto bookRow = [&](int i) { return BookRowText(i); };
+    ASSERT_EQ(WaitForScreen([&](const QImage& shot) -> std::string {
+                  std::string wrong = RowProblems(shot, groupRow, 2, 0, "group");
+                  if (wrong.empty()) wrong = RowProblems(shot, bookRow, 3, 0, "book");
+                  if (wrong.empty()) wrong = CoverProblems(shot, kVolumePages[0][0], kVolumePages[0][1]);
+                  return wrong;
+              }),
+              "");
+    KeepStage("archive-shelf");
+
+    // The third book under the pointer shows its covers; a click reads it.
+    Hands().MoveTo(BookRow(2));
+    ASSERT_EQ(WaitForScreen([&](const QImage& shot) -> std::string {
+                  std::string wrong = RowProblems(shot, bookRow, 3, 2, "book");
+                  if (wrong.empty()) wrong = CoverProblems(shot, kVolumePages[2][0], kVolumePages[2][1]);
+                  return wrong;
+              }),
+              "");
+    Hands().Click(BookRow(2));
+    ASSERT_EQ(folivo_.WaitForSpread(kVolumePages[2][1], kVolumePages[2][0]), "") << "the third volume";
+    KeepStage("archive-volume-read");
     folivo_.ExpectEscapeEndsWithStatusZero();
 }
 

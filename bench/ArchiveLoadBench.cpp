@@ -1,0 +1,106 @@
+// A 100-page book of 2400 × 3400 JPEG pages loaded from a ".cbz", stored
+// and deflated, beside the same pages loose, in one run: the viewer at
+// 640 × 480 and at 1024 × 768, each archive load next to the loose load it
+// is judged by. The pages and the archives are made on the first run and
+// kept in the temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchViewer.h"
+#include "TestArchives.h"
+#include "TestImages.h"
+#include "core/book/PageEntry.h"
+#include "core/book/WriteRows.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/DriveMap.h"
+#include "viewer/screens/BookLoading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using folivo::testing::ArchiveKind;
+
+constexpr int kPages = 100;
+constexpr int kWidth = 2400;
+constexpr int kHeight = 3400;
+
+enum class Kept { Loose, Stored, Deflated };
+
+// The folder of the three books, on drive B:: the pages loose in "pages",
+// and the same bytes in "stored.cbz" and "deflated.cbz".
+const fs::path& Library() {
+    static const fs::path folder = [] {
+        const fs::path root = fs::temp_directory_path() / "folivo-archive-bench-2400x3400";
+        fs::create_directories(root / "pages");
+        std::vector<std::pair<std::string, std::string>> members;
+        std::vector<std::string> loose, stored, deflated;
+        for (int i = 0; i < kPages; ++i) {
+            const std::string name = "p" + std::to_string(i + 1) + ".jpg";
+            const fs::path page = root / "pages" / name;
+            if (!fs::exists(page))
+                (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(kWidth, kHeight, i));
+            members.emplace_back(name, *folivo::ReadFileContents(page));
+            const auto row = [&](const std::string& where) {
+                return folivo::FormatEntryLine({0, 0, kWidth, kHeight, "b:\\" + where + "\\" + name});
+            };
+            loose.push_back(row("pages"));
+            stored.push_back(row("stored.cbz"));
+            deflated.push_back(row("deflated.cbz"));
+        }
+        for (const auto& [file, kind] : {std::pair{"stored.cbz", ArchiveKind::ZipStored},
+                                         std::pair{"deflated.cbz", ArchiveKind::ZipDeflated}})
+            if (!fs::exists(root / file))
+                (void)folivo::ReplaceFileContents(root / file, folivo::testing::MakeArchive(kind, members));
+        folivo::DriveMap map = folivo::DriveMap::Defaults();
+        map.Set('B', root);
+        folivo::DriveMap::SetCurrent(map);
+        (void)folivo::WriteRows("b:\\loose.folvR", loose);
+        (void)folivo::WriteRows("b:\\stored.folvR", stored);
+        (void)folivo::WriteRows("b:\\deflated.folvR", deflated);
+        return root;
+    }();
+    return folder;
+}
+
+const char* BookOf(Kept kept) {
+    switch (kept) {
+        case Kept::Loose:
+            return "b:\\loose.folvR";
+        case Kept::Stored:
+            return "b:\\stored.folvR";
+        case Kept::Deflated:
+            return "b:\\deflated.folvR";
+    }
+    return "";
+}
+
+void Load(benchmark::State& state, Kept kept) {
+    folivo::DriveMap map = folivo::DriveMap::Defaults();
+    map.Set('B', Library());
+    folivo::DriveMap::SetCurrent(map);
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    for (auto _ : state) {
+        folivo::bench::Viewer viewer(screenWidth, screenHeight);
+        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), BookOf(kept));
+        if (viewer.form.CurrentBook().LastPage != kPages - 1) state.SkipWithError("not every page loaded");
+    }
+}
+
+void LooseOrInArchive(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+// At each display size the loose pages first, then each archive.
+BENCHMARK_CAPTURE(Load, loose_100x2400x3400, Kept::Loose)->Arg(640)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, stored_cbz_100x2400x3400, Kept::Stored)->Arg(640)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(640)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, loose_100x2400x3400, Kept::Loose)->Arg(1024)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, stored_cbz_100x2400x3400, Kept::Stored)->Arg(1024)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(1024)->Apply(LooseOrInArchive);
+
+}  // namespace
