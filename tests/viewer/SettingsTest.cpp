@@ -70,6 +70,34 @@ TEST(Settings, ADisplayChangeStoresTheSpeedUnderTheResolutionLeft) {
     EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "1024*768", 0), 40);
 }
 
+// Kept proportions are off in a file without them, are written once
+// switched on, and stay in the file, off, once switched off again.
+TEST(Settings, KeptProportionsAreReadWrittenOnceOnAndKeptWhenOff) {
+    testing::TempTree tree;
+    const fs::path folder = tree.Folder("program");
+    const fs::path file = SettingsFilePath(folder);
+    ASSERT_TRUE(ReplaceFileContents(file, "[PAGE_SPEED]\r\n640*480=70\r\n"));
+    TViewerSettings settings;
+    LoadSettings(settings, folder, TResolution::R640x480);
+    EXPECT_FALSE(settings.KeepProportions);
+    ASSERT_TRUE(SaveSettings(settings, folder, TResolution::R640x480));
+    EXPECT_EQ(IniFile(file).ReadString("PAGES", "KeepProportions", "none"), "none");
+
+    settings.KeepProportions = true;
+    ASSERT_TRUE(SaveSettings(settings, folder, TResolution::R640x480));
+    TViewerSettings reread;
+    LoadSettings(reread, folder, TResolution::R640x480);
+    EXPECT_TRUE(reread.KeepProportions);
+
+    reread.KeepProportions = false;
+    ASSERT_TRUE(SaveSettings(reread, folder, TResolution::R640x480));
+    EXPECT_EQ(IniFile(file).ReadString("PAGES", "KeepProportions", "none"), "0");
+    TViewerSettings third;
+    LoadSettings(third, folder, TResolution::R640x480);
+    EXPECT_FALSE(third.KeepProportions);
+    EXPECT_EQ(third.Speed640, 70);
+}
+
 TEST(Settings, AProgramFolderThatCannotBeWrittenFallsBackToTheConfigFolder) {
     testing::TempTree tree;
     fs::path notAFolder = tree.File("program-file");

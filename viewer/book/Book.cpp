@@ -10,6 +10,7 @@ void TBook::Begin(std::string_view path) {
     Kind = FileKindOf(path);
     ReadingDirection = ReadingDirectionOf(Kind);
     Pages.fill(TRect{});
+    JoinsNext.fill(false);
 }
 
 }  // namespace folivo

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kLastBookSection = "LOAD";
 constexpr const char* kLastBookFolderKey = "LastBookFolder";
+constexpr const char* kPagesSection = "PAGES";
+constexpr const char* kKeepProportionsKey = "KeepProportions";
 
 // Whether a file can be made in the folder: tried, not guessed from
 // permission bits (which say nothing on read-only media or for root).
@@ -66,6 +68,7 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         settings.FontHeight = ini.ReadInteger("FONT", "font_height", 0);
         settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
         settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
+        settings.KeepProportions = ini.ReadInteger(kPagesSection, kKeepProportionsKey, 0) != 0;
     }
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
@@ -89,6 +92,10 @@ Status SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TR
         settings.LastBookFolder.empty()
             ? Status{}
             : ini.WriteString(kLastBookSection, kLastBookFolderKey, settings.LastBookFolder),
+        // The same for kept proportions until they are first switched on.
+        !settings.KeepProportions && ini.ReadString(kPagesSection, kKeepProportionsKey, "").empty()
+            ? Status{}
+            : ini.WriteInteger(kPagesSection, kKeepProportionsKey, settings.KeepProportions ? 1 : 0),
         ini.UpdateFile(),
     };
     for (const Status& result : results) {

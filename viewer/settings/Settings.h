@@ -35,6 +35,9 @@ struct TViewerSettings {
     // Windows path in code page 932; empty until a book has been opened.
     // Kept under a section of its own, which older versions pass over.
     std::string LastBookFolder;
+    // Each page keeps its own proportions inside its half of the screen;
+    // off, a page is fitted to its half as ever.
+    bool KeepProportions = false;
     // Set by a save that failed, cleared by one that succeeded: the values
     // here are newer than the file's, and a reload keeps them.
     bool Unsaved = false;
