@@ -26,7 +26,8 @@ TEST(Settings, WithoutAFileTheDefaultsRunAndTheFirstQuitWritesThem) {
     EXPECT_EQ(run.form.FontDialog1.name, "MS ゴシック");
     EXPECT_EQ(*ReadFileContents(run.SettingsFile()),
               cp932::Literal("[PAGE_SPEED]\r\n640*480=50\r\n800*600=50\r\n1024*768=50\r\n[FONT]\r\nfsItalic=0\r\n"
-                             "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n"));
+                             "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n[WINDOW]\r\nLeft=320\r\n"
+                             "Top=272\r\nWidth=640\r\nHeight=480\r\nMaximized=0\r\n"));
 }
 
 TEST(Settings, ValuesAreTakenAsTheyStandAndWrittenBackNormalised) {
@@ -96,6 +97,33 @@ TEST(Settings, KeptProportionsAreReadWrittenOnceOnAndKeptWhenOff) {
     LoadSettings(third, folder, TResolution::R640x480);
     EXPECT_FALSE(third.KeepProportions);
     EXPECT_EQ(third.Speed640, 70);
+}
+
+// The window's place is kept at a quit and given back at the next start;
+// a place that is not whole is passed over.
+TEST(Settings, TheWindowsPlaceIsKeptAndGivenBackAtTheNextStart) {
+    const WindowPlace moved{40, 30, 1280, 960, true};
+    FormRun run;
+    run.machine.MoveWindowTo(moved);
+    run.Escape(2);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(run.machine.WindowPlacesGiven().empty());
+    const Result<std::string> written = ReadFileContents(run.SettingsFile());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(IniFile(run.SettingsFile()).ReadInteger("WINDOW", "Width", 0), 1280);
+
+    FormRun again;
+    ASSERT_TRUE(ReplaceFileContents(again.SettingsFile(), *written));
+    again.Escape(2);
+    EXPECT_EQ(again.Run(), 0);
+    ASSERT_EQ(again.machine.WindowPlacesGiven().size(), 1u);
+    EXPECT_EQ(again.machine.WindowPlacesGiven()[0], moved);
+
+    FormRun broken;
+    ASSERT_TRUE(ReplaceFileContents(broken.SettingsFile(), "[WINDOW]\r\nLeft=5\r\nTop=5\r\nWidth=0\r\nHeight=480\r\n"));
+    broken.Escape(2);
+    EXPECT_EQ(broken.Run(), 0);
+    EXPECT_TRUE(broken.machine.WindowPlacesGiven().empty());
 }
 
 TEST(Settings, AProgramFolderThatCannotBeWrittenFallsBackToTheConfigFolder) {

@@ -31,6 +31,18 @@ struct DisplayMode {
     friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
+// Where the window stands on the desktop while it is not full screen: its
+// client area in screen coordinates, and whether it is maximised (then the
+// rectangle is where it returns to).
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 // Where the form's handlers live: the backend calls these from
 // ProcessMessages only, with positions in back-buffer pixels.
 class InputHandler {
@@ -61,6 +73,10 @@ public:
     virtual void HideDisplay() = 0;
     // The client area's top-left corner in screen coordinates.
     virtual void ClientOrigin(int& x, int& y) const = 0;
+    // The window's place while it is shown as a window (a machine without
+    // one has none), and a place to take whenever it is shown as one.
+    virtual std::optional<WindowPlace> WindowPlacement() const { return std::nullopt; }
+    virtual void PlaceWindow(const WindowPlace&) {}
 
     // Shows the part source of the back buffer, scaled to the display. Paced
     // presents come at most at the pacing rate, so an animation given in

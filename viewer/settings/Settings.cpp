@@ -1,6 +1,7 @@
 #include "viewer/settings/Settings.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,32 @@ constexpr const char* kLastBookSection = "LOAD";
 constexpr const char* kLastBookFolderKey = "LastBookFolder";
 constexpr const char* kPagesSection = "PAGES";
 constexpr const char* kKeepProportionsKey = "KeepProportions";
+constexpr const char* kWindowSection = "WINDOW";
+
+// A place is read only when it is whole and has an area.
+std::optional<WindowPlace> ReadWindowPlace(const IniFile& ini) {
+    constexpr int kAbsent = INT32_MIN;
+    WindowPlace place{ini.ReadInteger(kWindowSection, "Left", kAbsent), ini.ReadInteger(kWindowSection, "Top", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Width", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Height", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Maximized", 0) != 0};
+    if (place.x == kAbsent || place.y == kAbsent || place.width <= 0 || place.height <= 0) return std::nullopt;
+    return place;
+}
+
+Status WriteWindowPlace(IniFile& ini, const std::optional<WindowPlace>& place) {
+    if (!place) return {};
+    Status results[] = {
+        ini.WriteInteger(kWindowSection, "Left", place->x),
+        ini.WriteInteger(kWindowSection, "Top", place->y),
+        ini.WriteInteger(kWindowSection, "Width", place->width),
+        ini.WriteInteger(kWindowSection, "Height", place->height),
+        ini.WriteInteger(kWindowSection, "Maximized", place->maximized ? 1 : 0),
+    };
+    for (const Status& result : results)
+        if (!result) return result;
+    return {};
+}
 
 // Whether a file can be made in the folder: tried, not guessed from
 // permission bits (which say nothing on read-only media or for root).
@@ -69,6 +96,7 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         settings.FontName = ini.ReadString("FONT", "Font name", cp932::Literal("MS ゴシック"));
         settings.LastBookFolder = ini.ReadString(kLastBookSection, kLastBookFolderKey, "");
         settings.KeepProportions = ini.ReadInteger(kPagesSection, kKeepProportionsKey, 0) != 0;
+        settings.Window = ReadWindowPlace(ini);
     }
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
@@ -96,6 +124,7 @@ Status SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TR
         !settings.KeepProportions && ini.ReadString(kPagesSection, kKeepProportionsKey, "").empty()
             ? Status{}
             : ini.WriteInteger(kPagesSection, kKeepProportionsKey, settings.KeepProportions ? 1 : 0),
+        WriteWindowPlace(ini, settings.Window),
         ini.UpdateFile(),
     };
     for (const Status& result : results) {

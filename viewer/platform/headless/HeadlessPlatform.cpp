@@ -15,11 +15,20 @@ void HeadlessPlatform::SetDisplay(const DisplayMode& mode) {
 }
 
 void HeadlessPlatform::ClientOrigin(int& x, int& y) const {
-    // A 640 × 480 window centred on a 1280 × 1024 desktop; the whole screen
-    // in full-screen.
+    // The window's place; the whole screen in full-screen.
     const bool full = display_ && display_->fullScreen;
-    x = full ? 0 : (1280 - 640) / 2;
-    y = full ? 0 : (1024 - 480) / 2;
+    x = full ? 0 : window_.x;
+    y = full ? 0 : window_.y;
+}
+
+std::optional<WindowPlace> HeadlessPlatform::WindowPlacement() const {
+    if (!display_ || display_->fullScreen) return std::nullopt;
+    return window_;
+}
+
+void HeadlessPlatform::PlaceWindow(const WindowPlace& place) {
+    placesGiven_.push_back(place);
+    window_ = place;
 }
 
 void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {

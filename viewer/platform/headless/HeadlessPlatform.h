@@ -67,6 +67,8 @@ public:
     void SetPresentLimit(int presents) { presentLimit_ = presents; }
     void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
+    // The reader moves or resizes the window.
+    void MoveWindowTo(const WindowPlace& place) { window_ = place; }
 
     // --- what happened ------------------------------------------------------
     int Presents() const { return presents_; }
@@ -76,6 +78,8 @@ public:
     const std::optional<DisplayMode>& Display() const { return display_; }
     int DisplayChanges() const { return displayChanges_; }
     CursorShape Cursor() const { return cursor_; }
+    // Each place the viewer gave the window, in order.
+    const std::vector<WindowPlace>& WindowPlacesGiven() const { return placesGiven_; }
     bool PacedPresents() const { return paced_; }
     // Writes the last frame as a PNG, for looking at a failure.
     bool SaveLastFrame(const std::filesystem::path& png) const;
@@ -85,6 +89,8 @@ public:
     void SetDisplay(const DisplayMode& mode) override;
     void HideDisplay() override { display_.reset(); }
     void ClientOrigin(int& x, int& y) const override;
+    std::optional<WindowPlace> WindowPlacement() const override;
+    void PlaceWindow(const WindowPlace& place) override;
     void Present(const Surface& backBuffer, const TRect& source) override;
     void SetPacedPresents(bool paced) override { paced_ = paced; }
     void ProcessMessages() override;
@@ -114,6 +120,9 @@ private:
     std::set<Key> keysDown_;
     std::vector<Dialog> dialogs_;
     std::optional<DisplayMode> display_;
+    // A 640 × 480 window centred on a 1280 × 1024 desktop until moved.
+    WindowPlace window_{(1280 - 640) / 2, (1024 - 480) / 2, 640, 480, false};
+    std::vector<WindowPlace> placesGiven_;
     int displayChanges_ = 0;
     CursorShape cursor_ = CursorShape::Default;
     bool paced_ = true;

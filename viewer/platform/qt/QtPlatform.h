@@ -22,6 +22,8 @@ public:
     void SetDisplay(const DisplayMode& mode) override;
     void HideDisplay() override;
     void ClientOrigin(int& x, int& y) const override;
+    std::optional<WindowPlace> WindowPlacement() const override { return window_->Placement(); }
+    void PlaceWindow(const WindowPlace& place) override { window_->Place(place); }
     void Present(const Surface& backBuffer, const TRect& source) override;
     void SetPacedPresents(bool paced) override;
     void ProcessMessages() override;
