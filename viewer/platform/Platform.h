@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "viewer/graphics/FontChoice.h"
 #include "viewer/graphics/Rect.h"
@@ -41,6 +42,14 @@ struct WindowPlace {
     int height = 0;
     bool maximized = false;
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// A picture laid over the scaled back buffer at the display's own pixels:
+// its top-left corner in the device pixels of the display's picture area.
+struct PictureOnDisplay {
+    const Surface* picture = nullptr;
+    int x = 0;
+    int y = 0;
 };
 
 // Where the form's handlers live: the backend calls these from
@@ -77,6 +86,9 @@ public:
     // one has none), and a place to take whenever it is shown as one.
     virtual std::optional<WindowPlace> WindowPlacement() const { return std::nullopt; }
     virtual void PlaceWindow(const WindowPlace&) {}
+    // The size in device pixels of the area the back buffer is shown in; 0
+    // × 0 where the back buffer is shown at its own size.
+    virtual void DisplayPixels(int& width, int& height) const { width = height = 0; }
 
     // Shows the part source of the back buffer, scaled to the display. Paced
     // presents come at most at the pacing rate, so an animation given in
@@ -89,6 +101,12 @@ public:
     // present is presented before the next ProcessMessages.
     virtual void Present(const Surface& backBuffer, const TRect& source) = 0;
     virtual void SetPacedPresents(bool paced) = 0;
+    // Present, with pictures laid over the scaled back buffer.
+    virtual void PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                                     const std::vector<PictureOnDisplay>& pictures) {
+        (void)pictures;
+        Present(backBuffer, source);
+    }
 
     // Runs the handlers of every pending input event, then returns; after a
     // paced present, once the rest of its frame has passed or input came.

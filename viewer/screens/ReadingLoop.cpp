@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "viewer/graphics/SafeSteps.h"
 #include "viewer/screens/Furniture.h"
@@ -64,6 +65,7 @@ private:
     void AutoTurn();
     void TurnStep();
     void Draw();
+    std::vector<TPageShown> Ahead() const;
 
     const TScreenServices& s_;
     const TBook& book_;
@@ -189,12 +191,16 @@ void Reader::TurnStep() {
 // Step 4: the background, the two pages, the leaf, and the present. The
 // left page stands on the left half, the right page on the right half, and
 // the leaf between the edges the turn gives it, upright as it stands on
-// its half.
+// its half. On a display larger or smaller than the back buffer, the pages
+// the leaf leaves whole are shown at the display's own pixels: once a
+// spread has settled at once, while it turns only where those are made
+// already; the spreads before and after are made ahead.
 void Reader::Draw() {
     TDrawScreen& screen = s_.screen;
     const int W = s_.Width(), H = s_.Height();
     if (!st_.StretchPages || settings_.KeepProportions) DrawBlack(screen, {0, 0, W, H});
     const int slots = Turning() ? 3 : 2;
+    std::vector<TPageShown> whole;
     for (int k = 1; k <= slots; ++k) {
         const int p = k == 1 ? st_.LeftPage : k == 2 ? st_.RightPage : st_.MovingPage;
         // Only pages 0 to 499 have surfaces; any other index shows nothing.
@@ -206,8 +212,23 @@ void Reader::Draw() {
             to.Right = leafRight_;
         }
         screen.BlitPage(source.Left, source.Top, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, p);
+        const bool underLeaf = Turning() && k != 3 && to.Left < leafRight_ && leafLeft_ < to.Right;
+        if (k != 3 && !underLeaf) whole.push_back({p, source, to});
     }
-    PresentFrame(screen);
+    screen.PresentPages(whole, Ahead(), Turning());
+}
+
+// The pages of the spreads on either side of the one shown.
+std::vector<TPageShown> Reader::Ahead() const {
+    std::vector<TPageShown> ahead;
+    const int first = Turning() ? std::min(st_.LeftPage, st_.MovingPage) : st_.LeftPage;
+    for (const int spread : {first + 2, first - 2, first + 4, first}) {
+        for (int p = spread; p <= spread + 1; ++p) {
+            if (p < 0 || p > book_.LastPage || p >= TDrawScreen::kPageSlots) continue;
+            ahead.push_back({p, book_.Page(p), Place(p, p == spread ? THalf::Left : THalf::Right)});
+        }
+    }
+    return ahead;
 }
 
 TScreenMode Reader::Run() {

@@ -31,7 +31,17 @@ void HeadlessPlatform::PlaceWindow(const WindowPlace& place) {
     window_ = place;
 }
 
+void HeadlessPlatform::PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                                           const std::vector<PictureOnDisplay>& pictures) {
+    std::vector<LaidOver> copies;
+    for (const PictureOnDisplay& over : pictures)
+        if (over.picture) copies.push_back({*over.picture, over.x, over.y});
+    Present(backBuffer, source);
+    lastPictures_ = std::move(copies);
+}
+
 void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
+    lastPictures_.clear();
     if (keepFrames_) {
         if (lastFrame_.Width() != backBuffer.Width() || lastFrame_.Height() != backBuffer.Height())
             lastFrame_ = Surface(backBuffer.Width(), backBuffer.Height());

@@ -14,6 +14,7 @@
 
 #include "viewer/platform/qt/InputMapping.h"
 #include "viewer/platform/qt/NearestScale.h"
+#include "viewer/platform/qt/PictureOverlay.h"
 
 namespace folivo {
 
@@ -115,13 +116,15 @@ QRectF FolivoWindow::LogicalArea() const {
     return QRectF(area_.x / ratio, area_.y / ratio, area_.width / ratio, area_.height / ratio);
 }
 
-void FolivoWindow::ShowFrame(const Surface& backBuffer, const TRect& source) {
+void FolivoWindow::ShowFrame(const Surface& backBuffer, const TRect& source,
+                             const std::vector<PictureOnDisplay>& pictures) {
     if (area_.width <= 0 || area_.height <= 0) return;
     if (frame_.width() != area_.width || frame_.height() != area_.height) {
         frame_ = QImage(area_.width, area_.height, QImage::Format_RGB32);
     }
     frame_.setDevicePixelRatio(devicePixelRatioF());
     ScaleNearest(backBuffer, source, frame_);
+    for (const PictureOnDisplay& over : pictures) LayOver(over, frame_);
     repaint(LogicalArea().toAlignedRect());
 }
 

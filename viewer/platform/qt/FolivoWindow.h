@@ -38,7 +38,8 @@ public:
 
     // Scales source of the back buffer into the display area and paints it
     // before returning.
-    void ShowFrame(const Surface& backBuffer, const TRect& source);
+    // Pictures at the display's own pixels are laid over it.
+    void ShowFrame(const Surface& backBuffer, const TRect& source, const std::vector<PictureOnDisplay>& pictures = {});
 
     bool IsKeyDown(Key key) const { return keys_.IsDown(key); }
     // After a dialog the keys go to the display again.
