@@ -78,10 +78,17 @@ inline bool ShowsItem(const TForm1& form, const Surface& frame, const Panel& p, 
                  {{lit ? sheet::kMenuItemLit : sheet::kMenuItemUnlit, p.Row(i)}, {label, p.Label(label, i)}}, p.Row(i));
 }
 
-// Whether a frame shows the menu: the panel's top edge, where nothing is
-// drawn over it.
-inline bool ShowsMenu(const TForm1& form, const Surface& frame, const Panel& p = {}) {
+// Whether a frame shows the menu's main page or its option page: the
+// panel's top edge, where nothing is drawn over it.
+inline bool ShowsMainPanel(const TForm1& form, const Surface& frame, const Panel& p = {}) {
     return Shows(form, frame, {{sheet::kMenuPanel, {p.a, p.b, p.a + 203, p.b + 184}}}, {p.a, p.b, p.a + 203, p.b + 5});
+}
+inline bool ShowsTallPanel(const TForm1& form, const Surface& frame, const Panel& p = {}) {
+    return Shows(form, frame, {{sheet::kTallMenuPanel, {p.a, p.b, p.a + 203, p.b + 218}}},
+                 {p.a, p.b, p.a + 203, p.b + 5});
+}
+inline bool ShowsMenu(const TForm1& form, const Surface& frame, const Panel& p = {}) {
+    return ShowsMainPanel(form, frame, p) || ShowsTallPanel(form, frame, p);
 }
 
 // Whether a frame shows the menu's option page: the speed's label on the
@@ -102,12 +109,14 @@ struct MenuView {
     int speed = 0;
     bool autoTurn = false;
     bool stretch = false;
+    bool keepProportions = false;
 };
 
 inline FrameLog<MenuView> Log(BookFixture& f, const Panel& p = {}) {
     return FrameLog<MenuView>(f.machine, [&f, p](const Surface& frame) {
         const TReadingState& r = f.form.Reading();
-        return MenuView{ShowsOptions(f.form, frame, p), f.form.ViewerSettings().PageSpeed, r.AutoTurn, r.StretchPages};
+        return MenuView{ShowsOptions(f.form, frame, p), f.form.ViewerSettings().PageSpeed, r.AutoTurn, r.StretchPages,
+                        f.form.ViewerSettings().KeepProportions};
     });
 }
 

@@ -147,6 +147,46 @@ TEST(ReadingLoop, ASmallPageStandsAgainstTheSpineAtItsOwnSizeUnlessStretched) {
     }
 }
 
+// On a display larger than the back buffer, each settled page is laid over
+// the scaled frame from a picture made for the display pixels it covers,
+// area-averaged from the scan: one-pixel stripes the load's half-size page
+// loses come out as their mean grey, not as the stripes nearest sampling
+// picks. The spreads on either side are made ahead and only they are held.
+TEST(ReadingLoop, SettledPagesAreShownAtTheDisplaysOwnPixels) {
+    BookFixture f(1024, 768);
+    f.machine.SetDisplayPixels(1440, 1080);
+    // Columns alternate black and white; 1200 × 1800 fills the 512 × 768
+    // half, which covers 720 × 1080 display pixels.
+    f.tree.File("pages/stripes.bmp",
+                testing::MakeBmp24(1200, 1800, [](int x, int) { return x % 2 == 0 ? 0x000000u : 0xFFFFFFu; }));
+    const std::string p = "d:\\pages\\stripes.bmp";
+    std::vector<std::string> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back(FormatEntryLine({0, 0, 1200, 1800, p}));
+    f.Load(f.Book("b.folvR", rows));
+    f.machine.AtFrame(3, Input::Press(Key::Escape));
+    Record(f);
+    const auto& pictures = f.machine.LastPictures();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].x, 0);
+    EXPECT_EQ(pictures[0].y, 0);
+    EXPECT_EQ(pictures[1].x, 720);
+    for (const auto& laid : pictures) {
+        ASSERT_EQ(laid.picture.Width(), 720);
+        ASSERT_EQ(laid.picture.Height(), 1080);
+        // Each display pixel covers 1.67 columns: greys, never pure black
+        // and white side by side for long.
+        int extremes = 0;
+        for (int x = 0; x < 720; ++x) {
+            const std::uint32_t grey = laid.picture.At(x, 500) & 0xFF;
+            extremes += grey < 40 || grey > 215;
+        }
+        EXPECT_LT(extremes, 72);
+    }
+    // The spread shown and the next two are held, at 720 × 1080 × 4 bytes.
+    ASSERT_NE(f.form.Screen().HeldDisplayPictures(), nullptr);
+    EXPECT_LE(f.form.Screen().HeldDisplayPictures()->HeldBytes(), 8u * 720 * 1080 * 4);
+}
+
 TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     BookFixture f;
     TableBook(f.form, 5, TReadingDirection::LeftReading);  // a left-reading book: (0,1) (2,3) (4,5)

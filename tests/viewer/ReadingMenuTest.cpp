@@ -110,6 +110,31 @@ TEST(ReadingMenu, TheOptionPageShowsTheSpeedAndTogglesTheTimerAndStretchingAtOnc
     EXPECT_TRUE(ShowsItem(form, log[before + 2].picture, p, 3, false, sheet::kLabelStretchOn));
 }
 
+// The option page's fifth row keeps each page's proportions; its taller
+// panel leaves nothing behind once the main page is shown again.
+TEST(ReadingMenu, TheOptionPageTogglesKeptProportionsOnItsFifthRow) {
+    BookFixture f;
+    SmallBook(f);
+    const Panel p;
+    Click(f, 1, p.RowX(), p.RowY(1));  // オプション
+    Click(f, 3, p.RowX(), p.RowY(4));  // 比率保持
+    Click(f, 5, p.RowX(), p.RowY(0));  // back to the main page
+    Click(f, 7, 10, 10);
+    FrameLog<MenuView> log = Log(f);
+    RunMenu(f);
+    ASSERT_EQ(log.size(), 7u);
+    const TForm1& form = f.form;
+    EXPECT_TRUE(ShowsItem(form, log[2].picture, p, 4, false, sheet::kLabelKeepProportionsOff));
+    EXPECT_TRUE(log[3].extra.keepProportions);
+    EXPECT_TRUE(ShowsItem(form, log[3].picture, p, 4, true, sheet::kLabelKeepProportionsOn));
+    EXPECT_TRUE(f.form.ViewerSettings().KeepProportions);
+    // Below the main page's panel the book shows again.
+    const Surface& main = log[6].picture;
+    EXPECT_TRUE(ShowsMainPanel(form, main, p));
+    for (int y = kB + 184; y < kB + 218; ++y)
+        for (int x = kA; x < kA + 203; x += 7) ASSERT_EQ(main.At(x, y), kGround) << x << "," << y;
+}
+
 TEST(ReadingMenu, AHeldArrowStepsTheSpeedOncePerPassWithinItsLimits) {
     struct Case {
         const char* what;
@@ -181,10 +206,10 @@ TEST(ReadingMenu, TheRightButtonDoesNothingInTheMenu) {
     }
 }
 
-// Near the right or bottom edge the panel moves in just far enough to be
-// whole on the screen, in the window and in full screen alike (a click on
-// a black bar beside a full-screen picture lies off the picture): every
-// row is drawn where it acts.
+// Near the right or bottom edge the panel moves in just far enough for the
+// option page's taller panel to be whole on the screen, in the window and in
+// full screen alike (a click on a black bar beside a full-screen picture
+// lies off the picture): every row is drawn where it acts.
 TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScreenNeeds) {
     struct Case {
         const char* what;
@@ -194,16 +219,16 @@ TEST(ReadingMenu, ThePanelStandsAtTheClickWhereItFitsAndMovesInOnlyAsFarAsTheScr
         Panel placed;
     } cases[] = {
         {"window, room everywhere", 640, 480, false, 100, 80, {100, 80}},
-        {"window, panel just fits", 640, 480, false, 437, 296, {437, 296}},
-        {"window, low on the left", 640, 480, false, 100, 320, {100, 296}},
-        {"window, bottom right", 640, 480, false, 560, 420, {437, 296}},
-        {"window, last pixel", 640, 480, false, 639, 479, {437, 296}},
-        {"full screen 640 x 480, bottom right", 640, 480, true, 600, 470, {437, 296}},
+        {"window, panel just fits", 640, 480, false, 437, 262, {437, 262}},
+        {"window, low on the left", 640, 480, false, 100, 320, {100, 262}},
+        {"window, bottom right", 640, 480, false, 560, 420, {437, 262}},
+        {"window, last pixel", 640, 480, false, 639, 479, {437, 262}},
+        {"full screen 640 x 480, bottom right", 640, 480, true, 600, 470, {437, 262}},
         {"full screen 640 x 480, bar above left", 640, 480, true, -30, -5, {0, 0}},
         {"full screen 800 x 600, right edge", 800, 600, true, 720, 100, {597, 100}},
-        {"full screen 800 x 600, bar beside", 800, 600, true, 850, 590, {597, 416}},
-        {"full screen 1024 x 768, room", 1024, 768, true, 821, 584, {821, 584}},
-        {"full screen 1024 x 768, bottom", 1024, 768, true, 300, 700, {300, 584}},
+        {"full screen 800 x 600, bar beside", 800, 600, true, 850, 590, {597, 382}},
+        {"full screen 1024 x 768, room", 1024, 768, true, 821, 550, {821, 550}},
+        {"full screen 1024 x 768, bottom", 1024, 768, true, 300, 700, {300, 550}},
     };
     const PixelRect labels[] = {sheet::kLabelIndex, sheet::kLabelOptions, sheet::kLabelTitle, sheet::kLabelQuit};
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ TEST(ScreenImages, LoadIntoTheirSlotsWithWhiteAsTheKeyOfAll) {
     ASSERT_TRUE(screen.ImageSurface[1] && screen.ImageSurface[2] && screen.ImageSurface[3]);
     EXPECT_FALSE(screen.ImageSurface[0]);
     EXPECT_EQ(screen.ImageSurface[1]->Width(), 228);
-    EXPECT_EQ(screen.ImageSurface[1]->Height(), 528);
+    EXPECT_EQ(screen.ImageSurface[1]->Height(), 790);
     EXPECT_EQ(screen.ImageSurface[2]->Width(), 320);
     EXPECT_EQ(screen.ImageSurface[3]->Height(), 480);
     EXPECT_EQ(screen.ColorKey, 0xFFFFFFFFu);

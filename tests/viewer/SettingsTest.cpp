@@ -26,7 +26,8 @@ TEST(Settings, WithoutAFileTheDefaultsRunAndTheFirstQuitWritesThem) {
     EXPECT_EQ(run.form.ShelfFont().name, "MS ゴシック");
     EXPECT_EQ(*ReadFileContents(run.SettingsFile()),
               cp932::Literal("[PAGE_SPEED]\r\n640*480=50\r\n800*600=50\r\n1024*768=50\r\n[FONT]\r\nfsItalic=0\r\n"
-                             "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n"));
+                             "fsBold=100\r\nfont_height=0\r\nFont name=MS ゴシック\r\n[WINDOW]\r\nLeft=320\r\n"
+                             "Top=272\r\nWidth=640\r\nHeight=480\r\nMaximized=0\r\n"));
 }
 
 TEST(Settings, ValuesAreTakenAsTheyStandAndWrittenBackNormalised) {
@@ -68,6 +69,61 @@ TEST(Settings, ADisplayChangeStoresTheSpeedUnderTheResolutionLeft) {
     EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "640*480", 0), 90);
     EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "800*600", 0), 30);
     EXPECT_EQ(saved.ReadInteger("PAGE_SPEED", "1024*768", 0), 40);
+}
+
+// Kept proportions are off in a file without them, are written once
+// switched on, and stay in the file, off, once switched off again.
+TEST(Settings, KeptProportionsAreReadWrittenOnceOnAndKeptWhenOff) {
+    testing::TempTree tree;
+    const fs::path folder = tree.Folder("program");
+    const fs::path file = SettingsFilePath(folder);
+    ASSERT_TRUE(ReplaceFileContents(file, "[PAGE_SPEED]\r\n640*480=70\r\n"));
+    TViewerSettings settings;
+    LoadSettings(settings, folder, TResolution::R640x480);
+    EXPECT_FALSE(settings.KeepProportions);
+    ASSERT_TRUE(SaveSettings(settings, folder, TResolution::R640x480));
+    EXPECT_EQ(IniFile(file).ReadString("PAGES", "KeepProportions", "none"), "none");
+
+    settings.KeepProportions = true;
+    ASSERT_TRUE(SaveSettings(settings, folder, TResolution::R640x480));
+    TViewerSettings reread;
+    LoadSettings(reread, folder, TResolution::R640x480);
+    EXPECT_TRUE(reread.KeepProportions);
+
+    reread.KeepProportions = false;
+    ASSERT_TRUE(SaveSettings(reread, folder, TResolution::R640x480));
+    EXPECT_EQ(IniFile(file).ReadString("PAGES", "KeepProportions", "none"), "0");
+    TViewerSettings third;
+    LoadSettings(third, folder, TResolution::R640x480);
+    EXPECT_FALSE(third.KeepProportions);
+    EXPECT_EQ(third.Speed640, 70);
+}
+
+// The window's place is kept at a quit and given back at the next start;
+// a place that is not whole is passed over.
+TEST(Settings, TheWindowsPlaceIsKeptAndGivenBackAtTheNextStart) {
+    const WindowPlace moved{40, 30, 1280, 960, true};
+    FormRun run;
+    run.machine.MoveWindowTo(moved);
+    run.Escape(2);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(run.machine.WindowPlacesGiven().empty());
+    const Result<std::string> written = ReadFileContents(run.SettingsFile());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(IniFile(run.SettingsFile()).ReadInteger("WINDOW", "Width", 0), 1280);
+
+    FormRun again;
+    ASSERT_TRUE(ReplaceFileContents(again.SettingsFile(), *written));
+    again.Escape(2);
+    EXPECT_EQ(again.Run(), 0);
+    ASSERT_EQ(again.machine.WindowPlacesGiven().size(), 1u);
+    EXPECT_EQ(again.machine.WindowPlacesGiven()[0], moved);
+
+    FormRun broken;
+    ASSERT_TRUE(ReplaceFileContents(broken.SettingsFile(), "[WINDOW]\r\nLeft=5\r\nTop=5\r\nWidth=0\r\nHeight=480\r\n"));
+    broken.Escape(2);
+    EXPECT_EQ(broken.Run(), 0);
+    EXPECT_TRUE(broken.machine.WindowPlacesGiven().empty());
 }
 
 TEST(Settings, AProgramFolderThatCannotBeWrittenFallsBackToTheConfigFolder) {

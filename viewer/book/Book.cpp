@@ -15,6 +15,7 @@ void TBook::Begin(std::string_view path) {
     Kind = FileKindOf(path);
     ReadingDirection = ReadingDirectionOf(Kind);
     Pages.fill(TRect{});
+    JoinsNext.fill(false);
     Path = std::string(path);
     // The file as it is when its lines are read: a change made while the
     // book is read makes it another book the next time.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <optional>
 #include <string_view>
 
 #include "core/book/FileKind.h"
@@ -33,6 +34,17 @@ public:
     TEntryPages PagesOf(const TPageEntry& entry) const { return SplitEntry(entry, Kind); }
 
     void SetPage(int i, const TRect& rect) { Pages[i] = rect; }
+    // Pages i and i + 1 are the two halves of one spread's picture.
+    void JoinToNext(int i) { JoinsNext[i] = true; }
+    // The page shown beside page i on the other half that is the rest of
+    // its picture: the halves of a spread meet at the spine when the left
+    // one has an even index; otherwise each is a page alone.
+    std::optional<int> PartnerOf(int i) const {
+        if (i < 0 || i >= kRows) return std::nullopt;
+        if (i % 2 == 0 && i + 1 < kRows && JoinsNext[i]) return i + 1;
+        if (i % 2 == 1 && JoinsNext[i - 1]) return i - 1;
+        return std::nullopt;
+    }
     const TRect& Page(int i) const { return Pages[i]; }
     // A row holds what the book file says, so its size is held at the ends
     // of int rather than overflow.
@@ -55,6 +67,7 @@ public:
     // Index of the last loaded page: pages loaded minus 1.
     int LastPage = 0;
     std::array<TRect, kRows> Pages{};
+    std::array<bool, kRows> JoinsNext{};
 };
 
 }  // namespace folivo

@@ -54,6 +54,56 @@ void TDrawScreen::Shutdown() {
 
 void TDrawScreen::ReleasePages() {
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
+    for (std::string& path : PagePath) path.clear();
+    if (displayPictures_) displayPictures_->Clear();
+}
+
+std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
+                                                         int displayHeight) const {
+    if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty() || !BackBuffer)
+        return std::nullopt;
+    const std::int64_t W = BackBuffer->Width(), H = BackBuffer->Height();
+    // The display pixels whose centres the page covers, as the scaled back
+    // buffer shows it.
+    const auto along = [](std::int64_t at, std::int64_t display, std::int64_t buffer) {
+        return static_cast<int>((at * display + buffer / 2) / buffer);
+    };
+    const TRect to = page.to;
+    if (to.Left < 0 || to.Top < 0 || to.Right > W || to.Bottom > H) return std::nullopt;
+    const int left = along(to.Left, displayWidth, W), right = along(to.Right, displayWidth, W);
+    const int top = along(to.Top, displayHeight, H), bottom = along(to.Bottom, displayHeight, H);
+    if (right <= left || bottom <= top) return std::nullopt;
+    return DisplayPictureKey{page.p, PagePath[static_cast<std::size_t>(page.p)], page.source, right - left,
+                             bottom - top, left, top};
+}
+
+void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead,
+                               bool onlyReady) {
+    if (!BackBuffer) return;
+    Platform& machine = host_.Machine();
+    const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
+    int displayWidth = 0, displayHeight = 0;
+    machine.DisplayPixels(displayWidth, displayHeight);
+    if (displayWidth <= 0 || displayHeight <= 0 ||
+        (displayWidth == BackBuffer->Width() && displayHeight == BackBuffer->Height())) {
+        machine.Present(*BackBuffer, whole);
+        return;
+    }
+    if (!displayPictures_) displayPictures_ = std::make_unique<DisplayPictures>(host_.PlugIns());
+    std::vector<DisplayPictureKey> shownKeys, aheadKeys;
+    std::vector<PictureOnDisplay> pictures;
+    for (const TPageShown& page : shown) {
+        const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight);
+        if (!key) continue;
+        shownKeys.push_back(*key);
+        const Surface* picture = onlyReady ? displayPictures_->Ready(*key) : displayPictures_->Get(*key);
+        if (picture) pictures.push_back({picture, key->x, key->y});
+    }
+    for (const TPageShown& page : ahead)
+        if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
+            aheadKeys.push_back(*key);
+    displayPictures_->Prepare(aheadKeys, shownKeys);
+    machine.PresentWithPictures(*BackBuffer, whole, pictures);
 }
 
 bool TDrawScreen::LoadResourceImage(int n, std::string_view name) {
@@ -77,6 +127,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
                                 const PagePicture& picture) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
+    PagePath[static_cast<std::size_t>(p)].clear();
     if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
     if (picture.outcome == PictureLoad::Undecoded)
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
@@ -114,6 +165,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
         if (count > skipColumns) std::copy(from + skipColumns, from + count, surface->Row(row) + skipColumns);
     }
     PageSurface[static_cast<std::size_t>(p)] = std::move(surface);
+    PagePath[static_cast<std::size_t>(p)] = std::string(path);
     return TPageLoad::Loaded;
 }
 
@@ -134,6 +186,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
     PageSurface[static_cast<std::size_t>(p)] =
         std::make_unique<Surface>(right + 1, bottom + 1, picture.fullWidth, picture.fullHeight, storedWidth,
                                   storedHeight, picture.pixels.ReleasePixels());
+    PagePath[static_cast<std::size_t>(p)] = std::string(path);
     return TPageLoad::Loaded;
 }
 

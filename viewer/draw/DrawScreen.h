@@ -11,6 +11,7 @@
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
 #include "viewer/graphics/Surface.h"
+#include "viewer/load/DisplayPicture.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/Platform.h"
 
@@ -37,6 +38,14 @@ enum class TPageLoad {
     NoSurface,   // the machine had no memory for the surface
 };
 
+// A page as a frame shows it: its slot, the rectangle of its image and
+// where it stands on the back buffer.
+struct TPageShown {
+    int p = 0;
+    TRect source{};
+    TRect to{};
+};
+
 // The viewer's only way to put pixels on the display: surfaces for the three
 // screen images and for up to 500 pages, a back buffer every frame is drawn
 // into, and the present that shows it.
@@ -51,6 +60,8 @@ public:
     std::array<std::unique_ptr<Surface>, kImageSlots> ImageSurface;
     std::array<std::unique_ptr<Surface>, kPageSlots> PageSurface;
     std::unique_ptr<Surface> BackBuffer;
+    // The image file each page surface was loaded from (Windows path).
+    std::array<std::string, kPageSlots> PagePath;
     std::uint32_t ColorKey = 0;
     TDisplayKind DisplayKind = TDisplayKind::NotChosen;
     std::optional<FontChoice> TextFont;
@@ -85,6 +96,15 @@ public:
     void BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
                   int dstBottom, int p);
 
+    // Presents the whole back buffer with the pages shown laid over it at
+    // the display's own pixels, where the display is larger or smaller than
+    // the back buffer; pictures not ready yet are waited for unless
+    // `onlyReady`. The pages `ahead` are made in the background, and only
+    // they and those shown are held.
+    void PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead, bool onlyReady);
+    // The display-size pictures held now.
+    const DisplayPictures* HeldDisplayPictures() const { return displayPictures_.get(); }
+
     // Text on the back buffer, transparent behind: numbers in yellow and the
     // screen's font; strings (code page 932) in TextFont, red and green full
     // and blue the low byte of `blue`.
@@ -105,7 +125,10 @@ private:
     BlitClip BackBufferClip() const;
     void Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed);
 
+    std::optional<DisplayPictureKey> DisplayKey(const TPageShown& page, int displayWidth, int displayHeight) const;
+
     DrawScreenHost& host_;
+    std::unique_ptr<DisplayPictures> displayPictures_;
 };
 
 }  // namespace folivo

@@ -168,6 +168,8 @@ void TForm1::FormMouseMove(int x, int y) {
 }
 
 void TForm1::SaveSettings() {
+    if (DrawScreen->DisplayKind == TDisplayKind::Window)
+        if (std::optional<WindowPlace> place = machine.WindowPlacement()) Settings.Window = place;
     const Status saved = folivo::SaveSettings(Settings, ProgramHostFolder, Resolution);
     if (saved || settingsWriteReported_) return;
     settingsWriteReported_ = true;
@@ -177,6 +179,7 @@ void TForm1::SaveSettings() {
 
 void TForm1::LoadSettings() {
     folivo::LoadSettings(Settings, ProgramHostFolder, Resolution);
+    if (DrawScreen->DisplayKind == TDisplayKind::Window && Settings.Window) machine.PlaceWindow(*Settings.Window);
     FontDialog1.name = cp932::ToUtf8ForDisplay(Settings.FontName);
 }
 

@@ -11,7 +11,7 @@
 namespace screen_images {
 
 inline constexpr int kSheetWidth = 228;
-inline constexpr int kSheetHeight = 528;
+inline constexpr int kSheetHeight = 790;
 inline constexpr int kPageWidth = 320;  // TITLE2 and RIGHT2
 inline constexpr int kPageHeight = 480;
 
@@ -103,6 +103,11 @@ inline constexpr SheetRegion kSheetRegions[] = {
     {"vertical bar", {204, 365, 213, 370}, Blit::Keyed, Art::VerticalBar},
 
     {"NOW SETTING", {1, 452, 224, 526}, Blit::Opaque, Art::Banner},
+
+    // The option page's panel, one row taller than the main page's.
+    {"tall menu panel", {1, 530, 204, 748}, Blit::Keyed, Art::MenuPanel},
+    {"比率保持 ON", {1, 750, 120, 768}, Blit::Keyed, Art::Label},
+    {"比率保持 OFF", {1, 770, 130, 788}, Blit::Keyed, Art::Label},
 };
 
 // The first region of the given art (and direction), for pieces that other
@@ -141,6 +146,7 @@ inline constexpr PixelRect kRedSwatch = FindRegion("red").rect;
 
 // The reading menu.
 inline constexpr PixelRect kMenuPanel = FindRegion(Art::MenuPanel).rect;
+inline constexpr PixelRect kTallMenuPanel = FindRegion("tall menu panel").rect;
 inline constexpr PixelRect kMenuItemLit = FindRegion(Art::ItemLit).rect;
 inline constexpr PixelRect kMenuItemUnlit = FindRegion(Art::ItemUnlit).rect;
 inline constexpr PixelRect kLabelIndex = FindRegion("一覧").rect;
@@ -152,6 +158,8 @@ inline constexpr PixelRect kLabelTimerOn = FindRegion("タイマー ON").rect;
 inline constexpr PixelRect kLabelTimerOff = FindRegion("タイマー OFF").rect;
 inline constexpr PixelRect kLabelStretchOn = FindRegion("拡大 ON").rect;
 inline constexpr PixelRect kLabelStretchOff = FindRegion("拡大 OFF").rect;
+inline constexpr PixelRect kLabelKeepProportionsOn = FindRegion("比率保持 ON").rect;
+inline constexpr PixelRect kLabelKeepProportionsOff = FindRegion("比率保持 OFF").rect;
 // Solid red arrows, and the outlined ones a held button shows.
 inline constexpr PixelRect kArrowRight = FindRegion(Art::SolidArrow, Direction::Right).rect;
 inline constexpr PixelRect kArrowLeft = FindRegion(Art::SolidArrow, Direction::Left).rect;

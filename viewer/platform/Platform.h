@@ -32,6 +32,26 @@ struct DisplayMode {
     friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
+// Where the window stands on the desktop while it is not full screen: its
+// client area in screen coordinates, and whether it is maximised (then the
+// rectangle is where it returns to).
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// A picture laid over the scaled back buffer at the display's own pixels:
+// its top-left corner in the device pixels of the display's picture area.
+struct PictureOnDisplay {
+    const Surface* picture = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
 // Where the form's handlers live: the backend calls these from
 // ProcessMessages only, with positions in back-buffer pixels.
 class InputHandler {
@@ -68,6 +88,13 @@ public:
     virtual void HideDisplay() = 0;
     // The client area's top-left corner in screen coordinates.
     virtual void ClientOrigin(int& x, int& y) const = 0;
+    // The window's place while it is shown as a window (a machine without
+    // one has none), and a place to take whenever it is shown as one.
+    virtual std::optional<WindowPlace> WindowPlacement() const { return std::nullopt; }
+    virtual void PlaceWindow(const WindowPlace&) {}
+    // The size in device pixels of the area the back buffer is shown in; 0
+    // × 0 where the back buffer is shown at its own size.
+    virtual void DisplayPixels(int& width, int& height) const { width = height = 0; }
 
     // Shows the part source of the back buffer, scaled to the display. Paced
     // presents come at most at the pacing rate, so an animation given in
@@ -80,6 +107,12 @@ public:
     // present is presented before the next ProcessMessages.
     virtual void Present(const Surface& backBuffer, const TRect& source) = 0;
     virtual void SetPacedPresents(bool paced) = 0;
+    // Present, with pictures laid over the scaled back buffer.
+    virtual void PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                                     const std::vector<PictureOnDisplay>& pictures) {
+        (void)pictures;
+        Present(backBuffer, source);
+    }
 
     // Runs the handlers of every pending input event, then returns; after a
     // paced present, once the rest of its frame has passed or input came.

@@ -160,6 +160,7 @@ void BookLoader::RightReading(const TPageEntry& e) {
             return;
         }
         Show(n_, e);
+        book_.JoinToNext(n_);
         ++n_;
         Fill(n_, pages.Rects[1], p, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
         Show(n_, e);
@@ -208,6 +209,7 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 // slot (the right-hand side), its left part in the even slot before it.
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
     const TEntryPages pages = book_.PagesOf(e);
+    book_.JoinToNext(slot - 1);
     Fill(slot, pages.Rects[1], e.Path, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
     Show(slot, e);
     Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Rect.Left, e.Rect.Bottom, false);

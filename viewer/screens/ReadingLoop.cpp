@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/fs/WinFiles.h"
 #include "viewer/graphics/SafeSteps.h"
 #include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/SpreadLayout.h"
 
 namespace folivo {
 
@@ -36,16 +38,12 @@ public:
     TScreenMode Run();
 
 private:
-    // A page narrower than its half stands at its own width unless pages
-    // are stretched.
-    bool Narrow(int p) const { return !st_.StretchPages && book_.PageWidth(p) < s_.Width() / 2; }
-    // The outer edge of page p on the left and on the right half: against
-    // the spine at its own width when narrow, else the screen's edge. A
-    // width from the book file may be anything, so the sum cannot overflow.
-    int LeftHalfEdge(int p) const { return Narrow(p) ? SaturatingSub(s_.Width() / 2, book_.PageWidth(p)) : 0; }
-    int RightHalfEdge(int p) const {
-        return Narrow(p) ? SaturatingAdd(s_.Width() / 2, book_.PageWidth(p)) : s_.Width();
+    TRect Place(int p, THalf half) const {
+        return PagePlace(book_, p, half, s_.Width(), s_.Height(), {st_.StretchPages, settings_.KeepProportions});
     }
+    // The outer edge of page p on the left and on the right half.
+    int LeftHalfEdge(int p) const { return Place(p, THalf::Left).Left; }
+    int RightHalfEdge(int p) const { return Place(p, THalf::Right).Right; }
 
     bool ForwardAllowed() const { return st_.LeftPage + 1 < book_.LastPage; }
     bool BackwardAllowed() const { return st_.LeftPage > 0; }
@@ -77,6 +75,7 @@ private:
     void AutoTurn();
     void TurnStep();
     void Draw();
+    std::vector<TPageShown> Ahead() const;
 
     const TScreenServices& s_;
     const TBook& book_;
@@ -248,38 +247,46 @@ void Reader::TurnStep() {
 }
 
 // Step 4: the background, the two pages, the leaf, and the present. The
-// left page stands against the spine on the left half, the right page on
-// the right half, and the leaf between the edges the turn gives it; each
-// page is centred upright unless it fills the height.
+// left page stands on the left half, the right page on the right half, and
+// the leaf between the edges the turn gives it, upright as it stands on
+// its half. On a display larger or smaller than the back buffer, the pages
+// the leaf leaves whole are shown at the display's own pixels: once a
+// spread has settled at once, while it turns only where those are made
+// already; the spreads before and after are made ahead.
 void Reader::Draw() {
     TDrawScreen& screen = s_.screen;
-    const int W = s_.Width(), H = s_.Height(), Wh = W / 2, Hh = H / 2;
-    if (!st_.StretchPages) DrawBlack(screen, {0, 0, W, H});
+    const int W = s_.Width(), H = s_.Height();
+    if (!st_.StretchPages || settings_.KeepProportions) DrawBlack(screen, {0, 0, W, H});
     const int slots = Turning() ? 3 : 2;
+    std::vector<TPageShown> whole;
     for (int k = 1; k <= slots; ++k) {
         const int p = k == 1 ? st_.LeftPage : k == 2 ? st_.RightPage : st_.MovingPage;
         // Only pages 0 to 499 have surfaces; any other index shows nothing.
         if (p < 0 || p >= TDrawScreen::kPageSlots) continue;
         const TRect source = book_.Page(p);
-        const int height = book_.PageHeight(p);
-        TRect to{0, 0, 0, H};
-        if (!st_.StretchPages && height < H) {
-            to.Top = Hh - height / 2;
-            to.Bottom = height / 2 + Hh;
-        }
-        if (k == 1) {
-            to.Left = LeftHalfEdge(p);
-            to.Right = Wh;
-        } else if (k == 2) {
-            to.Left = Wh;
-            to.Right = RightHalfEdge(p);
-        } else {
+        TRect to = Place(p, k == 1 ? THalf::Left : THalf::Right);
+        if (k == 3) {
             to.Left = leafLeft_;
             to.Right = leafRight_;
         }
         screen.BlitPage(source.Left, source.Top, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, p);
+        const bool underLeaf = Turning() && k != 3 && to.Left < leafRight_ && leafLeft_ < to.Right;
+        if (k != 3 && !underLeaf) whole.push_back({p, source, to});
     }
-    PresentFrame(screen);
+    screen.PresentPages(whole, Ahead(), Turning());
+}
+
+// The pages of the spreads on either side of the one shown.
+std::vector<TPageShown> Reader::Ahead() const {
+    std::vector<TPageShown> ahead;
+    const int first = Turning() ? std::min(st_.LeftPage, st_.MovingPage) : st_.LeftPage;
+    for (const int spread : {first + 2, first - 2, first + 4, first}) {
+        for (int p = spread; p <= spread + 1; ++p) {
+            if (p < 0 || p > book_.LastPage || p >= TDrawScreen::kPageSlots) continue;
+            ahead.push_back({p, book_.Page(p), Place(p, p == spread ? THalf::Left : THalf::Right)});
+        }
+    }
+    return ahead;
 }
 
 TScreenMode Reader::Run() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "viewer/screens/Furniture.h"
 #include "viewer/screens/ReadingLoop.h"
@@ -16,7 +17,10 @@ using screen_images::PixelRect;
 
 // Every rectangle here is relative to the panel's top-left corner.
 constexpr TRect kPanel{0, 0, 203, 184};
-constexpr int kItems = 4;
+// The option page has one row more.
+constexpr TRect kTallPanel{0, 0, 203, 218};
+constexpr int kMainItems = 4;
+constexpr int kOptionItems = 5;
 constexpr int kItemPitch = 34;
 constexpr TRect ItemRow(int i) { return {33, kItemPitch * i + 32, 171, kItemPitch * i + 67}; }
 // Labels stand centred on this column, in their own width.
@@ -27,6 +31,7 @@ constexpr TRect kMinusArrow{43, 76, 66, 97};
 constexpr TRect kPlusArrow{138, 76, 161, 97};
 constexpr TRect kDirectionMark{12, 5, 35, 26};
 constexpr TRect kHandArea{32, 33, 171, 167};
+constexpr TRect kTallHandArea{32, 33, 171, 201};
 constexpr int kSpeedX = 173;
 constexpr int kSpeedY = 7;
 // A pass with a button down waits this long, so a held arrow steps the
@@ -43,7 +48,7 @@ constexpr int PanelCorner(int click, int screenSide, int panelSide) {
 }
 
 enum MainItem { kIndex = 0, kOptions = 1, kTitle = 2, kQuit = 3 };
-enum OptionItem { kBack = 0, kSpeed = 1, kTimer = 2, kStretch = 3 };
+enum OptionItem { kBack = 0, kSpeed = 1, kTimer = 2, kStretch = 3, kKeepProportions = 4 };
 
 // One opening of the menu at (a, b): the options it sets and the screens
 // it leads to.
@@ -64,6 +69,11 @@ private:
     void StepSpeed();
     PixelRect Label(int item) const;
     void DrawItem(int item, bool lit);
+    // What lies under the tall panel when the menu opens, put back before
+    // each pass draws its panel: the main page's panel is shorter, and
+    // nothing else would cover what the option page's left below it.
+    void KeepWhatIsUnder();
+    void PutBackWhatIsUnder();
 
     const TScreenServices& s_;
     const TBook& book_;
@@ -77,7 +87,29 @@ private:
     PixelRect minusArrow_ = screen_images::kArrowLeft;
     PixelRect plusArrow_ = screen_images::kArrowRight;
     TMenuChoice choice_;
+    TRect under_{};
+    std::vector<std::uint32_t> underPixels_;
 };
+
+void Menu::KeepWhatIsUnder() {
+    const Surface* back = s_.screen.BackBuffer.get();
+    if (!back || back->IsScaled()) return;
+    const TRect r = Placed(kTallPanel);
+    under_ = {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, back->Width()),
+              std::min(r.Bottom, back->Height())};
+    if (under_.Left >= under_.Right || under_.Top >= under_.Bottom) return;
+    const std::size_t width = static_cast<std::size_t>(under_.Right - under_.Left);
+    for (int y = under_.Top; y < under_.Bottom; ++y)
+        underPixels_.insert(underPixels_.end(), back->Row(y) + under_.Left, back->Row(y) + under_.Left + width);
+}
+
+void Menu::PutBackWhatIsUnder() {
+    Surface* back = s_.screen.BackBuffer.get();
+    if (!back || underPixels_.empty()) return;
+    const std::size_t width = static_cast<std::size_t>(under_.Right - under_.Left);
+    for (int y = under_.Top; y < under_.Bottom; ++y)
+        std::copy_n(underPixels_.data() + (y - under_.Top) * width, width, back->Row(y) + under_.Left);
+}
 
 // What a press on an item does, on the page shown at that moment.
 void Menu::Act(int item) {
@@ -122,6 +154,10 @@ void Menu::Act(int item) {
             reading_.StretchPages = !reading_.StretchPages;
             mouse.MouseButton = TMouseButton::None;
             break;
+        case kKeepProportions:
+            settings_.KeepProportions = !settings_.KeepProportions;
+            mouse.MouseButton = TMouseButton::None;
+            break;
     }
 }
 
@@ -141,7 +177,7 @@ void Menu::StepSpeed() {
 PixelRect Menu::Label(int item) const {
     using namespace screen_images;
     if (!optionsOpen_) {
-        constexpr PixelRect kMain[kItems] = {kLabelIndex, kLabelOptions, kLabelTitle, kLabelQuit};
+        constexpr PixelRect kMain[kMainItems] = {kLabelIndex, kLabelOptions, kLabelTitle, kLabelQuit};
         return kMain[item];
     }
     switch (item) {
@@ -151,6 +187,8 @@ PixelRect Menu::Label(int item) const {
             return reading_.AutoTurn ? kLabelTimerOn : kLabelTimerOff;
         case kStretch:
             return reading_.StretchPages ? kLabelStretchOn : kLabelStretchOff;
+        case kKeepProportions:
+            return settings_.KeepProportions ? kLabelKeepProportionsOn : kLabelKeepProportionsOff;
         default:
             return kLabelOptions;
     }
@@ -166,11 +204,15 @@ void Menu::DrawItem(int item, bool lit) {
 TMenuChoice Menu::Run() {
     Platform& machine = s_.machine;
     TMouseState& mouse = s_.mouse;
+    KeepWhatIsUnder();
     do {
+        PutBackWhatIsUnder();
         // A press outside the panel closes the menu and is spent on it.
-        if (!Over(kPanel) && mouse.Pressed()) running_ = false;
-        Draw(screen_images::kMenuPanel, kPanel);
-        for (int item = 0; item < kItems; ++item) {
+        const TRect& panel = optionsOpen_ ? kTallPanel : kPanel;
+        if (!Over(panel) && mouse.Pressed()) running_ = false;
+        Draw(optionsOpen_ ? screen_images::kTallMenuPanel : screen_images::kMenuPanel, panel);
+        const int items = optionsOpen_ ? kOptionItems : kMainItems;
+        for (int item = 0; item < items; ++item) {
             const bool hovered = Over(ItemRow(item));
             if (hovered && mouse.Pressed()) Act(item);
             if (choice_.Action == TMenuAction::Quit) return choice_;
@@ -182,7 +224,7 @@ TMenuChoice Menu::Run() {
             minusArrow_ = screen_images::kArrowLeft;
             plusArrow_ = screen_images::kArrowRight;
         }
-        machine.SetCursor(Over(kHandArea) ? CursorShape::HandPoint : CursorShape::Default);
+        machine.SetCursor(Over(optionsOpen_ ? kTallHandArea : kHandArea) ? CursorShape::HandPoint : CursorShape::Default);
         if (optionsOpen_) {
             s_.screen.DrawNumber(settings_.PageSpeed, a_ + kSpeedX, b_ + kSpeedY);
             Draw(minusArrow_, kMinusArrow);
@@ -206,7 +248,8 @@ TMenuChoice Menu::Run() {
 TMenuChoice ReadingMenu(const TScreenServices& services, const TBook& book, TViewerSettings& settings,
                         TReadingState& reading, int x, int y) {
     const int a = PanelCorner(x, services.Width(), kPanel.Right);
-    const int b = PanelCorner(y, services.Height(), kPanel.Bottom);
+    // Placed so that the option page's taller panel fits as well.
+    const int b = PanelCorner(y, services.Height(), kTallPanel.Bottom);
     return Menu(services, book, settings, reading, a, b).Run();
 }
 

@@ -1,6 +1,7 @@
 #include "viewer/settings/Settings.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,6 +40,35 @@ TResolution ResolutionNamed(std::string_view name, TResolution otherwise) {
     for (const NamedResolution& named : kResolutionNames)
         if (name == named.name) return named.resolution;
     return otherwise;
+}
+
+constexpr const char* kPagesSection = "PAGES";
+constexpr const char* kKeepProportionsKey = "KeepProportions";
+constexpr const char* kWindowSection = "WINDOW";
+
+// A place is read only when it is whole and has an area.
+std::optional<WindowPlace> ReadWindowPlace(const IniFile& ini) {
+    constexpr int kAbsent = INT32_MIN;
+    WindowPlace place{ini.ReadInteger(kWindowSection, "Left", kAbsent), ini.ReadInteger(kWindowSection, "Top", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Width", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Height", kAbsent),
+                      ini.ReadInteger(kWindowSection, "Maximized", 0) != 0};
+    if (place.x == kAbsent || place.y == kAbsent || place.width <= 0 || place.height <= 0) return std::nullopt;
+    return place;
+}
+
+Status WriteWindowPlace(IniFile& ini, const std::optional<WindowPlace>& place) {
+    if (!place) return {};
+    Status results[] = {
+        ini.WriteInteger(kWindowSection, "Left", place->x),
+        ini.WriteInteger(kWindowSection, "Top", place->y),
+        ini.WriteInteger(kWindowSection, "Width", place->width),
+        ini.WriteInteger(kWindowSection, "Height", place->height),
+        ini.WriteInteger(kWindowSection, "Maximized", place->maximized ? 1 : 0),
+    };
+    for (const Status& result : results)
+        if (!result) return result;
+    return {};
 }
 
 // Whether a file can be made in the folder: tried, not guessed from
@@ -91,6 +121,8 @@ void LoadSettings(TViewerSettings& settings, const fs::path& programFolder, TRes
         const TResolution stored = ResolutionNamed(ini.ReadString(kDisplaySection, kFullScreenKey, ""), TResolution::None);
         settings.FullScreenChosen = stored != TResolution::None;
         settings.FullScreenResolution = settings.FullScreenChosen ? stored : TResolution::R1024x768;
+        settings.KeepProportions = ini.ReadInteger(kPagesSection, kKeepProportionsKey, 0) != 0;
+        settings.Window = ReadWindowPlace(ini);
     }
     if (int* speed = settings.SpeedFor(resolution)) settings.PageSpeed = *speed;
     settings.ShelfSpeed = settings.PageSpeed;
@@ -118,6 +150,11 @@ Status SaveSettings(TViewerSettings& settings, const fs::path& programFolder, TR
         NameOf(settings.FullScreenResolution) == nullptr || !settings.FullScreenChosen
             ? Status{}
             : ini.WriteString(kDisplaySection, kFullScreenKey, NameOf(settings.FullScreenResolution)),
+        // The same for kept proportions until they are first switched on.
+        !settings.KeepProportions && ini.ReadString(kPagesSection, kKeepProportionsKey, "").empty()
+            ? Status{}
+            : ini.WriteInteger(kPagesSection, kKeepProportionsKey, settings.KeepProportions ? 1 : 0),
+        WriteWindowPlace(ini, settings.Window),
         ini.UpdateFile(),
     };
     for (const Status& result : results) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/text/Result.h"
 #include "viewer/graphics/FontChoice.h"
+#include "viewer/platform/Platform.h"
 
 namespace folivo {
 
@@ -39,6 +41,11 @@ struct TViewerSettings {
     // the largest until one has been. Kept under the display section.
     TResolution FullScreenResolution = TResolution::R1024x768;
     bool FullScreenChosen = false;  // it is written to the file once set
+    // Each page keeps its own proportions inside its half of the screen;
+    // off, a page is fitted to its half as ever.
+    bool KeepProportions = false;
+    // Where the window last stood, once it has been shown.
+    std::optional<WindowPlace> Window;
     // Set by a save that failed, cleared by one that succeeded: the values
     // here are newer than the file's, and a reload keeps them.
     bool Unsaved = false;

@@ -17,7 +17,7 @@ struct ExpectedFile {
 };
 
 constexpr ExpectedFile kFiles[] = {
-    {"A", 228, 528, 24, 0},
+    {"A", 228, 790, 24, 0},
     {"TITLE2", 320, 480, 4, 16},
     {"RIGHT2", 320, 480, 8, 256},
 };

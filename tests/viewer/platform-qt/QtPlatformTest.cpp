@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace folivo {
@@ -99,17 +100,83 @@ protected:
     RecordingInput input;
 };
 
-TEST_F(QtPlatformTest, WindowIsAFixedCaptionedWindowOfTheBufferSize) {
+TEST_F(QtPlatformTest, WindowIsACaptionedWindowOfTheBufferSizeThatCanGrow) {
     platform.SetDisplay({false, 640, 480});
     platform.ProcessMessages();
     const QWidget& window = platform.Window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_EQ(window.size(), QSize(640, 480));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.minimumSize(), QSize(320, 240));
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_EQ(window.windowTitle(), QString("Folivo v 2.3"));
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// A grown window keeps the buffer's 4:3 picture whole, letterboxed in black,
+// and a point of the picture reaches the screens as the buffer pixel under
+// it, at every size.
+TEST_F(QtPlatformTest, AResizedWindowLetterboxesThePictureAndMapsThePointerBack) {
+    const struct {
+        QSize window;
+        DisplayArea picture;
+    } cases[] = {
+        {{1280, 960}, {0, 0, 1280, 960}},
+        {{1000, 600}, {100, 0, 800, 600}},
+        {{700, 700}, {0, 87, 700, 525}},
+        {{641, 480}, {0, 0, 640, 480}},
+    };
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    QWidget& window = platform.Window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        window.resize(c.window);
+        platform.ProcessMessages();
+        ASSERT_EQ(window.size(), c.window);
+        EXPECT_EQ(platform.Window().FrameArea(), c.picture);
+        platform.Present(QuadrantFrame(640, 480), {0, 0, 640, 480});
+        const QImage shown = WhatTheWindowShows(window);
+        const DisplayArea& a = c.picture;
+        EXPECT_EQ(shown.pixel(a.x + 1, a.y + 1), 0xFFFF0000u);
+        EXPECT_EQ(shown.pixel(a.x + a.width - 2, a.y + a.height - 2), 0xFFFFFFFFu);
+        if (a.x > 0) EXPECT_EQ(shown.pixel(a.x - 1, a.y + 1), 0xFF000000u);
+        if (a.y > 0) EXPECT_EQ(shown.pixel(a.x + 1, a.y - 1), 0xFF000000u);
+        if (a.y + a.height < c.window.height()) EXPECT_EQ(shown.pixel(a.x + 1, a.y + a.height), 0xFF000000u);
+
+        input.calls.clear();
+        // The picture's first pixel, its last, a point on the bar before it.
+        const QPointF points[] = {QPointF(a.x + 0.5, a.y + 0.5), QPointF(a.x + a.width - 0.5, a.y + a.height - 0.5),
+                                  QPointF(a.x - 0.5, a.y - 0.5)};
+        for (const QPointF& at : points) PostMouse(window, QEvent::MouseMove, at, Qt::NoButton);
+        platform.ProcessMessages();
+        ASSERT_EQ(input.calls.size(), 3u);
+        EXPECT_EQ(input.calls[0], (Call{Call::MouseMove, 0, 0, 0}));
+        EXPECT_EQ(input.calls[1], (Call{Call::MouseMove, 0, 639, 479}));
+        EXPECT_TRUE(input.calls[2].x < 0 || input.calls[2].y < 0);
+    }
+}
+
+// The window is shown at the place it was given, maximised if it was, and
+// says where it stands; full screen has no window place.
+TEST_F(QtPlatformTest, TheWindowTakesThePlaceItIsGivenAndReportsIt) {
+    platform.PlaceWindow({30, 40, 800, 600, false});
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    EXPECT_EQ(platform.Window().geometry(), QRect(30, 40, 800, 600));
+    EXPECT_EQ(platform.WindowPlacement(), (WindowPlace{30, 40, 800, 600, false}));
+    EXPECT_EQ(platform.Window().FrameArea(), (DisplayArea{0, 0, 800, 600}));
+    platform.SetDisplay({true, 1024, 768});
+    platform.ProcessMessages();
+    EXPECT_EQ(platform.WindowPlacement(), std::nullopt);
+    // A place far off every screen comes back onto one.
+    platform.PlaceWindow({-90000, -90000, 700, 500, false});
+    platform.SetDisplay({false, 640, 480});
+    platform.ProcessMessages();
+    const QRect room = platform.Window().screen()->availableGeometry();
+    EXPECT_TRUE(room.intersects(platform.Window().geometry()));
+    EXPECT_EQ(platform.Window().size(), QSize(700, 500));
 }
 
 TEST_F(QtPlatformTest, WindowShowsThePresentedFrameOneToOne) {

@@ -15,14 +15,33 @@ void HeadlessPlatform::SetDisplay(const DisplayMode& mode) {
 }
 
 void HeadlessPlatform::ClientOrigin(int& x, int& y) const {
-    // A 640 × 480 window centred on a 1280 × 1024 desktop; the whole screen
-    // in full-screen.
+    // The window's place; the whole screen in full-screen.
     const bool full = display_ && display_->fullScreen;
-    x = full ? 0 : (1280 - 640) / 2;
-    y = full ? 0 : (1024 - 480) / 2;
+    x = full ? 0 : window_.x;
+    y = full ? 0 : window_.y;
+}
+
+std::optional<WindowPlace> HeadlessPlatform::WindowPlacement() const {
+    if (!display_ || display_->fullScreen) return std::nullopt;
+    return window_;
+}
+
+void HeadlessPlatform::PlaceWindow(const WindowPlace& place) {
+    placesGiven_.push_back(place);
+    window_ = place;
+}
+
+void HeadlessPlatform::PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                                           const std::vector<PictureOnDisplay>& pictures) {
+    std::vector<LaidOver> copies;
+    for (const PictureOnDisplay& over : pictures)
+        if (over.picture) copies.push_back({*over.picture, over.x, over.y});
+    Present(backBuffer, source);
+    lastPictures_ = std::move(copies);
 }
 
 void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
+    lastPictures_.clear();
     if (keepFrames_) {
         if (lastFrame_.Width() != backBuffer.Width() || lastFrame_.Height() != backBuffer.Height())
             lastFrame_ = Surface(backBuffer.Width(), backBuffer.Height());

@@ -79,6 +79,14 @@ public:
     void SetPresentLimit(int presents) { presentLimit_ = presents; }
     void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
+    // The display shows the back buffer in an area of this many device
+    // pixels (none: at its own size).
+    void SetDisplayPixels(int width, int height) {
+        displayWidth_ = width;
+        displayHeight_ = height;
+    }
+    // The reader moves or resizes the window.
+    void MoveWindowTo(const WindowPlace& place) { window_ = place; }
 
     // --- what happened ------------------------------------------------------
     int Presents() const { return presents_; }
@@ -88,6 +96,15 @@ public:
     const std::optional<DisplayMode>& Display() const { return display_; }
     int DisplayChanges() const { return displayChanges_; }
     CursorShape Cursor() const { return cursor_; }
+    // The pictures laid over the last frame, copied, with where they stand.
+    struct LaidOver {
+        Surface picture;
+        int x = 0;
+        int y = 0;
+    };
+    const std::vector<LaidOver>& LastPictures() const { return lastPictures_; }
+    // Each place the viewer gave the window, in order.
+    const std::vector<WindowPlace>& WindowPlacesGiven() const { return placesGiven_; }
     bool PacedPresents() const { return paced_; }
     // Writes the last frame as a PNG, for looking at a failure.
     bool SaveLastFrame(const std::filesystem::path& png) const;
@@ -97,8 +114,16 @@ public:
     void SetDisplay(const DisplayMode& mode) override;
     void HideDisplay() override { display_.reset(); }
     void ClientOrigin(int& x, int& y) const override;
+    std::optional<WindowPlace> WindowPlacement() const override;
+    void PlaceWindow(const WindowPlace& place) override;
     void Present(const Surface& backBuffer, const TRect& source) override;
     void SetPacedPresents(bool paced) override { paced_ = paced; }
+    void DisplayPixels(int& width, int& height) const override {
+        width = displayWidth_;
+        height = displayHeight_;
+    }
+    void PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                             const std::vector<PictureOnDisplay>& pictures) override;
     void ProcessMessages() override;
     bool IsKeyDown(Key key) const override { return keysDown_.count(key) > 0; }
     std::uint32_t TickCount() const override { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock_)); }
@@ -126,6 +151,12 @@ private:
     std::set<Key> keysDown_;
     std::vector<Dialog> dialogs_;
     std::optional<DisplayMode> display_;
+    // A 640 × 480 window centred on a 1280 × 1024 desktop until moved.
+    WindowPlace window_{(1280 - 640) / 2, (1024 - 480) / 2, 640, 480, false};
+    std::vector<WindowPlace> placesGiven_;
+    int displayWidth_ = 0;
+    int displayHeight_ = 0;
+    std::vector<LaidOver> lastPictures_;
     int displayChanges_ = 0;
     CursorShape cursor_ = CursorShape::Default;
     bool paced_ = true;

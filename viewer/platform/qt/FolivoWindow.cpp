@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QGuiApplication>
+#include <QRegion>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@
 
 #include "viewer/platform/qt/InputMapping.h"
 #include "viewer/platform/qt/NearestScale.h"
+#include "viewer/platform/qt/PictureOverlay.h"
 
 namespace folivo {
 
@@ -26,8 +29,8 @@ constexpr const char* kCaption = "Folivo v 2.3";
 
 FolivoWindow::FolivoWindow() {
     setWindowTitle(QString::fromUtf8(kCaption));
-    // A fixed-size window: no maximise or minimise buttons, only the close.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     // paintEvent covers every pixel, bars included, so Qt need not clear.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -39,16 +42,55 @@ FolivoWindow::FolivoWindow() {
 void FolivoWindow::ShowWindowed(int width, int height) {
     UseBufferSize(width, height);
     if (isFullScreen()) showNormal();
-    setFixedSize(width, height);
-    // The client area is what gets centred: the frame's size is unknown
-    // until the window manager has framed the window, and centring on a
-    // guess would put it elsewhere after each return from full screen.
-    const QRect screenArea = screen()->availableGeometry();
-    setGeometry(screenArea.left() + (screenArea.width() - width) / 2,
-                screenArea.top() + (screenArea.height() - height) / 2, width, height);
-    show();
+    // Smaller than half the buffer nothing could be read or hit.
+    setMinimumSize(width / 2, height / 2);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (place_) {
+        TakePlace();
+    } else {
+        // The client area is what gets centred: the frame's size is unknown
+        // until the window manager has framed the window, and centring on a
+        // guess would put it elsewhere after each return from full screen.
+        const QRect screenArea = screen()->availableGeometry();
+        setGeometry(screenArea.left() + (screenArea.width() - width) / 2,
+                    screenArea.top() + (screenArea.height() - height) / 2, width, height);
+        show();
+    }
     UpdateArea();
     TakeFocusBack();
+}
+
+std::optional<WindowPlace> FolivoWindow::Placement() const {
+    if (!isVisible() || isFullScreen()) return std::nullopt;
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    return WindowPlace{normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()};
+}
+
+void FolivoWindow::Place(const WindowPlace& place) {
+    if (place.width <= 0 || place.height <= 0) return;
+    place_ = place;
+    if (isVisible() && !isFullScreen()) {
+        TakePlace();
+        UpdateArea();
+    }
+}
+
+// A place on no screen any more (a display since taken away) is moved onto
+// the screen nearest it, no bigger than that screen.
+void FolivoWindow::TakePlace() {
+    QRect wanted(place_->x, place_->y, place_->width, place_->height);
+    QScreen* on = QGuiApplication::screenAt(wanted.center());
+    if (on == nullptr) on = screen();
+    const QRect room = on->availableGeometry();
+    wanted.setSize(wanted.size().boundedTo(room.size()).expandedTo(minimumSize()));
+    if (!room.intersects(wanted)) wanted.moveCenter(room.center());
+    if (isMaximized() && !place_->maximized) showNormal();
+    setGeometry(wanted);
+    if (place_->maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
 }
 
 void FolivoWindow::ShowFullScreen(int bufferWidth, int bufferHeight) {
@@ -67,15 +109,29 @@ void FolivoWindow::UseBufferSize(int width, int height) {
     frame_ = QImage();
 }
 
-void FolivoWindow::UpdateArea() { area_ = FitKeepingAspect(bufferWidth_, bufferHeight_, width(), height()); }
+// The picture is made at the device's pixels: a window on a screen of
+// device pixel ratio 2 shows twice as many in each direction.
+void FolivoWindow::UpdateArea() {
+    const qreal ratio = devicePixelRatioF();
+    area_ = FitKeepingAspect(bufferWidth_, bufferHeight_, static_cast<int>(std::lround(width() * ratio)),
+                             static_cast<int>(std::lround(height() * ratio)));
+}
 
-void FolivoWindow::ShowFrame(const Surface& backBuffer, const TRect& source) {
+QRectF FolivoWindow::LogicalArea() const {
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(area_.x / ratio, area_.y / ratio, area_.width / ratio, area_.height / ratio);
+}
+
+void FolivoWindow::ShowFrame(const Surface& backBuffer, const TRect& source,
+                             const std::vector<PictureOnDisplay>& pictures) {
     if (area_.width <= 0 || area_.height <= 0) return;
     if (frame_.width() != area_.width || frame_.height() != area_.height) {
         frame_ = QImage(area_.width, area_.height, QImage::Format_RGB32);
     }
+    frame_.setDevicePixelRatio(devicePixelRatioF());
     ScaleNearest(backBuffer, source, frame_);
-    repaint(area_.x, area_.y, area_.width, area_.height);
+    for (const PictureOnDisplay& over : pictures) LayOver(over, frame_);
+    repaint(LogicalArea().toAlignedRect());
 }
 
 void FolivoWindow::TakeFocusBack() {
@@ -102,17 +158,14 @@ void FolivoWindow::Deliver(Call call) {
 
 void FolivoWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect picture(area_.x, area_.y, area_.width, area_.height);
     if (frame_.isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    // The bars, as up to four strips around the picture.
-    painter.fillRect(QRect(0, 0, width(), picture.top()), Qt::black);
-    painter.fillRect(QRect(0, picture.bottom() + 1, width(), height() - picture.bottom() - 1), Qt::black);
-    painter.fillRect(QRect(0, picture.top(), picture.left(), picture.height()), Qt::black);
-    painter.fillRect(QRect(picture.right() + 1, picture.top(), width() - picture.right() - 1, picture.height()),
-                     Qt::black);
+    // The bars: everything around the picture.
+    const QRectF picture = LogicalArea();
+    const QRegion bars = QRegion(rect()) - QRegion(picture.toRect());
+    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
     // The frame fits the area unless the window changed size since the last
     // present; then it is stretched until the next one.
     painter.drawImage(picture, frame_);
@@ -140,7 +193,7 @@ void FolivoWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 BufferPoint FolivoWindow::ToBuffer(const QMouseEvent* event) const {
-    const QPointF position = event->position();
+    const QPointF position = event->position() * devicePixelRatioF();
     return MapToBuffer(area_, bufferWidth_, bufferHeight_, static_cast<int>(std::floor(position.x())),
                        static_cast<int>(std::floor(position.y())));
 }

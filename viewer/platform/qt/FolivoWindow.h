@@ -1,10 +1,12 @@
 #pragma once
 
 // The one window the viewer draws in: it shows the last presented frame,
-// letterboxed when full screen, and turns Qt's input events into calls on
+// letterboxed in black at the window's or the screen's device pixels
+// whatever their size, and turns Qt's input events into calls on
 // the screens' InputHandler with positions in back-buffer pixels.
 
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,13 +28,19 @@ public:
 
     void SetInputHandler(InputHandler* handler) { handler_ = handler; }
 
-    // Both forget the last frame, which was drawn for the old mode.
+    // Both forget the last frame, which was drawn for the old mode. The
+    // window opens at the buffer's size, centred, or at the place it was
+    // given; the reader may resize and maximise it.
     void ShowWindowed(int width, int height);
+    // The place while shown as a window, and one to take when shown so.
+    std::optional<WindowPlace> Placement() const;
+    void Place(const WindowPlace& place);
     void ShowFullScreen(int bufferWidth, int bufferHeight);
 
     // Scales source of the back buffer into the display area and paints it
     // before returning.
-    void ShowFrame(const Surface& backBuffer, const TRect& source);
+    // Pictures at the display's own pixels are laid over it.
+    void ShowFrame(const Surface& backBuffer, const TRect& source, const std::vector<PictureOnDisplay>& pictures = {});
 
     bool IsKeyDown(Key key) const { return keys_.IsDown(key); }
     // After a dialog the keys go to the display again.
@@ -53,6 +61,7 @@ public:
     void RethrowHandlerException();
 
     const QImage& Frame() const { return frame_; }
+    // Where the frame stands, in device pixels.
     DisplayArea FrameArea() const { return area_; }
 
 protected:
@@ -80,6 +89,8 @@ private:
     void Deliver(Call call);
     void UseBufferSize(int width, int height);
     void UpdateArea();
+    void TakePlace();
+    QRectF LogicalArea() const;
     BufferPoint ToBuffer(const QMouseEvent* event) const;
 
     InputHandler* handler_ = nullptr;
@@ -89,6 +100,7 @@ private:
     DisplayArea area_;
     int bufferWidth_ = 640;
     int bufferHeight_ = 480;
+    std::optional<WindowPlace> place_;
     std::exception_ptr handlerException_;
     bool inputArrived_ = false;
     struct Release {

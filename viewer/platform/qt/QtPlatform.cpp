@@ -63,6 +63,27 @@ void QtPlatform::Present(const Surface& backBuffer, const TRect& source) {
     waitOwed_ = true;
 }
 
+void QtPlatform::DisplayPixels(int& width, int& height) const {
+    const DisplayArea area = window_->FrameArea();
+    width = area.width;
+    height = area.height;
+}
+
+// The pictures are the screen's until its next present, so only a paced
+// frame, shown at once, may carry them.
+void QtPlatform::PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                                     const std::vector<PictureOnDisplay>& pictures) {
+    if (!paced_) {
+        Present(backBuffer, source);
+        return;
+    }
+    pending_.reset();
+    const auto wait = pacer_.TakeSlot(PacerClock::now(), window_->TakeInputArrived());
+    if (wait > PacerClock::duration::zero()) std::this_thread::sleep_for(wait);
+    window_->ShowFrame(backBuffer, source, pictures);
+    waitOwed_ = true;
+}
+
 void QtPlatform::ShowPendingFrame(bool dueOrNot) {
     if (!pending_ || !(pacer_.TakeSlotIfDue(PacerClock::now()) || dueOrNot)) return;
     const PendingFrame frame = *std::exchange(pending_, std::nullopt);

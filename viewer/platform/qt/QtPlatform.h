@@ -22,8 +22,13 @@ public:
     void SetDisplay(const DisplayMode& mode) override;
     void HideDisplay() override;
     void ClientOrigin(int& x, int& y) const override;
+    std::optional<WindowPlace> WindowPlacement() const override { return window_->Placement(); }
+    void PlaceWindow(const WindowPlace& place) override { window_->Place(place); }
     void Present(const Surface& backBuffer, const TRect& source) override;
     void SetPacedPresents(bool paced) override;
+    void DisplayPixels(int& width, int& height) const override;
+    void PresentWithPictures(const Surface& backBuffer, const TRect& source,
+                             const std::vector<PictureOnDisplay>& pictures) override;
     void ProcessMessages() override;
     bool IsKeyDown(Key key) const override;
     std::uint32_t TickCount() const override;

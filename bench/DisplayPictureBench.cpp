@@ -1,0 +1,124 @@
+// How sharp a page looks on today's screens: a 1200 × 1800 scanned text
+// page shown by the reading loop in 1024 × 768 full screen on 1920 × 1080
+// and 3840 × 2160 displays, and in the 640 × 480 window grown to
+// 1280 × 960. The shown page, as the window composes it, is compared with
+// the page area-averaged straight to its shown size (bilinear where it is
+// enlarged) by PSNR, for the back buffer scaled up alone (the way pages
+// were shown before) and with the page laid over at the display's pixels.
+// The time is that of making the display-size picture from the file.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include <QImage>
+
+#include "core/fs/AtomicFile.h"
+#include "core/fs/DriveMap.h"
+#include "core/image/AreaScale.h"
+#include "core/plugin/SusiePlugIn.h"
+#include "TestImages.h"
+#include "viewer/draw/Blit.h"
+#include "viewer/load/DisplayPicture.h"
+#include "viewer/load/PagePicture.h"
+#include "viewer/platform/qt/Letterbox.h"
+#include "viewer/platform/qt/NearestScale.h"
+#include "viewer/platform/qt/PictureOverlay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kPageWidth = 1200, kPageHeight = 1800;
+
+const std::string& PagePath() {
+    static const std::string path = [] {
+        const fs::path folder = fs::temp_directory_path() / "folivo-display-bench";
+        fs::create_directories(folder);
+        const fs::path page = folder / "page.jpg";
+        if (!fs::exists(page))
+            (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(kPageWidth, kPageHeight, 7));
+        folivo::DriveMap map = folivo::DriveMap::Defaults();
+        map.Set('B', folder);
+        folivo::DriveMap::SetCurrent(map);
+        return std::string("b:\\page.jpg");
+    }();
+    return path;
+}
+
+double Psnr(const QImage& shown, const QRect& area, const folivo::Surface& reference) {
+    double squares = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(area.y() + y)) + area.x();
+        for (int x = 0; x < area.width(); ++x) {
+            const std::uint32_t a = row[x], b = reference.At(x, y);
+            for (int shift : {0, 8, 16}) {
+                const double d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                squares += d * d;
+            }
+        }
+    }
+    const double mse = squares / (3.0 * area.width() * area.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// One display: the back buffer's size and the area it is shown in.
+void ShownPage(benchmark::State& state, int bufferWidth, int bufferHeight, int displayWidth, int displayHeight,
+               bool atDisplayPixels) {
+    folivo::TSusiePlugIn plugIns;
+    const std::string& path = PagePath();
+    const folivo::DisplayArea area = folivo::FitKeepingAspect(bufferWidth, bufferHeight, displayWidth, displayHeight);
+    // The left page fills its half, as a page taller than the screen does.
+    const folivo::TRect to{0, 0, bufferWidth / 2, bufferHeight};
+    const int shownWidth = (to.Right * area.width + bufferWidth / 2) / bufferWidth;
+    const int shownHeight = (to.Bottom * area.height + bufferHeight / 2) / bufferHeight;
+    const folivo::TRect page{0, 0, kPageWidth, kPageHeight};
+
+    // What the load holds: the page shrunk to the half it fills.
+    const folivo::PagePicture loaded = folivo::DecodePagePicture(path, plugIns, (bufferWidth / 2.0) / kPageWidth,
+                                                                 static_cast<double>(bufferHeight) / kPageHeight);
+    folivo::Surface held(kPageWidth + 1, kPageHeight + 1, kPageWidth, kPageHeight, loaded.pixels.Width(),
+                         loaded.pixels.Height(), folivo::PixelBuffer(loaded.pixels.Data(),
+                                                                     loaded.pixels.Data() + loaded.pixels.Width() *
+                                                                                                loaded.pixels.Height()));
+    folivo::Surface backBuffer(bufferWidth, bufferHeight);
+    folivo::StretchBlit(held, page, backBuffer, to, {});
+    const folivo::PagePicture full = folivo::DecodePagePicture(path, plugIns);
+    const folivo::Surface reference = folivo::MakeDisplayPicture(full.pixels, page, shownWidth, shownHeight);
+
+    QImage frame(area.width, area.height, QImage::Format_RGB32);
+    folivo::Surface sharp;
+    for (auto _ : state) {
+        if (atDisplayPixels) sharp = folivo::MakeDisplayPicture(path, plugIns, page, shownWidth, shownHeight);
+        benchmark::DoNotOptimize(sharp.Data());
+    }
+    folivo::ScaleNearest(backBuffer, {0, 0, bufferWidth, bufferHeight}, frame);
+    if (atDisplayPixels) folivo::LayOver({&sharp, 0, 0}, frame);
+    state.counters["psnr_dB"] = Psnr(frame, QRect(0, 0, shownWidth, shownHeight), reference);
+    state.counters["shown_w"] = shownWidth;
+    state.counters["shown_h"] = shownHeight;
+}
+
+void Register() {
+    struct Display {
+        const char* name;
+        int bufferWidth, bufferHeight, displayWidth, displayHeight;
+    };
+    for (const Display& d : {Display{"FullScreen1024_on_1920x1080", 1024, 768, 1920, 1080},
+                             Display{"FullScreen1024_on_3840x2160", 1024, 768, 3840, 2160},
+                             Display{"Window640_grown_to_1280x960", 640, 480, 1280, 960}}) {
+        for (const bool sharp : {false, true}) {
+            benchmark::RegisterBenchmark((std::string(sharp ? "DisplayPixels/" : "ScaledBackBuffer/") + d.name).c_str(),
+                                         [d, sharp](benchmark::State& state) {
+                                             ShownPage(state, d.bufferWidth, d.bufferHeight, d.displayWidth,
+                                                       d.displayHeight, sharp);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
+const bool registered = (Register(), true);
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+// Pages drawn at the display's own pixels. The back buffer keeps the
+// screens' 640, 800 or 1024 layout and is scaled to the display; a settled
+// page is then laid over it from a picture made for the display pixels it
+// covers, area-averaged from the scan itself rather than blown up from the
+// smaller page the load keeps.
+
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/image/Bitmap.h"
+#include "viewer/graphics/Rect.h"
+#include "viewer/graphics/Surface.h"
+
+namespace folivo {
+
+class TSusiePlugIn;
+
+// The rectangle `source` of a picture (its full-size pixels) made into a
+// picture of width × height: area-averaged where it shrinks, bilinear where
+// it enlarges. Parts of source outside the picture come out black.
+Surface MakeDisplayPicture(const TBitmap& full, const TRect& source, int width, int height);
+
+// The same straight from a page's image file (Windows path); an empty
+// surface when it cannot be read.
+Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const TRect& source, int width, int height);
+
+// What a page needs to be made at display size: its image, the rectangle
+// it shows and the display pixels it covers.
+struct DisplayPictureKey {
+    int page = -1;
+    std::string path;
+    TRect source{};
+    int width = 0;
+    int height = 0;
+    // Where it stands on the display; not part of what is made.
+    int x = 0;
+    int y = 0;
+    bool SamePicture(const DisplayPictureKey& other) const {
+        return page == other.page && path == other.path && source == other.source && width == other.width &&
+               height == other.height;
+    }
+};
+
+// The display-size pictures of the pages near the reader, made on a thread
+// of their own ahead of need; only the pages asked for last are held.
+class DisplayPictures {
+public:
+    explicit DisplayPictures(TSusiePlugIn& plugIns) : plugIns_(plugIns) {}
+    ~DisplayPictures();
+
+    // The picture for key, made now if it was not made ahead; null for a
+    // page whose image cannot be read.
+    const Surface* Get(const DisplayPictureKey& key);
+    // The picture if it is made already, else null.
+    const Surface* Ready(const DisplayPictureKey& key);
+    // Starts making these pictures in the background and lets go of every
+    // other one not in `keep`.
+    void Prepare(const std::vector<DisplayPictureKey>& ahead, const std::vector<DisplayPictureKey>& keep);
+    void Clear();
+    std::size_t HeldBytes() const;
+
+private:
+    struct Entry {
+        DisplayPictureKey key;
+        std::shared_future<std::shared_ptr<Surface>> made;
+    };
+    Entry* Find(const DisplayPictureKey& key);
+    void Start(const DisplayPictureKey& key);
+
+    TSusiePlugIn& plugIns_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace folivo
