@@ -89,18 +89,19 @@ protected:
     }
 };
 
-// The panel stays at the click where it fits and moves in just far enough
-// where it does not; every row acts where it is drawn, "終了" too.
+// The panel stays at the click where its taller option page fits and moves
+// in just far enough where it does not; every row acts where it is drawn,
+// "終了" too.
 TEST_F(FolivoFaultsTest, TheReadingMenuIsWholeOnTheWindowWhereverTheRightClickIs) {
     ASSERT_NO_FATAL_FAILURE(OpenTwoPageBook(false));
-    ASSERT_NO_FATAL_FAILURE(MenuAt({100, 320}, {100, 296}));
+    ASSERT_NO_FATAL_FAILURE(MenuAt({100, 320}, {100, 262}));
     KeepStage("menu low on the left");
     ASSERT_NO_FATAL_FAILURE(CloseMenu());
 
-    ASSERT_NO_FATAL_FAILURE(MenuAt({560, 420}, {437, 296}));
+    ASSERT_NO_FATAL_FAILURE(MenuAt({560, 420}, {437, 262}));
     KeepStage("menu at the bottom right");
     // "終了", the last row, where it is drawn.
-    Hands().Click(Display().ToScreen({437 + 102, 296 + 34 * 3 + 49}));
+    Hands().Click(Display().ToScreen({437 + 102, 262 + 34 * 3 + 49}));
     const std::optional<ExitStatus> status = folivo_->Process().WaitForExit(kWindowBound);
     ASSERT_TRUE(status) << "Folivo is still running after 終了";
     EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
@@ -109,7 +110,7 @@ TEST_F(FolivoFaultsTest, TheReadingMenuIsWholeOnTheWindowWhereverTheRightClickIs
 // Full screen cut the panel at the screen's edge.
 TEST_F(FolivoFaultsTest, TheReadingMenuIsWholeInFullScreenAtTheBottomRightCorner) {
     ASSERT_NO_FATAL_FAILURE(OpenTwoPageBook(true));
-    ASSERT_NO_FATAL_FAILURE(MenuAt({630, 470}, {437, 296}));
+    ASSERT_NO_FATAL_FAILURE(MenuAt({630, 470}, {437, 262}));
     KeepStage("full-screen menu at the bottom right");
     ASSERT_NO_FATAL_FAILURE(CloseMenu());
     ExpectEscapeEndsWithStatusZero();
