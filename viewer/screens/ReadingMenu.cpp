@@ -211,8 +211,12 @@ TMenuChoice Menu::Run() {
         const TRect& panel = optionsOpen_ ? kTallPanel : kPanel;
         if (!Over(panel) && mouse.Pressed()) running_ = false;
         Draw(optionsOpen_ ? screen_images::kTallMenuPanel : screen_images::kMenuPanel, panel);
-        const int items = optionsOpen_ ? kOptionItems : kMainItems;
-        for (int item = 0; item < items; ++item) {
+        // The rows of the panel drawn this pass; a press that turns the page
+        // also ends them where the page it turned to has fewer, and the next
+        // pass draws that page whole.
+        const auto itemsOnPage = [this] { return optionsOpen_ ? kOptionItems : kMainItems; };
+        const int items = itemsOnPage();
+        for (int item = 0; item < std::min(items, itemsOnPage()); ++item) {
             const bool hovered = Over(ItemRow(item));
             if (hovered && mouse.Pressed()) Act(item);
             if (choice_.Action == TMenuAction::Quit) return choice_;
