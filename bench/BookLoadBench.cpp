@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "BenchBooks.h"
 #include "BenchViewer.h"
 #include "Form1TestAccess.h"
 #include "TestImages.h"
@@ -39,43 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Book {
-    fs::path folder;
-    std::string windowsPath;  // of the book file, on drive B:
-    std::vector<fs::path> pages;
-};
-
-// Drive B: is the benchmark's folder.
-const Book& MakeBook(int pages, int width, int height) {
-    static std::map<int, Book> books;
-    const int key = pages * 10000 + width;
-    auto found = books.find(key);
-    if (found != books.end()) return found->second;
-    Book book;
-    book.folder = fs::temp_directory_path() / ("folivo-bench-" + std::to_string(width) + "x" + std::to_string(height));
-    fs::create_directories(book.folder);
-    std::vector<std::string> rows;
-    for (int i = 0; i < pages; ++i) {
-        const std::string name = "p" + std::to_string(i) + ".jpg";
-        const fs::path page = book.folder / name;
-        if (!fs::exists(page))
-            (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(width, height, i));
-        book.pages.push_back(page);
-        rows.push_back(folivo::FormatEntryLine({0, 0, width, height, "b:\\" + name}));
-    }
-    folivo::DriveMap map = folivo::DriveMap::Defaults();
-    map.Set('B', book.folder);
-    folivo::DriveMap::SetCurrent(map);
-    book.windowsPath = "b:\\book" + std::to_string(pages) + ".folvR";
-    (void)folivo::WriteRows(book.windowsPath, rows);
-    return books.emplace(key, std::move(book)).first->second;
-}
-
-void UseBook(const Book& book) {
-    folivo::DriveMap map = folivo::DriveMap::Defaults();
-    map.Set('B', book.folder);
-    folivo::DriveMap::SetCurrent(map);
-}
+using folivo::bench::Book;
+using folivo::bench::MakeBook;
+using folivo::bench::UseBook;
 
 void PlainDecode(benchmark::State& state, int pages, int width, int height) {
     const Book& book = MakeBook(pages, width, height);

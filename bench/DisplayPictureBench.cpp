@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include "core/fs/DriveMap.h"
 #include "core/image/AreaScale.h"
 #include "core/plugin/SusiePlugIn.h"
+#include "AreaReference.h"
 #include "TestImages.h"
 #include "viewer/draw/Blit.h"
 #include "viewer/load/DisplayPicture.h"
@@ -46,20 +48,19 @@ const std::string& PagePath() {
     return path;
 }
 
-double Psnr(const QImage& shown, const QRect& area, const folivo::Surface& reference) {
-    double squares = 0;
-    for (int y = 0; y < area.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(area.y() + y)) + area.x();
-        for (int x = 0; x < area.width(); ++x) {
-            const std::uint32_t a = row[x], b = reference.At(x, y);
-            for (int shift : {0, 8, 16}) {
-                const double d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-                squares += d * d;
-            }
-        }
-    }
-    const double mse = squares / (3.0 * area.width() * area.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+// The ideal page at the shown size, made without the viewer's scaling.
+std::vector<std::uint32_t> IdealPage(const folivo::TBitmap& full, int width, int height) {
+    if (width <= full.Width() && height <= full.Height())
+        return folivo::testing::AreaAveraged({full.Data(), full.Width(), full.Height(), full.Width()}, width, height);
+    const QImage image(reinterpret_cast<const uchar*>(full.Data()), full.Width(), full.Height(), full.Width() * 4,
+                       QImage::Format_RGB32);
+    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * width], scaled.constScanLine(y),
+                    static_cast<std::size_t>(width) * 4);
+    return pixels;
 }
 
 // One display: the back buffer's size and the area it is shown in.
@@ -84,7 +85,7 @@ void ShownPage(benchmark::State& state, int bufferWidth, int bufferHeight, int d
     folivo::Surface backBuffer(bufferWidth, bufferHeight);
     folivo::StretchBlit(held, page, backBuffer, to, {});
     const folivo::PagePicture full = folivo::DecodePagePicture(path, plugIns);
-    const folivo::Surface reference = folivo::MakeDisplayPicture(full.pixels, page, shownWidth, shownHeight);
+    const std::vector<std::uint32_t> reference = IdealPage(full.pixels, shownWidth, shownHeight);
 
     QImage frame(area.width, area.height, QImage::Format_RGB32);
     folivo::Surface sharp;
@@ -94,7 +95,9 @@ void ShownPage(benchmark::State& state, int bufferWidth, int bufferHeight, int d
     }
     folivo::ScaleNearest(backBuffer, {0, 0, bufferWidth, bufferHeight}, frame);
     if (atDisplayPixels) folivo::LayOver({&sharp, 0, 0}, frame);
-    state.counters["psnr_dB"] = Psnr(frame, QRect(0, 0, shownWidth, shownHeight), reference);
+    state.counters["psnr_dB"] = folivo::testing::Psnr(
+        {reinterpret_cast<const std::uint32_t*>(frame.constBits()), shownWidth, shownHeight, frame.bytesPerLine() / 4},
+        {reference.data(), shownWidth, shownHeight, shownWidth});
     state.counters["shown_w"] = shownWidth;
     state.counters["shown_h"] = shownHeight;
 }

@@ -50,8 +50,8 @@ std::string FolivoDriver::WaitForTitleScreen(const QRect& client, QSize picture)
     return desktop_.WaitForScreen([&](const QImage& shot) { return TitleScreenProblems(shot, display); });
 }
 
-std::string FolivoDriver::OpenThroughDialog(const fs::path& book) {
-    desktop_.Hands().Click(CaptionPoint(Display(), TitleCaption::Load));
+std::string FolivoDriver::OpenThroughDialog(const fs::path& book, QSize picture) {
+    desktop_.Hands().Click(CaptionPoint(Display(picture), TitleCaption::Load));
     const std::optional<ClientWindow> dialog = desktop_.WaitForOtherWindow(*folivo_, {window_});
     if (!dialog) return "LOAD opened no file dialog within " + Seconds(kWindowBound) + ". " + desktop_.DescribeScreen();
     desktop_.Hands().Activate(dialog->id);

@@ -31,7 +31,7 @@ public:
     // The display as it is now, for a picture of the given size.
     ViewerDisplay Display(QSize picture = {640, 480});
     // The whole screen: where the window lies in full-screen mode.
-    static QRect WholeScreen() { return {0, 0, XSession::kScreenWidth, XSession::kScreenHeight}; }
+    QRect WholeScreen() const { return {QPoint(0, 0), desktop_.X().ScreenSize()}; }
     // A point of the 640 × 480 picture given from its centre, on the
     // screen; and an area given so, right and bottom exclusive.
     QPoint At(int dx, int dy);
@@ -40,9 +40,10 @@ public:
     // Waits until the window's client area is there and shows the title
     // screen drawn at that size; the failure as text.
     std::string WaitForTitleScreen(const QRect& client, QSize picture);
-    // Presses LOAD, types the book's path into the file dialog and
-    // presses Enter; the failure as text.
-    std::string OpenThroughDialog(const std::filesystem::path& book);
+    // Presses LOAD on the title screen drawn at `picture`, types the
+    // book's path into the file dialog and presses Enter; the failure as
+    // text.
+    std::string OpenThroughDialog(const std::filesystem::path& book, QSize picture = {640, 480});
     std::string WaitForSpread(QRgb left, QRgb right);
     // Presses Escape and waits for the program to end with status 0.
     void ExpectEscapeEndsWithStatusZero();

@@ -28,13 +28,15 @@ class ScreenAtEachFailure : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-void RealWindowTest::SetUpTestSuite() {
+void RealWindowTest::SetUpTestSuite() { StartSession({XSession::kScreenWidth, XSession::kScreenHeight}); }
+
+void RealWindowTest::StartSession(QSize screen) {
     static const bool listening = [] {
         ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenAtEachFailure);
         return true;
     }();
     (void)listening;
-    session_ = XSession::Start(kWorkFolder, whyNoSession_);
+    session_ = XSession::Start(kWorkFolder, whyNoSession_, screen);
 }
 
 void RealWindowTest::TearDownTestSuite() { session_.reset(); }

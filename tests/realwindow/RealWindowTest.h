@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <QSize>
+
 #include "Desktop.h"
 
 namespace realwindow {
@@ -17,6 +19,8 @@ namespace realwindow {
 class RealWindowTest : public ::testing::Test, protected Desktop {
 protected:
     static void SetUpTestSuite();
+    // Starts the suite's X session with a screen of this size.
+    static void StartSession(QSize screen);
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;

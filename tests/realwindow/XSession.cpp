@@ -107,7 +107,8 @@ bool WindowManagerManagesWindows(Display* display) {
 
 }  // namespace
 
-std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolder, std::string& whyNot) {
+std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolder, std::string& whyNot,
+                                         QSize screen) {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
         if (FindOnPath(tool).empty()) {
             whyNot = std::string(tool) + " is not installed (tools/packages.sh lists it)";
@@ -115,6 +116,7 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
         }
     }
     std::unique_ptr<XSession> session(new XSession);
+    session->screen_ = screen;
     std::filesystem::create_directories(workFolder);
     std::string pattern = (workFolder / "session-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -131,7 +133,7 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
     // never meet on one display.
     Launch server{
         {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp", "-noreset"},
+         std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten", "tcp", "-noreset"},
         {"PATH=/usr/local/bin:/usr/bin:/bin"},
         {},
         logFolder / "Xvfb.log"};
@@ -250,22 +252,23 @@ void XSession::AskToClose(WindowId window) {
 
 QImage XSession::Shot() {
     const Window root = DefaultRootWindow(display_);
-    XImage* image = XGetImage(display_, root, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
+    const int width = screen_.width(), height = screen_.height();
+    XImage* image = XGetImage(display_, root, 0, 0, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) return {};
-    QImage shot(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    QImage shot(width, height, QImage::Format_RGB32);
     const bool likeQt = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
                         image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-    for (int y = 0; y < kScreenHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         if (likeQt) {
             std::memcpy(shot.scanLine(y), image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
-                        static_cast<std::size_t>(kScreenWidth) * 4);
+                        static_cast<std::size_t>(width) * 4);
             // The padding byte of the screen's pixels is no alpha.
             auto* row = reinterpret_cast<QRgb*>(shot.scanLine(y));
-            for (int x = 0; x < kScreenWidth; ++x) row[x] |= 0xFF000000u;
+            for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
             continue;
         }
         auto* row = reinterpret_cast<QRgb*>(shot.scanLine(y));
-        for (int x = 0; x < kScreenWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             row[x] =
                 qRgb(static_cast<int>((pixel & image->red_mask) >> 16),

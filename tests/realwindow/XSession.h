@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include "ChildProcess.h"
 
@@ -38,13 +39,16 @@ struct FrameExtents {
 
 class XSession {
 public:
+    // The screen most cases run on.
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
 
-    // A running session, or nullptr with the reason in whyNot. Its logs
-    // go to a folder of its own below workFolder, which is removed when the
-    // session ends and kept when it cannot start.
-    static std::unique_ptr<XSession> Start(const std::filesystem::path& workFolder, std::string& whyNot);
+    // A running session with a screen of the given size, or nullptr with
+    // the reason in whyNot. Its logs go to a folder of its own below
+    // workFolder, which is removed when the session ends and kept when it
+    // cannot start.
+    static std::unique_ptr<XSession> Start(const std::filesystem::path& workFolder, std::string& whyNot,
+                                           QSize screen = {kScreenWidth, kScreenHeight});
     // How long the server and the window manager may take to come up on a
     // busy machine.
     static constexpr std::chrono::milliseconds kStartBound{60000};
@@ -53,6 +57,7 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const std::string& DisplayName() const { return displayName_; }
+    QSize ScreenSize() const { return screen_; }
 
     // Every window the window manager manages, in the order it lists them.
     std::vector<ClientWindow> Clients();
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<ChildProcess> windowManager_;
     Display* display_ = nullptr;
     std::string displayName_;
+    QSize screen_;
     std::filesystem::path logFolder_;
 };
 

@@ -187,6 +187,28 @@ TEST(ReadingLoop, SettledPagesAreShownAtTheDisplaysOwnPixels) {
     EXPECT_LE(f.form.Screen().HeldDisplayPictures()->HeldBytes(), 8u * 720 * 1080 * 4);
 }
 
+// A spread kept as one scan: both halves are made from one decode of it,
+// each from its own side of the cut.
+TEST(ReadingLoop, TheHalvesOfASpreadAreShownFromTheirOwnSidesOfTheScan) {
+    BookFixture f(1024, 768);
+    f.machine.SetDisplayPixels(1440, 1080);
+    f.tree.File("pages/spread.bmp",
+                testing::MakeBmp24(2400, 1800, [](int x, int) { return x < 1200 ? 0x404040u : 0xC0C0C0u; }));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 3; ++i) rows.push_back("1200,0,2400,1800,d:\\pages\\spread.bmp");
+    f.Load(f.Book("s.folvR", rows));
+    f.machine.AtFrame(3, Input::Press(Key::Escape));
+    Record(f);
+    const auto& pictures = f.machine.LastPictures();
+    ASSERT_EQ(pictures.size(), 2u);
+    const std::uint32_t expected[] = {0x40, 0xC0};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(pictures[i].picture.Width(), 720) << "page " << i;
+        for (const int x : {0, 360, 719})
+            EXPECT_EQ(pictures[i].picture.At(x, 540) & 0xFF, expected[i]) << "page " << i << " at column " << x;
+    }
+}
+
 TEST(ReadingLoop, TheTimerTravelsToTheEndBouncesBackAndPausesOnceAtTheStart) {
     BookFixture f;
     TableBook(f.form, 5, TReadingDirection::LeftReading);  // a left-reading book: (0,1) (2,3) (4,5)

@@ -92,12 +92,14 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     if (!displayPictures_) displayPictures_ = std::make_unique<DisplayPictures>(host_.PlugIns());
     std::vector<DisplayPictureKey> shownKeys, aheadKeys;
     std::vector<PictureOnDisplay> pictures;
-    for (const TPageShown& page : shown) {
-        const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight);
-        if (!key) continue;
-        shownKeys.push_back(*key);
-        const Surface* picture = onlyReady ? displayPictures_->Ready(*key) : displayPictures_->Get(*key);
-        if (picture) pictures.push_back({picture, key->x, key->y});
+    for (const TPageShown& page : shown)
+        if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
+            shownKeys.push_back(*key);
+    // The halves of a spread shown at once come from one decode.
+    if (!onlyReady) displayPictures_->Start(shownKeys);
+    for (const DisplayPictureKey& key : shownKeys) {
+        const Surface* picture = onlyReady ? displayPictures_->Ready(key) : displayPictures_->Get(key);
+        if (picture) pictures.push_back({picture, key.x, key.y});
     }
     for (const TPageShown& page : ahead)
         if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <semaphore>
+#include <thread>
 
 #include <QImage>
 
@@ -11,6 +14,21 @@
 namespace folivo {
 
 namespace {
+
+// Held while a full-size scan is decoded and made into display pictures.
+class DecodeSlot {
+public:
+    DecodeSlot() { Slots().acquire(); }
+    ~DecodeSlot() { Slots().release(); }
+    DecodeSlot(const DecodeSlot&) = delete;
+    DecodeSlot& operator=(const DecodeSlot&) = delete;
+
+private:
+    static std::counting_semaphore<>& Slots() {
+        static std::counting_semaphore<> available(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
+        return available;
+    }
+};
 
 // The part of the picture the source covers, black outside it.
 TBitmap Crop(const TBitmap& full, const TRect& source) {
@@ -34,6 +52,16 @@ Surface SurfaceOf(TBitmap&& bitmap) {
 
 Surface MakeDisplayPicture(const TBitmap& full, const TRect& source, int width, int height) {
     if (width <= 0 || height <= 0 || source.Right <= source.Left || source.Bottom <= source.Top) return {};
+    const int sourceWidth = source.Right - source.Left, sourceHeight = source.Bottom - source.Top;
+    const bool inside = source.Left >= 0 && source.Top >= 0 && source.Right <= full.Width() &&
+                        source.Bottom <= full.Height();
+    if (inside && width <= sourceWidth && height <= sourceHeight) {
+        // Shrunk straight from the picture's rows: no copy of the part.
+        TBitmap out;
+        AreaShrinker shrinker(sourceWidth, sourceHeight, width, height, out);
+        for (int y = source.Top; y < source.Bottom; ++y) shrinker.AddRow(full.Row(y) + source.Left);
+        return SurfaceOf(std::move(out));
+    }
     const TBitmap part = Crop(full, source);
     if (width <= part.Width() && height <= part.Height()) return SurfaceOf(AreaDownscale(part, width, height));
     // Enlarged on either axis: Qt's smooth scaling is bilinear.
@@ -61,19 +89,55 @@ DisplayPictures::Entry* DisplayPictures::Find(const DisplayPictureKey& key) {
     return nullptr;
 }
 
-void DisplayPictures::Start(const DisplayPictureKey& key) {
+void DisplayPictures::Start(const std::vector<DisplayPictureKey>& keys) {
+    std::vector<const DisplayPictureKey*> missing;
+    for (const DisplayPictureKey& key : keys)
+        if (!Find(key) && std::none_of(missing.begin(), missing.end(),
+                                       [&](const DisplayPictureKey* k) { return k->SamePicture(key); }))
+            missing.push_back(&key);
     TSusiePlugIn& plugIns = plugIns_;
-    entries_.push_back({key, std::async(std::launch::async, [key, &plugIns] {
-                                 auto made = std::make_shared<Surface>(
-                                     MakeDisplayPicture(key.path, plugIns, key.source, key.width, key.height));
-                                 return made->Width() > 0 ? made : nullptr;
-                             }).share()});
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::string& path = missing[i]->path;
+        // Each image is decoded once for all its pictures started here.
+        if (std::any_of(missing.begin(), missing.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const DisplayPictureKey* k) { return k->path == path; }))
+            continue;
+        std::vector<DisplayPictureKey> group;
+        std::vector<std::shared_ptr<std::promise<std::shared_ptr<Surface>>>> promises;
+        for (std::size_t j = i; j < missing.size(); ++j) {
+            if (missing[j]->path != path) continue;
+            group.push_back(*missing[j]);
+            promises.push_back(std::make_shared<std::promise<std::shared_ptr<Surface>>>());
+            entries_.push_back({*missing[j], promises.back()->get_future().share()});
+        }
+        workers_.push_back(std::async(std::launch::async, [path, group, promises, &plugIns] {
+            std::vector<std::shared_ptr<Surface>> made(group.size());
+            try {
+                // A full-size scan is large: no more of them are decoded at
+                // once than there are cores to decode them.
+                const DecodeSlot slot;
+                const PagePicture picture = DecodePagePicture(path, plugIns);
+                if (picture.outcome == PictureLoad::Decoded)
+                    for (std::size_t k = 0; k < group.size(); ++k) {
+                        auto surface = std::make_shared<Surface>(MakeDisplayPicture(
+                            picture.pixels, group[k].source, group[k].width, group[k].height));
+                        if (surface->Width() > 0) made[k] = std::move(surface);
+                    }
+            } catch (const std::bad_alloc&) {
+                // No memory for the picture: the page stays as the frame shows it.
+            }
+            for (std::size_t k = 0; k < group.size(); ++k) promises[k]->set_value(std::move(made[k]));
+        }));
+    }
+    std::erase_if(workers_, [](const std::future<void>& worker) {
+        return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 const Surface* DisplayPictures::Get(const DisplayPictureKey& key) {
     Entry* entry = Find(key);
     if (!entry) {
-        Start(key);
+        Start(std::vector<DisplayPictureKey>{key});
         entry = &entries_.back();
     }
     return entry->made.get().get();
@@ -90,18 +154,18 @@ void DisplayPictures::Prepare(const std::vector<DisplayPictureKey>& ahead, const
         return std::any_of(keys.begin(), keys.end(), [&](const DisplayPictureKey& k) { return k.SamePicture(key); });
     };
     const auto wanted = [&](const DisplayPictureKey& key) { return among(ahead, key) || among(keep, key); };
-    // A picture still being made is waited for by its future's last holder:
-    // dropping it here would block, so it stays until it is done.
+    // A picture still being made stays until it is done, so that asking for
+    // it again meanwhile does not make it twice.
     std::erase_if(entries_, [&](const Entry& entry) {
         return !wanted(entry.key) &&
                entry.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    for (const DisplayPictureKey& key : ahead)
-        if (!Find(key)) Start(key);
+    Start(ahead);
 }
 
 void DisplayPictures::Clear() {
-    for (Entry& entry : entries_) entry.made.wait();
+    for (std::future<void>& worker : workers_) worker.wait();
+    workers_.clear();
     entries_.clear();
 }
 

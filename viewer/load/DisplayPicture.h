@@ -47,8 +47,10 @@ struct DisplayPictureKey {
     }
 };
 
-// The display-size pictures of the pages near the reader, made on a thread
-// of their own ahead of need; only the pages asked for last are held.
+// The display-size pictures of the pages near the reader, made on threads
+// of their own ahead of need; only the pages asked for last are held. The
+// pictures of one image started together (the two halves of a spread) are
+// made from one decode of it.
 class DisplayPictures {
 public:
     explicit DisplayPictures(TSusiePlugIn& plugIns) : plugIns_(plugIns) {}
@@ -59,6 +61,8 @@ public:
     const Surface* Get(const DisplayPictureKey& key);
     // The picture if it is made already, else null.
     const Surface* Ready(const DisplayPictureKey& key);
+    // Starts making those of these pictures not made or started yet.
+    void Start(const std::vector<DisplayPictureKey>& keys);
     // Starts making these pictures in the background and lets go of every
     // other one not in `keep`.
     void Prepare(const std::vector<DisplayPictureKey>& ahead, const std::vector<DisplayPictureKey>& keep);
@@ -71,10 +75,11 @@ private:
         std::shared_future<std::shared_ptr<Surface>> made;
     };
     Entry* Find(const DisplayPictureKey& key);
-    void Start(const DisplayPictureKey& key);
 
     TSusiePlugIn& plugIns_;
     std::vector<Entry> entries_;
+    // The threads making pictures; each decodes one image.
+    std::vector<std::future<void>> workers_;
 };
 
 }  // namespace folivo
