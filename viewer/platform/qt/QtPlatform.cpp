@@ -4,6 +4,7 @@
 #include <utility>
 #include <thread>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -121,6 +122,43 @@ void QtPlatform::ProcessMessages() {
         if (const auto slot = pacer_.NextSlot()) WaitForInputUntil(*slot);
     }
     window_->RethrowHandlerException();
+}
+
+// Qt's event dispatcher sleeps in the system's wait for the window's
+// events, a timer or a wake-up; nothing runs until one comes.
+void QtPlatform::WaitForEvents(std::optional<std::uint32_t> untilTick) {
+    if (!waitsForInput_) {
+        ProcessMessages();
+        return;
+    }
+    const std::uint64_t seen = EventsSeen();
+    window_->BeginBatch();
+    QCoreApplication::processEvents();
+    // The frame the wait leaves on the display is the last one presented.
+    ShowPendingFrame(true);
+    waitOwed_ = false;
+    const auto ahead = [this, untilTick] { return static_cast<std::int32_t>(*untilTick - TickCount()); };
+    const bool goOn = EventsSeen() != seen || wakeUpPending_ || window_->ReleaseWaiting() ||
+                      window_->HandlerFailed() || (untilTick && ahead() <= 0);
+    if (!goOn) {
+        bool due = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&due] { due = true; });
+        if (untilTick) timer.start(ahead());
+        while (!due && EventsSeen() == seen && !wakeUpPending_ && !window_->HandlerFailed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wakeUpPending_ = false;
+    window_->RethrowHandlerException();
+}
+
+void QtPlatform::WakeUp() {
+    ++wakeUps_;
+    wakeUpPending_ = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+        dispatcher->wakeUp();
 }
 
 bool QtPlatform::IsKeyDown(Key key) const { return window_->IsKeyDown(key); }
