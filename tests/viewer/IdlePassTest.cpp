@@ -38,6 +38,7 @@ struct PassEnds {
         screen.DisplayKind = TDisplayKind::Window;
         screen.Init();
         host.machine.SetPresentInterval(10);
+        host.machine.SetWaitsForInput(true);
     }
     // A pass: draws (the colour), presents, ends.
     void Pass(std::uint32_t colour, const TPassEnd& end = {}) {
@@ -78,7 +79,7 @@ TEST(PassEnd, NoWaitWhileAnythingCanStillChangeTheFrame) {
         std::function<void(PassEnds&)> secondPass;
     } cases[] = {
         {"another frame", [](PassEnds& t) { t.Pass(0xFF000002); }},
-        {"an animation", [](PassEnds& t) { t.Pass(0xFF000001, {.moving = true}); }},
+        {"an animation", [](PassEnds& t) { t.Pass(0xFF000001, TPassEnd::Moving(true)); }},
         {"a screen run inside the pass",
          [](PassEnds& t) {
              t.screen.BackBuffer->Fill(0xFF000001);
@@ -94,7 +95,7 @@ TEST(PassEnd, NoWaitWhileAnythingCanStillChangeTheFrame) {
              t.host.machine.WakeUp();
              t.Pass(0xFF000001);
          }},
-        {"a timer due already", [](PassEnds& t) { t.Pass(0xFF000001, {.dueTick = t.host.machine.TickCount()}); }},
+        {"a timer due already", [](PassEnds& t) { t.Pass(0xFF000001, TPassEnd::DueAt(t.host.machine.TickCount())); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +110,7 @@ TEST(PassEnd, AWaitRunsToTheDueTickAndWithNothingToEndItFailsTheScript) {
     PassEnds t;
     auto& host = t.host;
     t.Pass(0xFF000001);
-    t.Pass(0xFF000001, {.dueTick = 5000});
+    t.Pass(0xFF000001, TPassEnd::DueAt(5000));
     EXPECT_EQ(host.machine.TickCount(), 5000u);
     EXPECT_EQ(host.machine.IdleFrames(), (5000 - 20) / 10);
     EXPECT_THROW(t.Pass(0xFF000001), ScriptExhausted);
@@ -120,6 +121,7 @@ TEST(PassEnd, AWaitRunsToTheDueTickAndWithNothingToEndItFailsTheScript) {
 // runs frame by frame and the page rests again.
 TEST(IdleReading, AStillPagePresentsNothingAndAKeyTurnsAtOnce) {
     BookFixture f;
+    f.machine.SetWaitsForInput(true);
     TableBook(f.form, 5);
     TForm1TestAccess::Settings(f.form).PageSpeed = 40;
     f.machine.AtTick(kMinute, Input::Press(Key::Left));
@@ -187,6 +189,7 @@ TEST(IdleReading, TheSlideshowTurnsOnTimeBetweenWaits) {
 // brings it, after the title had rested.
 TEST(IdleTitle, TheTitleRestsAndHighlightsACaptionTheMomentThePointerComes) {
     FormRun run;
+    run.machine.SetWaitsForInput(true);
     constexpr int cx = 320, cy = 240;
     run.machine.AtTick(kMinute, Input::Move(cx - 40, cy + 215));
     run.machine.AtTick(kMinute + 1000, Input::Press(Key::Escape));

@@ -21,6 +21,17 @@ struct TPassEnd {
     // The tick count at which a timer makes the next change; none when no
     // timer runs.
     std::optional<std::uint32_t> dueTick;
+
+    static TPassEnd Moving(bool moving) {
+        TPassEnd end;
+        end.moving = moving;
+        return end;
+    }
+    static TPassEnd DueAt(std::uint32_t tick) {
+        TPassEnd end;
+        end.dueTick = tick;
+        return end;
+    }
 };
 
 // The last step of every pass. The loop waits only when this pass presented

@@ -188,10 +188,10 @@ void Reader::AutoTurn() {
 }
 
 TPassEnd Reader::Outlook() const {
-    if (Turning() || s_.mouse.WheelNotches != 0) return {.moving = true};
+    if (Turning() || s_.mouse.WheelNotches != 0) return TPassEnd::Moving(true);
     if (!st_.AutoTurn) return {};
     const std::uint32_t now = s_.machine.TickCount();
-    return {.dueTick = AutoTurnDue(now, st_.NextAutoTurn) ? now : *st_.NextAutoTurn};
+    return TPassEnd::DueAt(AutoTurnDue(now, st_.NextAutoTurn) ? now : *st_.NextAutoTurn);
 }
 
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.

@@ -241,7 +241,7 @@ TMenuChoice Menu::Run() {
             PresentFrame(s_.screen);
         }
         if (pressed_) machine.Sleep(kHeldPause);
-        EndPass(s_, {.moving = pressed_});
+        EndPass(s_, TPassEnd::Moving(pressed_));
     } while (running_);
     mouse.MouseButton = TMouseButton::None;
     machine.SetCursor(CursorShape::Default);

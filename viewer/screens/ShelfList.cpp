@@ -448,7 +448,7 @@ TShelfListResult ShelfLists::Run() {
             running = false;
         }
         // Covers on their way show as they come; a held arrow scrolls on.
-        EndPass(s_, {.moving = covers_.Coming() || s_.mouse.Pressed()});
+        EndPass(s_, TPassEnd::Moving(covers_.Coming() || s_.mouse.Pressed()));
     } while (running);
 
     if (chosenBook_) st_.ShelfPhase = TShelfPhase::RightPageFoldsBack;

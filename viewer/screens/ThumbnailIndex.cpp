@@ -185,7 +185,7 @@ std::optional<int> Index::Run() {
         DrawPairs();
         PresentFrame(s_.screen);
         if (scrolling_) machine.Sleep(kScrollPause);
-        EndPass(s_, {.moving = scrolling_});
+        EndPass(s_, TPassEnd::Moving(scrolling_));
     } while (running_);
     Leave();
     return chosen_;

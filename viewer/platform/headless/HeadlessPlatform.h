@@ -80,8 +80,10 @@ public:
     // default); unpaced presents take no time.
     void SetPresentInterval(double milliseconds) { presentInterval_ = milliseconds; }
     void SetPresentLimit(int presents) { presentLimit_ = presents; }
-    // Off, a screen with nothing to draw anew goes on presenting every pass,
-    // as on a machine that cannot wait for input.
+    // On, WaitForEvents waits as a real machine does, and a still screen
+    // stops presenting. Off (unless set), a screen goes on presenting every
+    // pass, as on a machine that cannot wait for input: for the scripts that
+    // count the passes of still screens.
     void SetWaitsForInput(bool waits) { waitsForInput_ = waits; }
     void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
@@ -187,7 +189,7 @@ private:
     double presentInterval_ = 1000.0 / 60.0;
     double clock_ = 0;
     int presents_ = 0;
-    bool waitsForInput_ = true;
+    bool waitsForInput_ = false;
     int idleFrames_ = 0;
     int idleWaits_ = 0;
     std::atomic<std::uint64_t> eventsSeen_ = 0;

@@ -155,7 +155,7 @@ void QtPlatform::WaitForEvents(std::optional<std::uint32_t> untilTick) {
 }
 
 void QtPlatform::WakeUp() {
-    ++wakeUps_;
+    ++eventsBeside_;
     wakeUpPending_ = true;
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
         dispatcher->wakeUp();
@@ -179,6 +179,7 @@ void QtPlatform::SetCursor(CursorShape shape) {
 MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) {
     // The box stands over the last frame presented.
+    ++eventsBeside_;
     ShowPendingFrame(true);
     const MessageAnswer answer = ShowMessageDialog(window_.get(), text, caption, icon, buttons);
     window_->TakeFocusBack();
@@ -188,6 +189,7 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
 std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter, const std::string& startFolder) {
     // The Windows descriptions already list their patterns; Qt's would
     // repeat them as the bracketed globs.
+    ++eventsBeside_;
     const QString chosen = QFileDialog::getOpenFileName(
         window_.get(), QString(), QFile::decodeName(startFolder.c_str()), QString::fromUtf8(QtNameFilters(filter)),
         nullptr, QFileDialog::HideNameFilterDetails);
@@ -197,6 +199,7 @@ std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter,
 }
 
 std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial) {
+    ++eventsBeside_;
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, ToQFont(initial), window_.get());
     window_->TakeFocusBack();

@@ -32,7 +32,7 @@ public:
                              const std::vector<PictureOnDisplay>& pictures) override;
     void ProcessMessages() override;
     bool IsKeyDown(Key key) const override;
-    std::uint64_t EventsSeen() const override { return window_->EventsSeen() + wakeUps_; }
+    std::uint64_t EventsSeen() const override { return window_->EventsSeen() + eventsBeside_; }
     void WaitForEvents(std::optional<std::uint32_t> untilTick) override;
     void WakeUp() override;
     std::uint32_t TickCount() const override;
@@ -69,8 +69,9 @@ private:
     bool waitsForInput_ = true;
     bool waitOwed_ = false;  // a paced frame went; its interval is still to be waited out
     std::optional<PendingFrame> pending_;
-    // Counted apart from the window's events: they come from any thread.
-    std::atomic<std::uint64_t> wakeUps_ = 0;
+    // Wake-ups (from any thread) and dialogs: counted apart from the
+    // window's events.
+    std::atomic<std::uint64_t> eventsBeside_ = 0;
     std::atomic<bool> wakeUpPending_ = false;
 };
 
