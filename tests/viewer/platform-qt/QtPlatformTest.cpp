@@ -458,9 +458,6 @@ TEST(QtPlatformPresents, AKeyEndsTheWaitBetweenPacedFramesAndIsAnsweredAtOnce) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(150)) << "the answer waited for its slot";
 }
 
-}  // namespace
-}  // namespace folivo
-
 // A screen with nothing to draw anew waits in WaitForEvents until the time
 // it gives, a key, the window resized, or a wake-up from another thread; a
 // wake-up that came before the wait keeps it from waiting at all.
@@ -517,3 +514,6 @@ TEST(QtPlatformWaits, AWaitEndsAtItsTimeAtInputAtAResizeAndAtAWakeUp) {
         QTimer::singleShot(100, &platform.Window(), [&] { platform.Window().resize(100, 80); });
     });
 }
+
+}  // namespace
+}  // namespace folivo
