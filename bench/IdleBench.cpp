@@ -1,10 +1,10 @@
-// What a screen with nothing moving costs: the viewer's title, a reading
-// page and the open bookshelf, each left alone in a Qt window, in the
+// What a screen with nothing moving costs: the viewer's title and a reading
+// page, each left alone in a Qt window, in the
 // process's CPU seconds per wall second (the cpu_s_per_min counter: over a
 // minute). Each screen is run twice in the same process: drawing and
 // presenting every pass, as the loops did before they waited for input
 // (reference), and waiting. The measuring starts once the screen has
-// settled (the shelf opened, its covers decoded). Under X (DISPLAY set) the
+// settled. Under X (DISPLAY set) the
 // frames go to the X server, whose work is not counted; otherwise Qt's
 // offscreen platform takes them. IDLE_BENCH_SECONDS sets the time measured
 // per run (3 s unless given).
@@ -30,7 +30,6 @@
 #include "core/fs/DriveMap.h"
 #include "viewer/platform/qt/QtPlatform.h"
 #include "viewer/screens/BookLoading.h"
-#include "viewer/screens/Bookshelf.h"
 #include "viewer/screens/ReadingLoop.h"
 #include "viewer/screens/TitleScreen.h"
 
@@ -41,8 +40,8 @@ using namespace folivo;
 
 constexpr int kPageWidth = 1200, kPageHeight = 1700, kPages = 6;
 
-// Drive C: is the benchmark's folder: a book of scans, and a program folder
-// whose one group lists it.
+// Drive C: is the benchmark's folder: a book of scans, and the program
+// folder.
 struct IdleLibrary {
     IdleLibrary() : folder(fs::temp_directory_path() / "folivo-bench-idle"), program(folder / "program") {
         fs::create_directories(program);
@@ -57,7 +56,6 @@ struct IdleLibrary {
         map.Set('C', folder);
         DriveMap::SetCurrent(map);
         (void)WriteRows(book, rows);
-        (void)ReplaceFileContents(program / "books.gpa", book + "\r\n");
     }
     fs::path folder;
     fs::path program;
@@ -82,7 +80,7 @@ double MeasuredSeconds() {
     return seconds > 0.0 ? seconds : 3.0;
 }
 
-enum Screen { kTitle, kReading, kShelf };
+enum Screen { kTitle, kReading };
 
 // One run of a screen: left alone for the settling time, measured for the
 // time asked, then ended with Escape. Returns CPU seconds per wall second.
@@ -100,7 +98,7 @@ double IdleRun(Screen which, bool waits, benchmark::State& state) {
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto settle = std::chrono::milliseconds(which == kShelf ? 2000 : 500);
+    const auto settle = std::chrono::milliseconds(500);
     const auto measured = std::chrono::duration<double>(MeasuredSeconds());
     double cpuAtStart = 0, cpuAtEnd = 0;
     Clock::time_point start, end;
@@ -123,12 +121,6 @@ double IdleRun(Screen which, bool waits, benchmark::State& state) {
                 ReadingLoop(services, form.CurrentBook(), TForm1TestAccess::Settings(form),
                             TForm1TestAccess::ReadingState(form));
                 break;
-            case kShelf: {
-                TBookshelfParts parts = TForm1TestAccess::TitleParts(form).shelf;
-                parts.programFolder = &library.program;
-                Bookshelf(services, parts, TForm1TestAccess::Book(form));
-                break;
-            }
         }
         state.SkipWithError("the screen ended before Escape");
     } catch (const ProcessEnded&) {
@@ -136,7 +128,7 @@ double IdleRun(Screen which, bool waits, benchmark::State& state) {
     return (cpuAtEnd - cpuAtStart) / std::chrono::duration<double>(end - start).count();
 }
 
-// Argument 0: the screen (title, reading page, shelf); 1: 0 draws every
+// Argument 0: the screen (title, reading page); 1: 0 draws every
 // pass (the reference), 1 waits for input.
 void IdleScreen(benchmark::State& state) {
     double perSecond = 0;
@@ -149,7 +141,7 @@ void IdleScreen(benchmark::State& state) {
 }
 BENCHMARK(IdleScreen)
     ->ArgNames({"screen", "waits"})
-    ->ArgsProduct({{kTitle, kReading, kShelf}, {0, 1}})
+    ->ArgsProduct({{kTitle, kReading}, {0, 1}})
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
