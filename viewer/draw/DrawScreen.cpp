@@ -86,6 +86,8 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     machine.DisplayPixels(displayWidth, displayHeight);
     if (displayWidth <= 0 || displayHeight <= 0 ||
         (displayWidth == BackBuffer->Width() && displayHeight == BackBuffer->Height())) {
+        ++presents_;
+        picturesPresented_.clear();
         machine.Present(*BackBuffer, whole);
         return;
     }
@@ -105,6 +107,8 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
         if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
             aheadKeys.push_back(*key);
     displayPictures_->Prepare(aheadKeys, shownKeys);
+    ++presents_;
+    picturesPresented_ = pictures;
     machine.PresentWithPictures(*BackBuffer, whole, pictures);
 }
 
@@ -213,7 +217,10 @@ void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int
             Draw(image, source, {dstLeft, dstTop, dstRight, dstBottom}, true);
             break;
         case TBlitMode::Present:
-            if (BackBuffer) host_.Machine().Present(*BackBuffer, source);
+            if (!BackBuffer) break;
+            ++presents_;
+            picturesPresented_.clear();
+            host_.Machine().Present(*BackBuffer, source);
             break;
     }
 }

@@ -10,6 +10,7 @@
 #include "viewer/graphics/Rect.h"
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
+#include "viewer/draw/PassMemory.h"
 #include "viewer/graphics/Surface.h"
 #include "viewer/load/DisplayPicture.h"
 #include "viewer/load/PagePicture.h"
@@ -104,6 +105,12 @@ public:
     void PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead, bool onlyReady);
     // The display-size pictures held now.
     const DisplayPictures* HeldDisplayPictures() const { return displayPictures_.get(); }
+    // The presents so far, and the pictures the last one laid over the back
+    // buffer.
+    std::uint64_t Presents() const { return presents_; }
+    const std::vector<PictureOnDisplay>& PicturesPresented() const { return picturesPresented_; }
+    // Kept by the screens' loops from pass to pass (see EndPass).
+    TPassMemory PassMemory;
 
     // Text on the back buffer, transparent behind: numbers in yellow and the
     // screen's font; strings (code page 932) in TextFont, red and green full
@@ -129,6 +136,8 @@ private:
 
     DrawScreenHost& host_;
     std::unique_ptr<DisplayPictures> displayPictures_;
+    std::uint64_t presents_ = 0;
+    std::vector<PictureOnDisplay> picturesPresented_;
 };
 
 }  // namespace folivo

@@ -120,6 +120,22 @@ public:
     // Whether a key is held down now.
     virtual bool IsKeyDown(Key key) const = 0;
 
+    // How many things have come that may change what a screen draws: input
+    // given to the handlers, keys let go, the display resized, dialogs
+    // shown, wake-ups. A pass that finds the count as the pass before it
+    // left it has seen nothing new.
+    virtual std::uint64_t EventsSeen() const = 0;
+    // ProcessMessages for a screen whose frame would not change by itself:
+    // first waits, awake to input and spending no time, until something
+    // comes that EventsSeen counts or the tick count reaches untilTick (none:
+    // no time is due). Goes on at once when events or a wake-up are pending
+    // or untilTick has come. The frame last presented stays on the display
+    // meanwhile, and is shown again wherever the window is uncovered.
+    virtual void WaitForEvents(std::optional<std::uint32_t> untilTick) = 0;
+    // From any thread: ends the wait in progress, or else the next one at
+    // once; work in the background calls it when it has a result to show.
+    virtual void WakeUp() = 0;
+
     // Milliseconds since some fixed start; wraps like a 32-bit tick count.
     virtual std::uint32_t TickCount() const = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;

@@ -8,6 +8,7 @@
 #include "viewer/graphics/SafeSteps.h"
 #include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/PassEnd.h"
 #include "viewer/screens/SpreadLayout.h"
 
 namespace folivo {
@@ -73,6 +74,8 @@ private:
     // book, else the first.
     int StartSpread() const;
     void AutoTurn();
+    // What the pass leaves to come: a turn, notches to turn, the timer.
+    TPassEnd Outlook() const;
     void TurnStep();
     void Draw();
     std::vector<TPageShown> Ahead() const;
@@ -182,6 +185,13 @@ void Reader::AutoTurn() {
     } else {
         bounce_ = false;
     }
+}
+
+TPassEnd Reader::Outlook() const {
+    if (Turning() || s_.mouse.WheelNotches != 0) return TPassEnd::Moving(true);
+    if (!st_.AutoTurn) return {};
+    const std::uint32_t now = s_.machine.TickCount();
+    return TPassEnd::DueAt(AutoTurnDue(now, st_.NextAutoTurn) ? now : *st_.NextAutoTurn);
 }
 
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.
@@ -316,7 +326,7 @@ TScreenMode Reader::Run() {
         }
         if (Turning()) TurnStep();
         Draw();
-        s_.machine.ProcessMessages();
+        EndPass(s_, Outlook());
     } while (st_.Reading);
     remember();
     s_.machine.Sleep(100);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/PassEnd.h"
 #include "viewer/screens/ReadingLoop.h"
 #include "viewer/screens/ThumbnailIndex.h"
 
@@ -240,7 +241,7 @@ TMenuChoice Menu::Run() {
             PresentFrame(s_.screen);
         }
         if (pressed_) machine.Sleep(kHeldPause);
-        machine.ProcessMessages();
+        EndPass(s_, TPassEnd::Moving(pressed_));
     } while (running_);
     mouse.MouseButton = TMouseButton::None;
     machine.SetCursor(CursorShape::Default);

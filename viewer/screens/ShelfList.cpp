@@ -13,6 +13,7 @@
 #include "core/text/Cp932.h"
 #include "viewer/library/GroupLists.h"
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/PassEnd.h"
 #include "viewer/screens/RowTitles.h"
 #include "viewer/screens/ShelfLayout.h"
 
@@ -446,7 +447,8 @@ TShelfListResult ShelfLists::Run() {
             s_.mouse.MouseButton = TMouseButton::None;
             running = false;
         }
-        s_.machine.ProcessMessages();
+        // Covers on their way show as they come; a held arrow scrolls on.
+        EndPass(s_, TPassEnd::Moving(covers_.Coming() || s_.mouse.Pressed()));
     } while (running);
 
     if (chosenBook_) st_.ShelfPhase = TShelfPhase::RightPageFoldsBack;

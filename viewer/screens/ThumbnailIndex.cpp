@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/PassEnd.h"
 
 namespace folivo {
 
@@ -184,7 +185,7 @@ std::optional<int> Index::Run() {
         DrawPairs();
         PresentFrame(s_.screen);
         if (scrolling_) machine.Sleep(kScrollPause);
-        machine.ProcessMessages();
+        EndPass(s_, TPassEnd::Moving(scrolling_));
     } while (running_);
     Leave();
     return chosen_;

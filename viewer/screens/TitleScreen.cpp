@@ -10,6 +10,7 @@
 #include "viewer/images/TitleLayout.h"
 #include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
+#include "viewer/screens/PassEnd.h"
 
 namespace folivo {
 
@@ -179,7 +180,7 @@ TScreenMode Title::Run() {
         PresentFrame(screen);
 
         if (mouse.MouseButton == TMouseButton::Right && Shelf()) return next_;
-        machine.ProcessMessages();
+        EndPass(s_);
     } while (running_);
     return next_;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace folivo {
@@ -454,6 +456,63 @@ TEST(QtPlatformPresents, AKeyEndsTheWaitBetweenPacedFramesAndIsAnsweredAtOnce) {
     EXPECT_TRUE(platform.IsKeyDown(Key::Right));
     platform.Present(frame, {0, 0, 64, 48});
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(150)) << "the answer waited for its slot";
+}
+
+// A screen with nothing to draw anew waits in WaitForEvents until the time
+// it gives, a key, the window resized, or a wake-up from another thread; a
+// wake-up that came before the wait keeps it from waiting at all.
+TEST(QtPlatformWaits, AWaitEndsAtItsTimeAtInputAtAResizeAndAtAWakeUp) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    QtPlatform platform(60);
+    RecordingInput input;
+    platform.SetInputHandler(&input);
+    platform.SetDisplay({false, 64, 48});
+    const Surface frame = Plain(0xFF112233u);
+    platform.Present(frame, {0, 0, 64, 48});
+    // What showing the window brought is handled first.
+    for (int i = 0; i < 5; ++i) platform.ProcessMessages();
+
+    Clock::time_point start = Clock::now();
+    platform.WaitForEvents(platform.TickCount() + 300);
+    EXPECT_GE(Clock::now() - start, milliseconds(280)) << "the wait ended before its time";
+    EXPECT_LT(Clock::now() - start, milliseconds(3000));
+
+    const auto endsWhen = [&](const char* what, std::function<void()> from) {
+        SCOPED_TRACE(what);
+        const std::uint64_t seen = platform.EventsSeen();
+        start = Clock::now();
+        from();
+        platform.WaitForEvents(std::nullopt);
+        EXPECT_LT(Clock::now() - start, milliseconds(3000)) << "the wait went on";
+        EXPECT_GT(platform.EventsSeen(), seen);
+    };
+    std::thread later;
+    endsWhen("a key", [&] {
+        later = std::thread([&] {
+            std::this_thread::sleep_for(milliseconds(100));
+            PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Right);
+        });
+    });
+    later.join();
+    EXPECT_TRUE(platform.IsKeyDown(Key::Right));
+    ASSERT_FALSE(input.calls.empty());
+    EXPECT_EQ(input.calls.back().kind, Call::KeyDown);
+
+    endsWhen("a wake-up from another thread", [&] {
+        later = std::thread([&] {
+            std::this_thread::sleep_for(milliseconds(100));
+            platform.WakeUp();
+        });
+    });
+    later.join();
+
+    endsWhen("a wake-up before the wait", [&] { platform.WakeUp(); });
+    EXPECT_LT(Clock::now() - start, milliseconds(100)) << "a wake-up already given was waited for";
+
+    endsWhen("the window resized", [&] {
+        QTimer::singleShot(100, &platform.Window(), [&] { platform.Window().resize(100, 80); });
+    });
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace folivo {
 
-void HeadlessPlatform::AtFrame(int presents, Input input) { byFrame_.emplace(presents, input); }
+void HeadlessPlatform::AtFrame(int frames, Input input) { byFrame_.emplace(frames, input); }
 
 void HeadlessPlatform::AtTick(std::uint32_t tick, Input input) { byTick_.emplace(tick, input); }
 
@@ -56,6 +56,7 @@ void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
 }
 
 void HeadlessPlatform::Deliver(const Input& input) {
+    ++eventsSeen_;
     switch (input.kind) {
         case Input::KeyDown:
             keysDown_.insert(input.key);
@@ -89,7 +90,7 @@ void HeadlessPlatform::ProcessMessages() {
     // Take what is due first: a handler may add to the script or end the
     // process.
     std::vector<Input> due;
-    for (auto it = byFrame_.begin(); it != byFrame_.end() && it->first <= presents_;) {
+    for (auto it = byFrame_.begin(); it != byFrame_.end() && it->first <= Frames();) {
         due.push_back(it->second);
         it = byFrame_.erase(it);
     }
@@ -100,9 +101,44 @@ void HeadlessPlatform::ProcessMessages() {
     for (const Input& input : due) Deliver(input);
 }
 
+bool HeadlessPlatform::InputDue() const {
+    return (!byFrame_.empty() && byFrame_.begin()->first <= Frames()) ||
+           (!byTick_.empty() && byTick_.begin()->first <= TickCount());
+}
+
+void HeadlessPlatform::WaitForEvents(std::optional<std::uint32_t> untilTick) {
+    const bool dueNow = !waitsForInput_ || wakeUpPending_.exchange(false) || InputDue() ||
+                        (untilTick && static_cast<std::int32_t>(*untilTick - TickCount()) <= 0);
+    if (!dueNow) {
+        // The first of: the script's next input by frame, by tick, and the
+        // time the screen gave. With none, nothing could ever end the wait.
+        std::optional<double> until;
+        bool byFrame = false;
+        const auto consider = [&until, &byFrame](double at, bool frame) {
+            if (!until || at < *until) {
+                until = at;
+                byFrame = frame;
+            }
+        };
+        const int framesAhead = byFrame_.empty() ? 0 : byFrame_.begin()->first - Frames();
+        if (!byFrame_.empty()) consider(clock_ + framesAhead * presentInterval_, true);
+        if (!byTick_.empty()) consider(clock_ + static_cast<std::uint32_t>(byTick_.begin()->first - TickCount()), false);
+        if (untilTick) consider(clock_ + static_cast<std::uint32_t>(*untilTick - TickCount()), false);
+        if (!until) throw ScriptExhausted{presents_};
+        const double waited = *until - clock_;
+        clock_ = *until;
+        ++idleWaits_;
+        idleFrames_ += byFrame                  ? framesAhead
+                       : presentInterval_ > 0.0 ? static_cast<int>(waited / presentInterval_)
+                                                : 0;
+    }
+    ProcessMessages();
+}
+
 MessageAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                            MessageButtons buttons) {
     dialogs_.push_back({Dialog::Message, text, caption, icon, buttons});
+    ++eventsSeen_;
     if (!messageAnswers_.empty()) {
         MessageAnswer answer = messageAnswers_.front();
         messageAnswers_.pop_front();
@@ -120,6 +156,7 @@ MessageAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::s
 
 std::optional<std::string> HeadlessPlatform::OpenFileDialog(const std::string& filter, const std::string& startFolder) {
     dialogs_.push_back({Dialog::OpenFile, filter, startFolder, MessageIcon::None, MessageButtons::Ok});
+    ++eventsSeen_;
     if (browse_) browse_();
     if (fileAnswers_.empty()) return std::nullopt;
     std::optional<std::string> answer = fileAnswers_.front();
@@ -129,6 +166,7 @@ std::optional<std::string> HeadlessPlatform::OpenFileDialog(const std::string& f
 
 std::optional<FontChoice> HeadlessPlatform::FontDialog(const FontChoice& initial) {
     dialogs_.push_back({Dialog::Font, initial.name, "", MessageIcon::None, MessageButtons::Ok});
+    ++eventsSeen_;
     if (fontAnswers_.empty()) return std::nullopt;
     std::optional<FontChoice> answer = fontAnswers_.front();
     fontAnswers_.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -14,8 +15,9 @@
 
 namespace folivo {
 
-// Thrown when a scripted run presents more frames than its limit: a screen
-// that never ends fails its test instead of hanging it.
+// Thrown when a scripted run presents more frames than its limit, or waits
+// for input when the script has none left to give: a screen that never ends
+// fails its test instead of hanging it.
 struct ScriptExhausted {
     int presents = 0;
 };
@@ -61,8 +63,9 @@ public:
     };
 
     // --- the script ---------------------------------------------------------
-    // Delivered by the first ProcessMessages after that many presents.
-    void AtFrame(int presents, Input input);
+    // Delivered by the first ProcessMessages after that many frames: the
+    // presents, and the display's refreshes while a screen waited for input.
+    void AtFrame(int frames, Input input);
     // Delivered by the first ProcessMessages once the clock reaches the tick.
     void AtTick(std::uint32_t tick, Input input);
     // Answers for the next dialogs, in order; unanswered ones get Cancel
@@ -77,6 +80,11 @@ public:
     // default); unpaced presents take no time.
     void SetPresentInterval(double milliseconds) { presentInterval_ = milliseconds; }
     void SetPresentLimit(int presents) { presentLimit_ = presents; }
+    // On, WaitForEvents waits as a real machine does, and a still screen
+    // stops presenting. Off (unless set), a screen goes on presenting every
+    // pass, as on a machine that cannot wait for input: for the scripts that
+    // count the passes of still screens.
+    void SetWaitsForInput(bool waits) { waitsForInput_ = waits; }
     void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
     // The display shows the back buffer in an area of this many device
@@ -84,12 +92,20 @@ public:
     void SetDisplayPixels(int width, int height) {
         displayWidth_ = width;
         displayHeight_ = height;
+        ++eventsSeen_;
     }
     // The reader moves or resizes the window.
-    void MoveWindowTo(const WindowPlace& place) { window_ = place; }
+    void MoveWindowTo(const WindowPlace& place) {
+        window_ = place;
+        ++eventsSeen_;
+    }
 
     // --- what happened ------------------------------------------------------
     int Presents() const { return presents_; }
+    // The waits for input that did wait (the clock ran on in them), and
+    // the display's refreshes they took.
+    int IdleWaits() const { return idleWaits_; }
+    int IdleFrames() const { return idleFrames_; }
     const Surface& LastFrame() const { return lastFrame_; }
     const std::vector<Dialog>& Dialogs() const { return dialogs_; }
     std::optional<int> EndStatus() const { return endStatus_; }
@@ -126,6 +142,14 @@ public:
                              const std::vector<PictureOnDisplay>& pictures) override;
     void ProcessMessages() override;
     bool IsKeyDown(Key key) const override { return keysDown_.count(key) > 0; }
+    std::uint64_t EventsSeen() const override { return eventsSeen_; }
+    // The wait takes no real time: the virtual clock runs on to the first
+    // thing due, the script's next input or untilTick, a refresh at a time.
+    void WaitForEvents(std::optional<std::uint32_t> untilTick) override;
+    void WakeUp() override {
+        wakeUpPending_ = true;
+        ++eventsSeen_;
+    }
     std::uint32_t TickCount() const override { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock_)); }
     void Sleep(std::uint32_t milliseconds) override { clock_ += milliseconds; }
     void SetCursor(CursorShape shape) override { cursor_ = shape; }
@@ -140,6 +164,8 @@ public:
 
 private:
     void Deliver(const Input& input);
+    int Frames() const { return presents_ + idleFrames_; }
+    bool InputDue() const;
 
     InputHandler* handler_ = nullptr;
     std::multimap<int, Input> byFrame_;
@@ -163,6 +189,11 @@ private:
     double presentInterval_ = 1000.0 / 60.0;
     double clock_ = 0;
     int presents_ = 0;
+    bool waitsForInput_ = false;
+    int idleFrames_ = 0;
+    int idleWaits_ = 0;
+    std::atomic<std::uint64_t> eventsSeen_ = 0;
+    std::atomic<bool> wakeUpPending_ = false;
     int presentLimit_ = 1000000;
     bool keepFrames_ = true;
     Surface lastFrame_;

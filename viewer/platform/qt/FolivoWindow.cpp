@@ -148,6 +148,7 @@ template <typename Call>
 void FolivoWindow::Deliver(Call call) {
     // Once a handler has thrown, the screen that installed it is on its way
     // out; the events behind it are not for it any more.
+    ++eventsSeen_;
     if (handler_ == nullptr || handlerException_) return;
     try {
         call(*handler_);
@@ -174,6 +175,8 @@ void FolivoWindow::paintEvent(QPaintEvent*) {
 void FolivoWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdateArea();
+    // The frame is stretched until a pass draws it at the new size.
+    ++eventsSeen_;
 }
 
 void FolivoWindow::keyPressEvent(QKeyEvent* event) {
@@ -189,6 +192,7 @@ void FolivoWindow::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) {
         keys_.Released(event->key());
         inputArrived_ = true;
+        ++eventsSeen_;
     }
 }
 
@@ -278,6 +282,7 @@ void FolivoWindow::dropEvent(QDropEvent* event) {
 
 void FolivoWindow::focusOutEvent(QFocusEvent* event) {
     keys_.ReleaseAll();
+    ++eventsSeen_;
     QWidget::focusOutEvent(event);
 }
 

@@ -5,6 +5,7 @@
 // whatever their size, and turns Qt's input events into calls on
 // the screens' InputHandler with positions in back-buffer pixels.
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -55,6 +56,12 @@ public:
     bool InputArrived() const { return inputArrived_; }
     bool TakeInputArrived() { return std::exchange(inputArrived_, false); }
     bool HandlerFailed() const { return static_cast<bool>(handlerException_); }
+    // What came that may change what the screens draw: every call on the
+    // handler, a key let go, the focus lost, the window resized.
+    std::uint64_t EventsSeen() const { return eventsSeen_; }
+    // Whether a button let go in the batch it was pressed in waits for the
+    // next batch.
+    bool ReleaseWaiting() const { return !releaseLater_.empty(); }
 
     // A handler that throws (EndProcess does) must not unwind through Qt's
     // event dispatch, so the exception waits here until Qt has returned.
@@ -103,6 +110,7 @@ private:
     std::optional<WindowPlace> place_;
     std::exception_ptr handlerException_;
     bool inputArrived_ = false;
+    std::uint64_t eventsSeen_ = 0;
     struct Release {
         MouseButton button;
         BufferPoint at;

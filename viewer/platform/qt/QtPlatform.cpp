@@ -4,6 +4,7 @@
 #include <utility>
 #include <thread>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -123,6 +124,43 @@ void QtPlatform::ProcessMessages() {
     window_->RethrowHandlerException();
 }
 
+// Qt's event dispatcher sleeps in the system's wait for the window's
+// events, a timer or a wake-up; nothing runs until one comes.
+void QtPlatform::WaitForEvents(std::optional<std::uint32_t> untilTick) {
+    if (!waitsForInput_) {
+        ProcessMessages();
+        return;
+    }
+    const std::uint64_t seen = EventsSeen();
+    window_->BeginBatch();
+    QCoreApplication::processEvents();
+    // The frame the wait leaves on the display is the last one presented.
+    ShowPendingFrame(true);
+    waitOwed_ = false;
+    const auto ahead = [this, untilTick] { return static_cast<std::int32_t>(*untilTick - TickCount()); };
+    const bool goOn = EventsSeen() != seen || wakeUpPending_ || window_->ReleaseWaiting() ||
+                      window_->HandlerFailed() || (untilTick && ahead() <= 0);
+    if (!goOn) {
+        bool due = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&due] { due = true; });
+        if (untilTick) timer.start(ahead());
+        while (!due && EventsSeen() == seen && !wakeUpPending_ && !window_->HandlerFailed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wakeUpPending_ = false;
+    window_->RethrowHandlerException();
+}
+
+void QtPlatform::WakeUp() {
+    ++eventsBeside_;
+    wakeUpPending_ = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+        dispatcher->wakeUp();
+}
+
 bool QtPlatform::IsKeyDown(Key key) const { return window_->IsKeyDown(key); }
 
 std::uint32_t QtPlatform::TickCount() const {
@@ -141,6 +179,7 @@ void QtPlatform::SetCursor(CursorShape shape) {
 MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) {
     // The box stands over the last frame presented.
+    ++eventsBeside_;
     ShowPendingFrame(true);
     const MessageAnswer answer = ShowMessageDialog(window_.get(), text, caption, icon, buttons);
     window_->TakeFocusBack();
@@ -150,6 +189,7 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
 std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter, const std::string& startFolder) {
     // The Windows descriptions already list their patterns; Qt's would
     // repeat them as the bracketed globs.
+    ++eventsBeside_;
     const QString chosen = QFileDialog::getOpenFileName(
         window_.get(), QString(), QFile::decodeName(startFolder.c_str()), QString::fromUtf8(QtNameFilters(filter)),
         nullptr, QFileDialog::HideNameFilterDetails);
@@ -159,6 +199,7 @@ std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& filter,
 }
 
 std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial) {
+    ++eventsBeside_;
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, ToQFont(initial), window_.get());
     window_->TakeFocusBack();

@@ -3,6 +3,7 @@
 // The viewer's machine on Qt Widgets. The program makes the QApplication
 // before this and keeps it until after.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
                              const std::vector<PictureOnDisplay>& pictures) override;
     void ProcessMessages() override;
     bool IsKeyDown(Key key) const override;
+    std::uint64_t EventsSeen() const override { return window_->EventsSeen() + eventsBeside_; }
+    void WaitForEvents(std::optional<std::uint32_t> untilTick) override;
+    void WakeUp() override;
     std::uint32_t TickCount() const override;
     void Sleep(std::uint32_t milliseconds) override;
     void SetCursor(CursorShape shape) override;
@@ -39,6 +43,10 @@ public:
     std::optional<std::string> OpenFileDialog(const std::string& filter, const std::string& startFolder) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
     [[noreturn]] void EndProcess(int status) override;
+
+    // Off, WaitForEvents waits for nothing, as ProcessMessages: what an idle
+    // screen costs without the wait, for the benchmarks to measure beside it.
+    void SetWaitsForInput(bool waits) { waitsForInput_ = waits; }
 
     // For the tests and the demo, which look at what the window shows.
     FolivoWindow& Window() { return *window_; }
@@ -58,8 +66,13 @@ private:
     std::unique_ptr<FolivoWindow> window_;
     PresentPacer pacer_;
     bool paced_ = true;
+    bool waitsForInput_ = true;
     bool waitOwed_ = false;  // a paced frame went; its interval is still to be waited out
     std::optional<PendingFrame> pending_;
+    // Wake-ups (from any thread) and dialogs: counted apart from the
+    // window's events.
+    std::atomic<std::uint64_t> eventsBeside_ = 0;
+    std::atomic<bool> wakeUpPending_ = false;
 };
 
 }  // namespace folivo
