@@ -26,15 +26,7 @@ using testing::MakeHandZip;
 using testing::TempTree;
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-std::string Noise(std::size_t size, unsigned seed) {
-    std::string bytes(size, '\0');
-    std::uint32_t x = seed * 2654435761u + 7;
-    for (char& c : bytes) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
+std::string Noise(std::size_t size, unsigned seed) { return testing::NoiseBytes(size, seed); }
 
 // Half noise, half runs: inflates to a good deal more than it packs.
 std::string Page(std::size_t size, unsigned seed) { return Noise(size / 2, seed) + std::string(size - size / 2, 'k'); }

@@ -61,6 +61,16 @@ std::string RawDeflate(const std::string& bytes) {
 
 }  // namespace
 
+std::string NoiseBytes(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
 std::string MakeHandZip(const std::vector<HandZipMember>& members, std::string_view comment) {
     std::string out, central;
     for (const HandZipMember& m : members) {

@@ -22,6 +22,9 @@ struct ArchiveOptions {
     std::string passphrase;
 };
 
+// Bytes that hardly compress, the same for the same seed: a page's data.
+std::string NoiseBytes(std::size_t size, unsigned seed);
+
 // Members are (UTF-8 name, bytes); a name ending in "/" is a folder.
 std::string MakeArchive(ArchiveKind kind, const std::vector<std::pair<std::string, std::string>>& members,
                         const ArchiveOptions& options = {});
