@@ -206,6 +206,15 @@ int main(int argc, char** argv) {
           folivo::testing::MakeArchive(ArchiveKind::ZipDeflated, members, {.legacyZipNames = false, .passphrase = "x"}));
     Write(root / "archive_members", "solid.7z", folivo::testing::MakeArchive(ArchiveKind::SevenZip, members));
     Write(root / "archive_members", "stored.cbr", folivo::testing::MakeStoredRar({{"p001.jpg", jpeg}, {"a\\b.txt", "b"}}));
+    // Zips made record by record: data descriptors, read through the
+    // central directory, and zip64 fields, left to libarchive.
+    using folivo::testing::HandZipMember;
+    const HandZipMember described{.name = "p001.jpg", .bytes = jpeg, .deflate = true, .dataDescriptor = true};
+    const HandZipMember stored{.name = "a/b.txt", .bytes = std::string(300, 'b')};
+    HandZipMember wide = stored;
+    wide.zip64 = true;
+    Write(root / "archive_members", "descriptors.cbz", folivo::testing::MakeHandZip({described, stored}));
+    Write(root / "archive_members", "zip64.cbz", folivo::testing::MakeHandZip({described, wide}));
 
     const fs::path testdata = FOLIVO_TESTDATA_DIR;
     if (!fs::is_directory(testdata)) {

@@ -53,6 +53,7 @@ std::vector<std::string_view> Components(std::string_view path) {
 // Members read per input: enough to go back and forth, few enough to keep
 // each run short.
 constexpr std::size_t kMembersRead = 8;
+constexpr std::size_t kHeadRead = 100;
 
 }  // namespace
 
@@ -94,6 +95,25 @@ void ArchiveMembers(std::string_view data) {
         Result<std::string> again = archive.Read(members[i]);
         const Result<std::string>& before = first.at(i);
         if (before && again) FUZZ_CHECK(*before == *again);
+        // A picture's header: never more than asked, and the start of the
+        // member wherever the whole of it reads.
+        Result<std::string> head = archive.ReadHead(members[i], kHeadRead);
+        if (head) FUZZ_CHECK(head->size() <= kHeadRead);
+        if (head && before) FUZZ_CHECK(*head == before->substr(0, kHeadRead));
+    }
+
+    // A zip read through its directory gives what libarchive gives, where
+    // both read a member at all.
+    if (!archive.ReadsInAnyOrder()) return;
+    Result<std::unique_ptr<TArchive>> general = TArchive::Open(file.Path(), ZipReading::General);
+    if (!general) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Only the first member of its name is found by it in either.
+        const ArchiveMember* same = (*general)->Find(members[i].path);
+        if (!same || !first.at(i) || archive.Find(members[i].path) != &members[i] || same->size != members[i].size)
+            continue;
+        Result<std::string> bytes = (*general)->Read(*same);
+        if (bytes) FUZZ_CHECK(*bytes == *first.at(i));
     }
 }
 

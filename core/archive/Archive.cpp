@@ -8,6 +8,7 @@
 
 #include "core/archive/ArchiveNames.h"
 #include "core/archive/Utf8Names.h"
+#include "core/archive/ZipFile.h"
 #include "core/fs/HostText.h"
 #include "core/fs/SystemError.h"
 #include "core/text/Cp932.h"
@@ -57,8 +58,32 @@ Status TArchive::Reopen() {
     return {};
 }
 
-Result<std::unique_ptr<TArchive>> TArchive::Open(const std::filesystem::path& hostPath) {
+void TArchive::ListZip() {
+    const std::vector<ZipEntry>& entries = zip_->Entries();
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const ZipEntry& entry = entries[position];
+        if (!entry.regular) continue;
+        Result<std::string> path = MemberPathFromUtf8(entry.utf8Name);
+        if (!path) continue;
+        ArchiveMember member;
+        member.path = std::move(path).value();
+        member.size = entry.size;
+        member.sizeKnown = true;
+        member.encrypted = entry.encrypted;
+        member.position = position;
+        members_.push_back(std::move(member));
+    }
+}
+
+Result<std::unique_ptr<TArchive>> TArchive::Open(const std::filesystem::path& hostPath, ZipReading zipReading) {
     std::unique_ptr<TArchive> archive(new TArchive(hostPath));
+    if (zipReading == ZipReading::Direct) {
+        archive->zip_ = TZipFile::Open(hostPath);
+        if (archive->zip_) {
+            archive->ListZip();
+            return archive;
+        }
+    }
     Utf8Names utf8;
     if (Status opened = archive->Reopen(); !opened) return opened.error();
 
@@ -130,10 +155,26 @@ Result<std::string> TArchive::Read(const ArchiveMember& member) { return ReadDat
 
 Result<std::string> TArchive::ReadHead(const ArchiveMember& member, std::size_t bytes) { return ReadData(member, bytes); }
 
+Result<std::string> TArchive::ReadZipData(const ArchiveMember& member, std::optional<std::size_t> head) const {
+    const ZipEntry& entry = zip_->Entries()[member.position];
+    std::string bytes;
+    const ZipFault fault = head ? zip_->ReadHead(entry, *head, bytes) : zip_->Read(entry, bytes);
+    switch (fault) {
+        case ZipFault::None:
+            return bytes;
+        case ZipFault::LargerThanDeclared:
+            return Error{"書庫の中のファイルが宣言より大きく展開されます: " + Where(hostPath_, member)};
+        case ZipFault::Damaged:
+            break;
+    }
+    return Error{"書庫の中のファイルが壊れています: " + Where(hostPath_, member)};
+}
+
 Result<std::string> TArchive::ReadData(const ArchiveMember& member, std::optional<std::size_t> head) {
     if (member.encrypted) return Error{"暗号化されているため読めません: " + Where(hostPath_, member)};
     if (member.size > kMaxArchiveMemberBytes)
         return Error{"書庫の中のファイルが大きすぎます: " + Where(hostPath_, member)};
+    if (zip_) return ReadZipData(member, head);
 
     Utf8Names utf8;
     if (Status reached = SkipTo(member.position); !reached) return reached.error();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/archive/ZipFile.h"
 #include "core/text/Result.h"
 
 struct archive;
@@ -32,14 +33,22 @@ struct ArchiveMember {
     std::size_t position = 0;   // its place among the archive's entries
 };
 
-// One archive, opened once and read member by member. Reading members in
-// the archive's own order is a single pass; going back reopens it. Not for
-// use by two threads at once.
+// How a zip is read: straight through its central directory where it is a
+// plain one (the general reader taking the rest), or always by the general
+// reader, the reference the direct reading is held to.
+enum class ZipReading { Direct, General };
+
+// One archive, opened once and read member by member. A plain zip is read
+// through its central directory: any member at any time, by several
+// threads at once (ReadsInAnyOrder). Every other archive is read by the
+// general reader, where reading members in the archive's own order is a
+// single pass and going back reopens it; not for two threads at once.
 class TArchive {
 public:
     // Reads the archive's table of members. Fails with a Japanese message
     // when the file cannot be opened or is no archive of ours.
-    static Result<std::unique_ptr<TArchive>> Open(const std::filesystem::path& hostPath);
+    static Result<std::unique_ptr<TArchive>> Open(const std::filesystem::path& hostPath,
+                                                  ZipReading zipReading = ZipReading::Direct);
     ~TArchive();
     TArchive(const TArchive&) = delete;
     TArchive& operator=(const TArchive&) = delete;
@@ -64,11 +73,16 @@ public:
     // The entry reached last (-1 before the first): reading a member at or
     // before it starts from the top again.
     std::ptrdiff_t Position() const { return current_; }
+    // Members are read by seeking: in any order, and Read and ReadHead are
+    // safe from several threads at once.
+    bool ReadsInAnyOrder() const { return zip_ != nullptr; }
 
     const std::filesystem::path& HostPath() const { return hostPath_; }
 
 private:
     explicit TArchive(std::filesystem::path hostPath) : hostPath_(std::move(hostPath)) {}
+    void ListZip();
+    Result<std::string> ReadZipData(const ArchiveMember& member, std::optional<std::size_t> head) const;
     Status Reopen();
     Status SkipTo(std::size_t position);
     void Close();
@@ -78,6 +92,9 @@ private:
 
     std::filesystem::path hostPath_;
     std::vector<ArchiveMember> members_;
+    // Set for a zip read through its central directory; the general reader
+    // is then never opened.
+    std::unique_ptr<TZipFile> zip_;
     struct archive* reader_ = nullptr;
     // The entry whose header was read last, or none before the first.
     std::ptrdiff_t current_ = -1;

@@ -65,6 +65,8 @@ void TArchiveReaders::GiveBack(std::size_t reader) {
 
 template <typename ReadOne>
 Result<std::string> TArchiveReaders::WithReader(const ArchiveMember& member, ReadOne read) {
+    // A zip read through its directory serves every decoder at once.
+    if (table_->ReadsInAnyOrder()) return read(*table_);
     const std::size_t reader = TakeReaderFor(member);
     TArchive* archive;
     {

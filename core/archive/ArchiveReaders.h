@@ -15,7 +15,8 @@
 namespace folivo {
 
 // One archive of a load, read by the page decoders of the load at once.
-// Each reader is a TArchive of its own, and a member is read by the idle
+// A zip read through its directory is one TArchive for all of them.
+// Otherwise each reader is a TArchive of its own, and a member is read by the idle
 // reader already nearest before it: pages asked for in order, by decoders
 // taking turns, never send a reader back to the top of the archive.
 class TArchiveReaders {

@@ -153,13 +153,24 @@ std::optional<TResolvedLocation> TPathResolver::ResolveInArchive(std::string_vie
         std::error_code ec;
         if (!fs::is_regular_file(*host, ec)) continue;  // a folder named like an archive
 
-        auto [slot, fresh] = archives_.try_emplace(host->native(), Error{});
-        if (fresh) slot->second = TArchiveReaders::Open(*host);
-        if (!slot->second) return TResolvedLocation(*host, nullptr, nullptr, slot->second.error());
-        const ArchiveMember* member = (*slot->second)->Find(windowsPath.substr(start));
-        return TResolvedLocation(*host, *slot->second, member, std::nullopt);
+        const Result<std::shared_ptr<TArchiveReaders>>& archive = ArchiveUnlocked(*host);
+        if (!archive) return TResolvedLocation(*host, nullptr, nullptr, archive.error());
+        const ArchiveMember* member = (*archive)->Find(windowsPath.substr(start));
+        return TResolvedLocation(*host, *archive, member, std::nullopt);
     }
     return std::nullopt;
+}
+
+// Called with the mutex held.
+const Result<std::shared_ptr<TArchiveReaders>>& TPathResolver::ArchiveUnlocked(const fs::path& hostArchive) {
+    auto [slot, fresh] = archives_.try_emplace(hostArchive.native(), Error{});
+    if (fresh) slot->second = TArchiveReaders::Open(hostArchive);
+    return slot->second;
+}
+
+Result<std::shared_ptr<TArchiveReaders>> TPathResolver::Archive(const fs::path& hostArchive) {
+    std::lock_guard lock(mutex_);
+    return ArchiveUnlocked(hostArchive);
 }
 
 bool TPathResolver::FileExists(std::string_view windowsPath) {

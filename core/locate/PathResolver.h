@@ -93,6 +93,10 @@ public:
     // code page 932.
     Result<TResolvedLocation> Resolve(std::string_view windowsPath);
 
+    // The archive at a host path, opened once for the resolver's lifetime:
+    // the same one, listing and readers, that paths inside it resolve to.
+    Result<std::shared_ptr<TArchiveReaders>> Archive(const std::filesystem::path& hostArchive);
+
     // WinFileExists, OpenWinFile and ReadWinFile through this resolver.
     bool FileExists(std::string_view windowsPath);
     Result<std::ifstream> OpenFile(std::string_view windowsPath);
@@ -104,6 +108,7 @@ private:
     Result<std::filesystem::path> ToHostThroughListings(std::string_view windowsPath);
     Result<TResolvedLocation> ResolveUnlocked(std::string_view windowsPath);
     std::optional<TResolvedLocation> ResolveInArchive(std::string_view windowsPath);
+    const Result<std::shared_ptr<TArchiveReaders>>& ArchiveUnlocked(const std::filesystem::path& hostArchive);
 
     const DriveMap drives_;
     const Lister list_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/archive/Archive.h"
+#include "core/archive/ArchiveReaders.h"
 #include "core/archive/ArchiveNames.h"
 #include "core/book/FileKind.h"
 #include "core/book/LineText.h"
@@ -106,7 +106,8 @@ void TDropIntake::AddArchive(const fs::path& hostPath, const std::string& window
 
 std::optional<std::vector<std::string>> TDropIntake::ArchivePictures(const fs::path& hostPath,
                                                                      const std::string& windowsName) {
-    folivo::Result<std::unique_ptr<folivo::TArchive>> archive = folivo::TArchive::Open(hostPath);
+    // The resolver's own: the rows read inside it next find it open.
+    folivo::Result<std::shared_ptr<folivo::TArchiveReaders>> archive = FResolver.Archive(hostPath);
     if (!archive) {
         FProblems.push_back({Shown(windowsName), archive.error().message});
         return std::nullopt;

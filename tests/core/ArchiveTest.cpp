@@ -20,15 +20,7 @@ using testing::MakeStoredRar;
 using testing::TempTree;
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string bytes(size, '\0');
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
+std::string Pattern(std::size_t size, unsigned seed) { return testing::NoiseBytes(size, seed); }
 
 const std::string kJapaneseName = "第1巻/表紙.jpg";  // UTF-8
 

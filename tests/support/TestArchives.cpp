@@ -39,7 +39,111 @@ std::string RarBlock(std::string afterCrc) {
     return block + afterCrc;
 }
 
+std::uint32_t Crc(std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::string RawDeflate(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 }  // namespace
+
+std::string NoiseBytes(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+std::string MakeHandZip(const std::vector<HandZipMember>& members, std::string_view comment) {
+    std::string out, central;
+    for (const HandZipMember& m : members) {
+        const std::string packed = m.deflate ? RawDeflate(m.bytes) : m.bytes;
+        const std::uint32_t crc = m.declaredCrc.value_or(Crc(m.bytes));
+        const std::uint32_t size = m.declaredSize.value_or(static_cast<std::uint32_t>(m.bytes.size()));
+        const auto packedSize = static_cast<std::uint32_t>(packed.size());
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const std::uint16_t flags = static_cast<std::uint16_t>(m.flags | (m.dataDescriptor ? 0x0008 : 0));
+        const std::uint16_t method = m.method.value_or(m.deflate ? 8 : 0);
+        std::string localExtra = m.extra, centralExtra = m.extra;
+        if (m.zip64) {
+            std::string field;
+            Put32(field, size), Put32(field, 0), Put32(field, packedSize), Put32(field, 0);
+            std::string local;
+            Put16(local, 0x0001), Put16(local, 16);
+            localExtra = local + field + localExtra;
+            Put32(field, offset), Put32(field, 0);
+            std::string head;
+            Put16(head, 0x0001), Put16(head, 24);
+            centralExtra = head + field + centralExtra;
+        }
+        const std::uint32_t wide = 0xFFFFFFFF;
+
+        Put32(out, 0x04034b50);
+        Put16(out, m.zip64 ? 45 : 20);
+        Put16(out, flags);
+        Put16(out, method);
+        Put32(out, (1u << 21) | (1u << 16));  // 1980-01-01
+        Put32(out, m.dataDescriptor ? 0 : crc);
+        Put32(out, m.zip64 ? wide : m.dataDescriptor ? 0 : packedSize);
+        Put32(out, m.zip64 ? wide : m.dataDescriptor ? 0 : size);
+        Put16(out, static_cast<std::uint32_t>(m.name.size()));
+        Put16(out, static_cast<std::uint32_t>(localExtra.size()));
+        out += m.name + localExtra + packed;
+        if (m.dataDescriptor) {
+            Put32(out, 0x08074b50);
+            Put32(out, crc);
+            Put32(out, packedSize);
+            Put32(out, size);
+        }
+
+        Put32(central, 0x02014b50);
+        Put16(central, m.madeBy);
+        Put16(central, m.zip64 ? 45 : 20);
+        Put16(central, flags);
+        Put16(central, method);
+        Put32(central, (1u << 21) | (1u << 16));
+        Put32(central, crc);
+        Put32(central, m.zip64 ? wide : packedSize);
+        Put32(central, m.zip64 ? wide : size);
+        Put16(central, static_cast<std::uint32_t>(m.name.size()));
+        Put16(central, static_cast<std::uint32_t>(centralExtra.size()));
+        Put16(central, 0);  // comment
+        Put16(central, 0);  // disk
+        Put16(central, 0);  // internal attributes
+        Put32(central, m.attributes);
+        Put32(central, m.zip64 ? wide : offset);
+        central += m.name + centralExtra;
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<std::uint32_t>(members.size()));
+    Put16(out, static_cast<std::uint32_t>(members.size()));
+    Put32(out, static_cast<std::uint32_t>(central.size()));
+    Put32(out, directoryOffset);
+    Put16(out, static_cast<std::uint32_t>(comment.size()));
+    out += comment;
+    return out;
+}
 
 std::string MakeArchive(ArchiveKind kind, const std::vector<std::pair<std::string, std::string>>& members,
                         const ArchiveOptions& options) {
