@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ FontChoice ListFont(const TViewerSettings& settings) {
 // One visit of the open lists.
 class ShelfLists {
 public:
-    ShelfLists(const TScreenServices& services, const TBookshelfParts& parts, TBook& book)
+    ShelfLists(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+               const std::function<void()>& bookChosen)
         : s_(services),
           library_(parts.library),
           settings_(parts.settings),
@@ -47,6 +49,7 @@ public:
           st_(parts.state),
           programFolder_(parts.programFolder),
           places_(parts.places),
+          bookChosen_(bookChosen),
           book_(book),
           covers_(services.screen, book) {}
 
@@ -93,6 +96,7 @@ private:
     TBookshelfState& st_;
     const std::filesystem::path* programFolder_;
     const ReadingPlaces* places_;
+    const std::function<void()>& bookChosen_;
     std::map<std::string, bool> inProgress_;
     TBook& book_;
     TCoverLoader covers_;
@@ -445,6 +449,7 @@ TShelfListResult ShelfLists::Run() {
         if (chosenBook_) {
             s_.mouse.MouseButton = TMouseButton::None;
             running = false;
+            if (bookChosen_) bookChosen_();
         }
         s_.machine.ProcessMessages();
     } while (running);
@@ -460,8 +465,9 @@ TShelfListResult ShelfLists::Run() {
 
 }  // namespace
 
-TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
-    return ShelfLists(services, parts, book).Run();
+TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+                           const std::function<void()>& bookChosen) {
+    return ShelfLists(services, parts, book, bookChosen).Run();
 }
 
 void DrawLeftShelfFrame(TDrawScreen& screen) {
