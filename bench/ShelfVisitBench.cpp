@@ -9,14 +9,14 @@
 // the pointed book's covers took to show (from the pass that saw the
 // pointer to the frame that shows them), and how long from the click on
 // the chosen book until its first spread is shown. Counters give the
-// medians of the visits. The pages are made on the first run and kept in
+// medians of the visits (run each case alone for the first visit's memory
+// in a fresh process). The pages are made on the first run and kept in
 // the temporary folder.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,9 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Form1TestAccess.h"
+#include "ResidentMemory.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
@@ -90,16 +89,7 @@ const Library& TheLibrary() {
     return library;
 }
 
-// Resident memory of the whole process now, in MB.
-double ResidentMegabytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    long size = 0, resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
+using folivo::bench::ResidentMegabytes;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -195,9 +185,12 @@ void ShelfVisit(benchmark::State& state) {
         load.push_back(visit.clickToReadingMs);
     }
     state.counters["MB_above_title"] = Median(above);
+    // The first visit of the process, before any memory let go of by a
+    // visit before could be taken again without showing.
+    state.counters["MB_above_title_first"] = above.empty() ? 0 : above.front();
     state.counters["covers_ms"] = Median(covers);
     state.counters["click_to_reading_ms"] = Median(load);
 }
-BENCHMARK(ShelfVisit)->Arg(0)->Arg(1)->ArgNames({"as_now"})->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShelfVisit)->Arg(0)->Arg(1)->ArgNames({"as_now"})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
