@@ -23,6 +23,7 @@
 
 #include "BenchBooks.h"
 #include "BenchViewer.h"
+#include "ResidentMemory.h"
 #include "Form1TestAccess.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
@@ -224,16 +225,7 @@ void MapWhileMemoryIsMadeReady(benchmark::State& state) {
     state.counters["slowest_ms"] = slowest;
 }
 
-// Resident memory of the whole process now, in MB.
-double ResidentMegabytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    long size = 0, resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
+using folivo::bench::ResidentMegabytes;
 
 // One viewer at 1024 × 768 loading the same big book ten times over, as a
 // reader opening it again and again would: what stays resident after the

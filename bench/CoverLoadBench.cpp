@@ -5,11 +5,18 @@
 // can be there; what the user-interface thread spends on a hover when the
 // decodes run beside one paced frame of the shelf; and both covers of a
 // book the shelf has decoded ahead, as pointing at it puts them in place.
+// Then the covers of a book pointed at right after the lists open, while
+// the rows in view are decoded ahead (cold: nothing of it decoded before),
+// and after the pointer ran down the rows, with the decoding as it was
+// (every thread takes every book alike, page memory made ready meanwhile)
+// beside the decoding as it is.
 // The pages are made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -23,6 +30,7 @@
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "core/image/JpegDecoder.h"
+#include "core/image/PixelMemory.h"
 #include "viewer/library/Covers.h"
 #include "viewer/load/PagePicture.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
@@ -50,13 +58,22 @@ struct CoverBook {
         map.Set('C', folder);
         folivo::DriveMap::SetCurrent(map);
         (void)folivo::WriteRows(path, rows);
+        // The rows of a group in view, each a book of the same two pages,
+        // the other way round every other row.
+        for (int i = 0; i < kShelfRows; ++i) {
+            shelf.push_back("c:\\row" + std::to_string(i) + ".folvR");
+            (void)folivo::WriteRows(shelf.back(), rows);
+            std::reverse(rows.begin(), rows.end());
+        }
         std::reverse(rows.begin(), rows.end());
         (void)folivo::WriteRows(other, rows);
     }
+    static constexpr int kShelfRows = 20;
     fs::path folder;
     std::vector<fs::path> pages;
     std::string path = "c:\\book.folvR";
     std::string other = "c:\\other.folvR";  // the same pages the other way round
+    std::vector<std::string> shelf;
 };
 
 const CoverBook& Book() {
@@ -148,6 +165,92 @@ void BothCoversOfABookTheShelfPrefetched(benchmark::State& state) {
     state.counters["decodes"] = covers.Decodes();
 }
 BENCHMARK(BothCoversOfABookTheShelfPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decoding as it was: every thread takes every book alike, in the
+// order asked for, the book pointed at first; or as it is.
+folivo::TCoverWorkers Workers(bool asNow) {
+    return asNow ? folivo::TCoverWorkers{} : folivo::TCoverWorkers{.ahead = 2, .aheadStepsBack = false, .pointed = 0};
+}
+
+// Memory for a volume of 200 pages at 640 × 480, as the shelf made ready
+// while it was open.
+constexpr std::size_t kVolumeAt640 = std::size_t{200} * 320 * 480 * 4;
+
+// From pointing at a book (the pass that sees the pointer starts its
+// covers) until both covers are in place, as the shelf's passes wait for
+// them. Timed alone.
+double MillisecondsToCovers(folivo::TCoverLoader& covers, const std::string& book) {
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<folivo::TCoverMissing> missing = covers.Start(book);
+    while (!missing) missing = covers.Finish(std::chrono::seconds(5));
+    const auto end = std::chrono::steady_clock::now();
+    if (missing != folivo::TCoverMissing{0, 0}) return -1;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// The lists have just opened: the rows in view are being decoded ahead,
+// the selected first row first, and (range 1) page memory for a volume is
+// being made ready as the shelf used to. A frame later the reader points
+// at the thirteenth row, nothing of which is decoded yet. Range 0: the
+// decoding as it was, 1: as it is.
+void CoversOfABookPointedAtRightAfterTheListsOpen(benchmark::State& state) {
+    const CoverBook& book = Book();
+    ShelfForm shelf(book.folder);
+    const bool asNow = state.range(0) == 1, preparing = state.range(1) == 1;
+    for (auto _ : state) {
+        std::unique_ptr<folivo::PixelMemoryPreparation> preparation;
+        if (preparing) preparation = std::make_unique<folivo::PixelMemoryPreparation>(kVolumeAt640);
+        folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
+                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(asNow));
+        covers.Prefetch(book.shelf, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const double ms = MillisecondsToCovers(covers, book.shelf[12]);
+        if (ms < 0) state.SkipWithError("the covers were not in place");
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(CoversOfABookPointedAtRightAfterTheListsOpen)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"as_now", "preparing"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// The pointer runs down the rows, one row a frame, from the fifth to the
+// eleventh, and rests on the twelfth: from there until its covers are in
+// place. The rows it crossed were all started; those of the first rows
+// are being decoded ahead.
+void CoversAfterThePointerRanDownTheRows(benchmark::State& state) {
+    const CoverBook& book = Book();
+    ShelfForm shelf(book.folder);
+    const bool asNow = state.range(0) == 1;
+    const auto frame = std::chrono::microseconds(16667);
+    for (auto _ : state) {
+        folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
+                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(asNow));
+        covers.Prefetch(book.shelf, 0);
+        std::this_thread::sleep_for(frame);
+        for (int row = 4; row < 11; ++row) {
+            if (std::optional<folivo::TCoverMissing> missing = covers.Start(book.shelf[static_cast<std::size_t>(row)]))
+                continue;
+            std::this_thread::sleep_for(frame);
+        }
+        const double ms = MillisecondsToCovers(covers, book.shelf[11]);
+        if (ms < 0) state.SkipWithError("the covers were not in place");
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(CoversAfterThePointerRanDownTheRows)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"as_now"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 void TwoFullSizeDecodes(benchmark::State& state) {
     const CoverBook& book = Book();

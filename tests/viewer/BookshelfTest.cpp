@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -583,31 +584,41 @@ TEST_F(ShelfForm, EveryQuickRightClickOnTheTitleScreenOpensTheShelf) {
     EXPECT_EQ(std::count(phases.begin(), phases.end(), TShelfPhase::CoverUnfolds), 2);
 }
 
-TEST_F(ShelfForm, WhileTheShelfIsOpenMemoryForAVolumesPagesIsMadeReadyAndWhatTheBookLeavesGoesBack) {
+// While the reader looks along the shelf it holds no memory for pages;
+// once a book is chosen, memory for a volume's pages is made ready while
+// the shelf closes, and what the book leaves goes back.
+TEST_F(ShelfForm, MemoryForAVolumesPagesIsMadeReadyOnlyOnceABookIsChosenAndWhatTheBookLeavesGoesBack) {
     if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
     run.tree.File("pages/p.bmp", testing::MakeBmp24(40, 60, [](int, int) { return 0x3366CCu; }));
     run.tree.File("book.folvR", "0,0,40,60,d:\\pages\\p.bmp\r\n0,0,40,60,d:\\pages\\p.bmp\r\n");
     run.tree.File("g.gpa", "d:\\book.folvR\r\n");
     // Two hundred pages of 320 × 480, a volume's at 640 × 480.
     constexpr std::size_t kVolume = std::size_t{200} * 320 * 480 * 4;
-    bool ready = false;
+    std::size_t whileLooking = 0;
     onListPass = [&](int index, int pass) {
-        if (pass != 2) return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!ready && std::chrono::steady_clock::now() < end) {
-            ready = pixel_memory::PreparedBytes() >= kVolume;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ClickAt(index, Middle(layout::BookRowBox(0)));
+        // A while for anything that would be made ready to be made.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        whileLooking = std::max(whileLooking, pixel_memory::PreparedBytes());
+        if (pass == 2) ClickAt(index, Middle(layout::BookRowBox(0)));
     };
+    bool ready = false;
     std::optional<std::size_t> whileReading;
     onPresent = [&](int index) {
+        const TShelfPhase phase = run.form.ShelfState().ShelfPhase;
+        if (!ready && (phase == TShelfPhase::RightPageFoldsBack || phase == TShelfPhase::CoverUnfolds)) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!ready && std::chrono::steady_clock::now() < end) {
+                ready = pixel_memory::PreparedBytes() >= kVolume;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         if (run.form.Reading().Reading && !whileReading) {
             whileReading = pixel_memory::PreparedBytes();
             run.Escape(index + 1);
         }
     };
     EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(whileLooking, 0u);
     EXPECT_TRUE(ready) << "made ready: " << pixel_memory::PreparedBytes();
     EXPECT_EQ(whileReading, std::optional<std::size_t>{0});
 }

@@ -24,10 +24,12 @@ using testing::BookFixture;
 namespace fs = std::filesystem;
 
 // Decodes as the shelf does, but lets a test hold the decodes back at
-// their start and see which pictures were decoded, in order.
+// their start (all, or those of the pictures it names) and see which
+// pictures were decoded, in order.
 class HeldDecoder {
 public:
-    explicit HeldDecoder(TSusiePlugIn& plugIns) : plugIns_(plugIns) {}
+    explicit HeldDecoder(TSusiePlugIn& plugIns, std::function<bool(const std::string&)> held = {})
+        : plugIns_(plugIns), held_(std::move(held)) {}
 
     TCoverCache::Decoder Decoder() {
         return [this](const TCoverPicture& picture) {
@@ -35,7 +37,7 @@ public:
                 std::unique_lock lock(mutex_);
                 started_.push_back(picture.path);
                 changed_.notify_all();
-                changed_.wait(lock, [this] { return open_; });
+                if (!held_ || held_(picture.path)) changed_.wait(lock, [this] { return open_; });
             }
             return std::make_shared<const PagePicture>(
                 DecodePagePicture(picture.path, plugIns_, picture.scaleX, picture.scaleY));
@@ -55,8 +57,16 @@ public:
         return started_;
     }
 
+    // Opens the decoder when the test ends, however it ends, before the
+    // loader declared ahead of it waits for its decodes.
+    struct OpenAtEnd {
+        HeldDecoder& decoder;
+        ~OpenAtEnd() { decoder.Open(); }
+    };
+
 private:
     TSusiePlugIn& plugIns_;
+    std::function<bool(const std::string&)> held_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> started_;
@@ -169,7 +179,7 @@ TEST_F(CoverCacheTest, RowsAreDecodedFromTheFocusOutwardsAndABookPointedAtFirst)
     std::vector<std::string> rows;
     for (int i = 0; i < 7; ++i) rows.push_back(Book("r" + std::to_string(i), 0x102030u * (i + 1)));
     HeldDecoder decoder(Screen().PlugIns());
-    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder(), 1);
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder(), TCoverWorkers{.ahead = 1});
     loader.Prefetch(rows, 2);
     ASSERT_TRUE(decoder.WaitForStarts(1));
     EXPECT_EQ(loader.Start(rows[5]), std::nullopt);
@@ -179,6 +189,79 @@ TEST_F(CoverCacheTest, RowsAreDecodedFromTheFocusOutwardsAndABookPointedAtFirst)
     EXPECT_EQ(decoder.Started(), (std::vector<std::string>{picture(2), picture(5), picture(6), picture(4), picture(3),
                                                            picture(1), picture(0)}));
     EXPECT_EQ(loader.Finish(0ms), (TCoverMissing{0, -1}));
+}
+
+// A book of two pages, pictures of two colours named after the book.
+std::string TwoPageBook(BookFixture& f, const std::string& name, std::uint32_t front, std::uint32_t back) {
+    return f.Book(name + ".folvR", {FormatEntryLine({0, 0, 40, 60, f.Picture(name + "0.bmp", 40, 60, front, front)}),
+                                    FormatEntryLine({0, 0, 40, 60, f.Picture(name + "1.bmp", 40, 60, back, back)})});
+}
+
+// The book pointed at goes before the decoding ahead, even with every
+// thread ahead busy on books of the rows and more rows waiting: both its
+// covers are decoded at once (each waits here until the other has begun)
+// and shown while the rows' decodes are still held.
+TEST_F(CoverCacheTest, TheBookPointedAtIsDecodedAtOnceWhileTheRowsAheadWait) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back(Book("row" + std::to_string(i), 0x808080));
+    const std::string pointed = TwoPageBook(f, "pointed", 0xFF0000, 0x0000FF);
+    std::mutex mutex;
+    std::condition_variable bothBegun;
+    int begun = 0;
+    bool sideBySide = false;
+    auto isRow = [](const std::string& path) { return path.find("\\row") != std::string::npos; };
+    HeldDecoder rowsHeld(Screen().PlugIns(), isRow);
+    TCoverCache::Decoder rowDecoder = rowsHeld.Decoder();
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form),
+                        [&](const TCoverPicture& picture) -> std::shared_ptr<const PagePicture> {
+                            if (isRow(picture.path)) return rowDecoder(picture);
+                            {
+                                std::unique_lock lock(mutex);
+                                ++begun;
+                                bothBegun.notify_all();
+                                sideBySide = bothBegun.wait_for(lock, 10s, [&] { return begun >= 2; }) || sideBySide;
+                            }
+                            return std::make_shared<const PagePicture>(DecodePagePicture(
+                                picture.path, Screen().PlugIns(), picture.scaleX, picture.scaleY));
+                        });
+    const HeldDecoder::OpenAtEnd opened{rowsHeld};
+    loader.Prefetch(rows, 0);
+    ASSERT_TRUE(rowsHeld.WaitForStarts(TCoverWorkers{}.ahead));
+    EXPECT_EQ(loader.Start(pointed), std::nullopt);
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    EXPECT_TRUE(sideBySide);
+    EXPECT_EQ(f.Colour(0, 20, 30), 0xFF0000u);
+    EXPECT_EQ(f.Colour(1, 20, 30), 0x0000FFu);
+    EXPECT_EQ(rowsHeld.Started().size(), static_cast<std::size_t>(TCoverWorkers{}.ahead));
+    rowsHeld.Open();
+    ASSERT_TRUE(loader.Prefetched(10s));
+}
+
+// A pointer that moves on while the covers of the book it first pointed
+// at are being decoded: a book it crosses meanwhile is never decoded, and
+// only the covers of the book it rests on reach the surfaces, then and
+// after.
+TEST_F(CoverCacheTest, APointerMovingOnQuicklyShowsOnlyTheBookItRestsOn) {
+    const std::string a = TwoPageBook(f, "a", 0xFF0000, 0xFF0000), b = TwoPageBook(f, "b", 0x00FF00, 0x00FF00);
+    const std::string c = TwoPageBook(f, "c", 0x0000FF, 0x0000FF);
+    HeldDecoder decoder(Screen().PlugIns());
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder());
+    const HeldDecoder::OpenAtEnd opened{decoder};
+    EXPECT_EQ(loader.Start(a), std::nullopt);
+    ASSERT_TRUE(decoder.WaitForStarts(2));
+    EXPECT_EQ(loader.Start(b), std::nullopt);
+    EXPECT_EQ(loader.Start(c), std::nullopt);
+    decoder.Open();
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    for (int slot : {0, 1}) EXPECT_EQ(f.Colour(slot, 20, 30), 0x0000FFu);
+    const std::vector<std::string> started = decoder.Started();
+    EXPECT_EQ(std::count_if(started.begin(), started.end(),
+                            [](const std::string& path) { return path.find("\\b") != std::string::npos; }),
+              0);
+    EXPECT_EQ(loader.Finish(100ms), std::nullopt);
+    EXPECT_EQ(loader.Start(c), (TCoverMissing{0, 0}));
+    for (int slot : {0, 1}) EXPECT_EQ(f.Colour(slot, 20, 30), 0x0000FFu);
+    EXPECT_EQ(loader.Decodes(), 4);
 }
 
 // Another group's rows replace the first group's: of its books, only the
@@ -228,7 +311,7 @@ TEST_F(CoverCacheTest, LettingGoWhileScansAreDecodedEndsCleanly) {
     while (begun == 0) std::this_thread::yield();
     const int beforeClosing = begun;
     loader.reset();
-    EXPECT_LE(begun, beforeClosing + TCoverLoader::kWorkers);
+    EXPECT_LE(begun, beforeClosing + TCoverWorkers{}.ahead + TCoverWorkers{}.pointed);
     EXPECT_LT(begun, 8);
     EXPECT_FALSE(f.Filled(0));
     EXPECT_FALSE(f.Filled(1));

@@ -10,6 +10,7 @@
 #include "core/book/PageEntry.h"
 #include "core/locate/PathResolver.h"
 #include "viewer/library/Covers.h"
+#include "viewer/library/ThreadPriority.h"
 
 namespace folivo {
 
@@ -100,9 +101,10 @@ std::size_t TCoverCache::Book::Bytes() const {
     return bytes;
 }
 
-TCoverCache::TCoverCache(Decoder decode, int workers, TPathResolver& resolver)
-    : decode_(std::move(decode)), resolver_(resolver) {
-    for (int i = 0; i < std::max(workers, 1); ++i) workers_.emplace_back([this] { Work(); });
+TCoverCache::TCoverCache(Decoder decode, TCoverWorkers workers, TPathResolver& resolver)
+    : decode_(std::move(decode)), workers_(workers), resolver_(resolver) {
+    for (int i = 0; i < std::max(workers_.ahead, workers_.pointed > 0 ? 0 : 1); ++i)
+        aheadThreads_.emplace_back([this] { Work(workers_.aheadStepsBack); });
 }
 
 TCoverCache::~TCoverCache() {
@@ -110,24 +112,31 @@ TCoverCache::~TCoverCache() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         wanted_.clear();
+        pointed_.reset();
     }
     changed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (std::thread& thread : aheadThreads_) thread.join();
+    // No thread is started or let go of once stopping.
+    for (Hurrier& hurrier : hurriers_) hurrier.thread.join();
 }
 
-void TCoverCache::Want(const std::vector<std::string>& books) {
+void TCoverCache::Want(const std::vector<std::string>& books, const std::optional<std::string>& pointed) {
     {
         std::lock_guard lock(mutex_);
         wanted_.clear();
+        pointed_ = pointed;
         ++clock_;
-        for (const std::string& path : books) {
-            if (std::find(wanted_.begin(), wanted_.end(), path) != wanted_.end()) continue;
+        auto add = [this](const std::string& path) {
+            if (std::find(wanted_.begin(), wanted_.end(), path) != wanted_.end()) return;
             wanted_.push_back(path);
             auto [it, added] = books_.try_emplace(path);
             if (added) it->second.generation = ++generations_;
             it->second.used = clock_;
-        }
+        };
+        if (pointed) add(*pointed);
+        for (const std::string& path : books) add(path);
         Trim();
+        Hurry(true);
     }
     changed_.notify_all();
 }
@@ -185,8 +194,7 @@ std::optional<TDecodedCovers> TCoverCache::Ready(const std::string& book) {
         auto it = books_.find(book);
         if (it != books_.end() && it->second.generation == generation)
             for (std::size_t s : stale)
-                it->second.pictures[s] =
-                    Picture{it->second.pictures[s].wanted, Progress::Waiting, std::nullopt, nullptr};
+                it->second.pictures[s] = Picture{.wanted = it->second.pictures[s].wanted};
     }
     changed_.notify_all();
     return std::nullopt;
@@ -199,7 +207,12 @@ bool TCoverCache::DecodedLocked(const std::string& book) const {
 
 bool TCoverCache::WaitFor(const std::string& book, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return DecodedLocked(book); });
+    // The book's lines may have been read by a thread that may not start
+    // the threads for its pictures: this one does.
+    return changed_.wait_for(lock, timeout, [&] {
+        Hurry(true);
+        return DecodedLocked(book);
+    });
 }
 
 bool TCoverCache::WaitForAll(std::chrono::milliseconds timeout) {
@@ -216,8 +229,10 @@ int TCoverCache::Decodes() const {
 
 // The first thing waiting, in the order the books are wanted: a book's
 // lines first, then its pictures one by one, so that both pictures of the
-// first book are decoded side by side.
+// first book are decoded side by side. While the book pointed at has
+// threads of its own, nothing begins before its covers are decoded.
 std::optional<TCoverCache::Job> TCoverCache::NextJob() {
+    if (workers_.pointed > 0 && !noThreadToSpare_ && pointed_ && !DecodedLocked(*pointed_)) return std::nullopt;
     for (const std::string& path : wanted_) {
         auto it = books_.find(path);
         if (it == books_.end()) continue;
@@ -237,6 +252,68 @@ std::optional<TCoverCache::Job> TCoverCache::NextJob() {
     return std::nullopt;
 }
 
+// The next piece of the book pointed at still waiting; one a thread ahead
+// has begun is left to it.
+std::optional<TCoverCache::Job> TCoverCache::NextPointedJob() const {
+    if (!pointed_) return std::nullopt;
+    auto it = books_.find(*pointed_);
+    if (it == books_.end()) return std::nullopt;
+    const Book& book = it->second;
+    if (book.plan == Progress::Waiting) return Job{*pointed_, book.generation, -1, {}};
+    if (book.plan != Progress::Done) return std::nullopt;
+    for (std::size_t i = 0; i < book.pictures.size(); ++i)
+        if (book.pictures[i].progress == Progress::Waiting)
+            return Job{*pointed_, book.generation, static_cast<int>(i), book.pictures[i].wanted};
+    return std::nullopt;
+}
+
+// With the lock held: threads of their own for what the book pointed at
+// still needs, as many as may run. A thread takes the priority of the one
+// that starts it, so only a thread at normal priority starts them
+// (`mayStart`). Threads that have finished are let go of first.
+void TCoverCache::Hurry(bool mayStart) {
+    if (stopping_) return;
+    std::erase_if(hurriers_, [](Hurrier& hurrier) {
+        if (!hurrier.done || hurrier.thread.get_id() == std::this_thread::get_id()) return false;
+        // It touches nothing of the cache after saying it is done.
+        hurrier.thread.join();
+        return true;
+    });
+    while (mayStart) {
+        const auto running =
+            std::count_if(hurriers_.begin(), hurriers_.end(), [](const Hurrier& h) { return !h.done; });
+        if (running >= workers_.pointed) return;
+        std::optional<Job> job = NextPointedJob();
+        if (!job) return;
+        auto hurrier = hurriers_.insert(hurriers_.end(), Hurrier{});
+        try {
+            hurrier->thread = std::thread([this, hurrier, job = *job] { RunHurried(hurrier, job); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the threads ahead do it, as the first of
+            // their books.
+            hurriers_.erase(hurrier);
+            noThreadToSpare_ = true;
+            changed_.notify_all();
+            return;
+        }
+        Book& book = books_.at(job->book);
+        if (job->picture < 0)
+            book.plan = Progress::Working;
+        else
+            book.pictures[static_cast<std::size_t>(job->picture)].progress = Progress::Working;
+    }
+}
+
+void TCoverCache::RunHurried(std::list<Hurrier>::iterator hurrier, const Job& job) {
+    std::unique_lock lock(mutex_);
+    Do(job, lock);
+    hurrier->done = true;
+    // The book's lines are read: its pictures next.
+    Hurry(true);
+    lock.unlock();
+    changed_.notify_all();
+}
+
 std::shared_ptr<const PagePicture> TCoverCache::DecodeCaught(const TCoverPicture& wanted) const {
     // A throw must not leave a worker (that would end the process): the
     // picture is one that could not be decoded.
@@ -250,44 +327,54 @@ std::shared_ptr<const PagePicture> TCoverCache::DecodeCaught(const TCoverPicture
     return std::make_shared<const PagePicture>(std::move(failed));
 }
 
-void TCoverCache::Work() {
+// With the lock held, which it lets go while it works: a book's lines read
+// or a picture decoded, and kept unless the book was given up meanwhile.
+void TCoverCache::Do(const Job& job, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    // Each stamp is read before the file, so a file written meanwhile is
+    // never held under its new stamp.
+    if (job.picture < 0) {
+        std::optional<TFileStamp> stamp = StampOf(resolver_, job.book);
+        std::vector<TCoverPage> pages = PlanCovers(resolver_, job.book);
+        lock.lock();
+        auto it = books_.find(job.book);
+        if (it == books_.end() || it->second.generation != job.generation) return;
+        Book& book = it->second;
+        book.stamp = stamp;
+        book.pages = std::move(pages);
+        for (TCoverPicture& wanted : PicturesOf(book.pages)) book.pictures.push_back(Picture{.wanted = std::move(wanted)});
+        book.plan = Progress::Done;
+    } else {
+        std::optional<TFileStamp> stamp = StampOf(resolver_, job.wanted.path);
+        std::shared_ptr<const PagePicture> picture = DecodeCaught(job.wanted);
+        lock.lock();
+        ++decodes_;
+        auto it = books_.find(job.book);
+        if (it != books_.end() && it->second.generation == job.generation) {
+            Picture& held = it->second.pictures[static_cast<std::size_t>(job.picture)];
+            if (held.progress == Progress::Working) {
+                held.progress = Progress::Done;
+                held.stamp = stamp;
+                held.picture = std::move(picture);
+            }
+        }
+        Trim();
+    }
+}
+
+void TCoverCache::Work(bool stepBack) {
+    if (stepBack) (void)StepBackThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
         std::optional<Job> job;
         changed_.wait(lock, [&] { return stopping_ || (job = NextJob()); });
         if (stopping_) return;
+        Do(*job, lock);
+        // The book pointed at may have its lines now.
+        Hurry(!stepBack);
         lock.unlock();
-        // Each stamp is read before the file, so a file written meanwhile
-        // is never held under its new stamp.
-        if (job->picture < 0) {
-            std::optional<TFileStamp> stamp = StampOf(resolver_, job->book);
-            std::vector<TCoverPage> pages = PlanCovers(resolver_, job->book);
-            lock.lock();
-            auto it = books_.find(job->book);
-            if (it == books_.end() || it->second.generation != job->generation) continue;
-            Book& book = it->second;
-            book.stamp = stamp;
-            book.pages = std::move(pages);
-            for (TCoverPicture& wanted : PicturesOf(book.pages))
-                book.pictures.push_back(Picture{std::move(wanted), Progress::Waiting, std::nullopt, nullptr});
-            book.plan = Progress::Done;
-        } else {
-            std::optional<TFileStamp> stamp = StampOf(resolver_, job->wanted.path);
-            std::shared_ptr<const PagePicture> picture = DecodeCaught(job->wanted);
-            lock.lock();
-            ++decodes_;
-            auto it = books_.find(job->book);
-            if (it != books_.end() && it->second.generation == job->generation) {
-                Picture& held = it->second.pictures[static_cast<std::size_t>(job->picture)];
-                if (held.progress == Progress::Working) {
-                    held.progress = Progress::Done;
-                    held.stamp = stamp;
-                    held.picture = std::move(picture);
-                }
-            }
-            Trim();
-        }
         changed_.notify_all();
+        lock.lock();
     }
 }
 

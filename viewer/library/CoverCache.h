@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,14 +63,33 @@ struct TDecodedCovers {
     std::map<std::string, std::shared_ptr<const PagePicture>> pictures;  // by path
 };
 
-// The covers of the books the shelf has in view, decoded at box size on a
-// few worker threads of its own, in the order asked for, and kept by book
-// path with the stamps of the book file and of its pictures, so that a
-// book or a picture written since is decoded again rather than shown
-// stale. At most kHeldBooks books (about 40 × 2 covers of 130 × 205
-// pixels, 8 MB) and kHeldBytes are held; books no longer asked for go
-// first, the least recently used first, and one not yet decoded goes as
-// soon as it is no longer asked for.
+// Who decodes a shelf's covers.
+struct TCoverWorkers {
+    // Threads that decode the books in view ahead, in the order asked for.
+    int ahead = 2;
+    // Whether those run at a lower priority, giving way to the threads at
+    // normal priority (those of the book pointed at above all).
+    bool aheadStepsBack = true;
+    // How many decodes for books pointed at may run at once on threads of
+    // their own, at normal priority, whatever the threads ahead are doing
+    // (one for a book's lines, then one a picture). None leaves the book
+    // pointed at to the threads ahead, as the first of their books.
+    int pointed = 2;
+};
+
+// The covers of the books the shelf has in view, decoded at box size in
+// the background, in the order asked for, and kept by book path with the
+// stamps of the book file and of its pictures, so that a book or a picture
+// written since is decoded again rather than shown stale. The book pointed
+// at goes before everything: its decodes start at once on threads of
+// their own, even while the threads ahead are busy (those give way), and
+// nothing more is begun ahead until its covers are decoded. A decode
+// cannot be stopped half way: a book pointed at while those of a book
+// pointed at before are still running waits for them. At most
+// kHeldBooks books (about 40 × 2 covers of 130 × 205 pixels, 8 MB) and
+// kHeldBytes are held; books no longer asked for go first, the least
+// recently used first, and one not yet decoded goes as soon as it is no
+// longer asked for.
 class TCoverCache {
 public:
     using Decoder = std::function<std::shared_ptr<const PagePicture>(const TCoverPicture&)>;
@@ -77,16 +97,17 @@ public:
     static constexpr std::size_t kHeldBytes = 32u << 20;
 
     // Book files and the stamps of pictures are found through `resolver`,
-    // which the workers share and which outlives the cache.
-    TCoverCache(Decoder decode, int workers, TPathResolver& resolver);
+    // which the threads share and which outlives the cache.
+    TCoverCache(Decoder decode, TCoverWorkers workers, TPathResolver& resolver);
     // Work not begun is dropped; decodes running are waited for.
     ~TCoverCache();
     TCoverCache(const TCoverCache&) = delete;
     TCoverCache& operator=(const TCoverCache&) = delete;
 
-    // The books to decode, first the first; whatever was asked for before
-    // and is not among them is given up unless it is decoded already.
-    void Want(const std::vector<std::string>& books);
+    // The books to decode, first the first, and the book pointed at (first
+    // of all); whatever was asked for before and is not among them is
+    // given up unless it is decoded already.
+    void Want(const std::vector<std::string>& books, const std::optional<std::string>& pointed = std::nullopt);
     // This book's covers when they are decoded and still those of its
     // files; otherwise nothing, and the covers of a file written since are
     // decoded again once the book is wanted.
@@ -103,8 +124,8 @@ private:
     struct Picture {
         TCoverPicture wanted;
         Progress progress = Progress::Waiting;
-        std::optional<TFileStamp> stamp;
-        std::shared_ptr<const PagePicture> picture;
+        std::optional<TFileStamp> stamp{};
+        std::shared_ptr<const PagePicture> picture{};
     };
     struct Book {
         std::uint64_t generation = 0;
@@ -117,7 +138,7 @@ private:
         bool Decoded() const;
         std::size_t Bytes() const;
     };
-    // What a worker does next: read a book's lines, or decode one of its
+    // What a thread does next: read a book's lines, or decode one of its
     // pictures (picture >= 0).
     struct Job {
         std::string book;
@@ -125,24 +146,37 @@ private:
         int picture = -1;
         TCoverPicture wanted;
     };
+    // A thread doing one job for the book pointed at.
+    struct Hurrier {
+        std::thread thread{};
+        bool done = false;
+    };
 
     std::optional<Job> NextJob();
-    void Work();
+    std::optional<Job> NextPointedJob() const;
+    void Work(bool stepBack);
+    void Hurry(bool mayStart);
+    void RunHurried(std::list<Hurrier>::iterator hurrier, const Job& job);
+    void Do(const Job& job, std::unique_lock<std::mutex>& lock);
     void Trim();
     bool DecodedLocked(const std::string& book) const;
     std::shared_ptr<const PagePicture> DecodeCaught(const TCoverPicture& picture) const;
 
     const Decoder decode_;
+    const TCoverWorkers workers_;
     TPathResolver& resolver_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Book> books_;
     std::vector<std::string> wanted_;
+    std::optional<std::string> pointed_;
     std::uint64_t generations_ = 0;
     std::uint64_t clock_ = 0;
     int decodes_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    bool noThreadToSpare_ = false;
+    std::vector<std::thread> aheadThreads_;
+    std::list<Hurrier> hurriers_;
 };
 
 }  // namespace folivo

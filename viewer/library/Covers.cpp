@@ -35,13 +35,16 @@ TCoverMissing PlaceCovers(TDrawScreen& screen, TBook& book, const TDecodedCovers
 
 }  // namespace
 
-TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book)
-    : TCoverLoader(screen, book, [this, &plugIns = screen.PlugIns()](const TCoverPicture& picture) {
-          return std::make_shared<const PagePicture>(
-              DecodePagePicture(resolver_, picture.path, plugIns, picture.scaleX, picture.scaleY));
-      }) {}
+TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book, TCoverWorkers workers)
+    : TCoverLoader(
+          screen, book,
+          [this, &plugIns = screen.PlugIns()](const TCoverPicture& picture) {
+              return std::make_shared<const PagePicture>(
+                  DecodePagePicture(resolver_, picture.path, plugIns, picture.scaleX, picture.scaleY));
+          },
+          workers) {}
 
-TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, int workers)
+TCoverLoader::TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, TCoverWorkers workers)
     : screen_(screen), book_(book), cache_(std::move(decode), workers, resolver_) {}
 
 TCoverLoader::~TCoverLoader() = default;
@@ -50,14 +53,13 @@ TCoverLoader::~TCoverLoader() = default;
 // below before the row above.
 void TCoverLoader::AskInOrder() {
     std::vector<std::string> order;
-    if (current_) order.push_back(*current_);
     const int rows = static_cast<int>(rows_.size());
     const int focus = std::clamp(focus_, 0, std::max(rows - 1, 0));
     if (rows > 0) order.push_back(rows_[static_cast<std::size_t>(focus)]);
     for (int d = 1; d < rows; ++d)
         for (int row : {focus + d, focus - d})
             if (row >= 0 && row < rows) order.push_back(rows_[static_cast<std::size_t>(row)]);
-    cache_.Want(order);
+    cache_.Want(order, current_);
 }
 
 void TCoverLoader::Prefetch(std::vector<std::string> rows, int focus) {

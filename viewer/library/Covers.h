@@ -28,9 +28,10 @@ inline constexpr int kCoverComing = 1;
 // cover i goes into row i of the page table and page surface i. A first
 // line that is a spread gives both covers, its two halves; otherwise the
 // first two lines give one each. Pictures are decoded at about the size of
-// the cover box on two worker threads, one a cover, and kept in a cover
-// cache, so that the books of the rows in view can be decoded ahead and a
-// book pointed at again is not decoded again. Whatever keeps a cover from
+// the cover box in the background and kept in a cover cache, so that the
+// books of the rows in view can be decoded ahead and a book pointed at
+// again is not decoded again; the book started last goes before them all,
+// both its covers at once. Whatever keeps a cover from
 // loading (no book file, no such line, a line that does not parse, an
 // impossible rectangle, a picture nothing decodes) leaves that cover
 // missing.
@@ -39,11 +40,9 @@ inline constexpr int kCoverComing = 1;
 // through Start or Finish; the covers held stay in place until then.
 class TCoverLoader {
 public:
-    static constexpr int kWorkers = 2;
-
-    TCoverLoader(TDrawScreen& screen, TBook& book);
-    // With another decoder than the plug-ins', or other workers (tests).
-    TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, int workers = kWorkers);
+    TCoverLoader(TDrawScreen& screen, TBook& book, TCoverWorkers workers = {});
+    // With another decoder than the plug-ins' (tests).
+    TCoverLoader(TDrawScreen& screen, TBook& book, TCoverCache::Decoder decode, TCoverWorkers workers = {});
     // Drops the decoding not begun and waits for the decodes running.
     ~TCoverLoader();
     TCoverLoader(const TCoverLoader&) = delete;

@@ -15,8 +15,9 @@ namespace {
 // right edges, or the right page's right edge while it unfolds.
 class Shelf {
 public:
-    Shelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book)
-        : s_(services), parts_(parts), st_(parts.state), book_(book) {}
+    Shelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+          const std::function<void()>& bookChosen)
+        : s_(services), parts_(parts), st_(parts.state), book_(book), bookChosen_(bookChosen) {}
 
     std::optional<std::string> Run();
 
@@ -30,6 +31,7 @@ private:
     const TBookshelfParts& parts_;
     TBookshelfState& st_;
     TBook& book_;
+    const std::function<void()>& bookChosen_;
     int cx_ = 0, cy_ = 0;
     int step_ = 1;
     int L = 0, R = 0;
@@ -69,7 +71,7 @@ bool Shelf::Step() {
             } else {
                 R = cx_ + 320;
                 st_.ShelfPhase = TShelfPhase::ListsOpen;
-                TShelfListResult lists = ShelfList(s_, parts_, book_);
+                TShelfListResult lists = ShelfList(s_, parts_, book_, bookChosen_);
                 chosenBook_ = std::move(lists.ChosenBook);
                 if (lists.End == TShelfListEnd::LoadFailed) {
                     // The next visit opens from the start.
@@ -163,8 +165,9 @@ std::optional<std::string> Shelf::Run() {
 
 }  // namespace
 
-std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
-    return Shelf(services, parts, book).Run();
+std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+                                     const std::function<void()>& bookChosen) {
+    return Shelf(services, parts, book, bookChosen).Run();
 }
 
 void DrawLeftShelfPage(TDrawScreen& screen) {

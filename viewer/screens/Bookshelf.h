@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,7 +66,10 @@ struct TBookshelfParts {
 // Returns the book chosen on it (a Windows path in code page 932), once the
 // shelf has closed; none when it was closed without one. The covers go
 // into the first two rows of the book's page table and page surfaces 0 and 1.
-std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+// `bookChosen` is called once a book is chosen, before the shelf closes over
+// it.
+std::optional<std::string> Bookshelf(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+                                     const std::function<void()>& bookChosen = {});
 
 // The left page as the animation shows it: its field, its frame and its
 // scroll arrows, without text, covers or font button.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ FontChoice ListFont(const TViewerSettings& settings) {
 // One visit of the open lists.
 class ShelfLists {
 public:
-    ShelfLists(const TScreenServices& services, const TBookshelfParts& parts, TBook& book)
+    ShelfLists(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+               const std::function<void()>& bookChosen)
         : s_(services),
           library_(parts.library),
           settings_(parts.settings),
@@ -48,6 +50,7 @@ public:
           st_(parts.state),
           programFolder_(parts.programFolder),
           places_(parts.places),
+          bookChosen_(bookChosen),
           book_(book),
           covers_(services.screen, book) {}
 
@@ -94,6 +97,7 @@ private:
     TBookshelfState& st_;
     const std::filesystem::path* programFolder_;
     const ReadingPlaces* places_;
+    const std::function<void()>& bookChosen_;
     std::map<std::string, bool> inProgress_;
     TBook& book_;
     TCoverLoader covers_;
@@ -446,6 +450,7 @@ TShelfListResult ShelfLists::Run() {
         if (chosenBook_) {
             s_.mouse.MouseButton = TMouseButton::None;
             running = false;
+            if (bookChosen_) bookChosen_();
         }
         // Covers on their way show as they come; a held arrow scrolls on.
         EndPass(s_, TPassEnd::Moving(covers_.Coming() || s_.mouse.Pressed()));
@@ -462,8 +467,9 @@ TShelfListResult ShelfLists::Run() {
 
 }  // namespace
 
-TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book) {
-    return ShelfLists(services, parts, book).Run();
+TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+                           const std::function<void()>& bookChosen) {
+    return ShelfLists(services, parts, book, bookChosen).Run();
 }
 
 void DrawLeftShelfFrame(TDrawScreen& screen) {

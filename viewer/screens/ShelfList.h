@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,9 @@ struct TShelfListResult {
 
 // The open bookshelf: the group list, the books of the selected group and
 // the covers of the book under the pointer, until a book is chosen or a
-// right click closes it.
-TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book);
+// right click closes it. `bookChosen` is called once a book is chosen.
+TShelfListResult ShelfList(const TScreenServices& services, const TBookshelfParts& parts, TBook& book,
+                           const std::function<void()>& bookChosen);
 
 // The frame bars of one page of the open bookshelf.
 void DrawLeftShelfFrame(TDrawScreen& screen);

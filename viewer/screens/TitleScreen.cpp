@@ -85,10 +85,12 @@ bool Title::After(const TBookLoad& load) {
 }
 
 bool Title::Shelf() {
-    // Looking along the shelf, as in LOAD's dialog, the reader takes
-    // longer than making the pages' memory ready does.
-    const PixelMemoryPreparation pages(PageMemoryForAVolume(s_.screen));
-    if (std::optional<std::string> chosen = Bookshelf(s_, parts_.shelf, parts_.loading.book))
+    // While the reader looks along the shelf it holds the covers alone; the
+    // pages' memory is made ready once a book is chosen, while the shelf
+    // closes over it.
+    std::optional<PixelMemoryPreparation> pages;
+    const auto prepare = [&] { pages.emplace(PageMemoryForAVolume(s_.screen)); };
+    if (std::optional<std::string> chosen = Bookshelf(s_, parts_.shelf, parts_.loading.book, prepare))
         return After(LoadAndRemember(parts_.loading, parts_.open.settings, *chosen));
     return false;
 }
