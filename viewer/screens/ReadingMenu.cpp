@@ -206,6 +206,8 @@ TMenuChoice Menu::Run() {
     TMouseState& mouse = s_.mouse;
     KeepWhatIsUnder();
     do {
+        // The book's pages keep coming while the menu is open.
+        s_.screen.PlaceArrivedPages();
         PutBackWhatIsUnder();
         // A press outside the panel closes the menu and is spent on it.
         const TRect& panel = optionsOpen_ ? kTallPanel : kPanel;
