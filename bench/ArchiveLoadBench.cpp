@@ -86,7 +86,7 @@ void Load(benchmark::State& state, Kept kept) {
     const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
     for (auto _ : state) {
         folivo::bench::Viewer viewer(screenWidth, screenHeight);
-        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), BookOf(kept));
+        viewer.LoadWhole(BookOf(kept));
         if (viewer.form.CurrentBook().LastPage != kPages - 1) state.SkipWithError("not every page loaded");
     }
 }

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string_view>
 
 #include "Form1TestAccess.h"
 #include "viewer/form/Form1.h"
 #include "viewer/platform/headless/HeadlessPlatform.h"
+#include "viewer/screens/BookLoading.h"
 
 namespace folivo::bench {
 
@@ -17,6 +19,13 @@ struct Viewer {
         machine.SetKeepFrames(false);
         TForm1TestAccess::MakeDisplay(form, width == 640 ? TDisplayKind::Window : TDisplayKind::FullScreen, width,
                                       height);
+    }
+    // A book loaded as the title screen loads it, and every page of it
+    // made, as reading it would go on to make them.
+    TBookLoad LoadWhole(std::string_view path) {
+        const TBookLoad load = LoadBook(TForm1TestAccess::BookLoadingParts(form), path);
+        TForm1TestAccess::WaitForEveryPage(form);
+        return load;
     }
     std::size_t PageBytes() const {
         std::size_t bytes = 0;

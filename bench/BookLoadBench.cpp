@@ -1,7 +1,8 @@
-// Loading big books: a 200-page book of 1200 × 1800 JPEG pages and a
-// 100-page book of 2400 × 3400 ones, loaded by the viewer at 640 × 480 and at
-// 1024 × 768, against a plain sequential full-size decode of the same files
-// with libjpeg-turbo. Also one reading frame at 1024 × 768 with a turn under
+// Loading big books: books of 100 to 500 pages of 1200 × 1800 and of
+// 2400 × 3400 JPEG pages, loaded by the viewer at 640 × 480 and at
+// 1024 × 768, to the first spread ready to read and to the whole book made,
+// against a plain sequential full-size decode of the same files with
+// libjpeg-turbo. Also one reading frame at 1024 × 768 with a turn under
 // way. The pages are made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
@@ -122,11 +123,32 @@ void Load(benchmark::State& state, int pages, int width, int height) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         Viewer viewer(screenWidth, screenHeight);
-        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+        viewer.LoadWhole(book.windowsPath);
         bytes = viewer.PageBytes();
         if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
     state.counters["MB_per_page"] = static_cast<double>(bytes) / pages / 1e6;
+}
+
+// From the start of a load to the first spread ready to read, the rest of
+// the book still being decoded behind it; the decoding is stopped, untimed,
+// before the next round. Beside Load, the whole book made, in the same run.
+void FirstSpread(benchmark::State& state, int pages, int width, int height) {
+    const Book& book = MakeBook(pages, width, height);
+    UseBook(book);
+    const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto viewer = std::make_unique<Viewer>(screenWidth, screenHeight);
+        state.ResumeTiming();
+        const folivo::TBookLoad load =
+            folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer->form), book.windowsPath);
+        state.PauseTiming();
+        if (!load.Loaded || !viewer->form.Screen().PageSurface[0] || !viewer->form.Screen().PageSurface[1])
+            state.SkipWithError("the first spread is not there");
+        viewer.reset();
+        state.ResumeTiming();
+    }
 }
 
 // A first load after the reader spent a while in the open dialog, during
@@ -144,7 +166,7 @@ void LoadPrepared(benchmark::State& state, int pages, int width, int height) {
         while (folivo::pixel_memory::PreparedBytes() < volume)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
-        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer->form), book.windowsPath);
+        viewer->LoadWhole(book.windowsPath);
         if (viewer->form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
         state.PauseTiming();
         preparation.reset();
@@ -161,9 +183,9 @@ void LoadAgain(benchmark::State& state, int pages, int width, int height) {
     UseBook(book);
     const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
     Viewer viewer(screenWidth, screenHeight);
-    folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+    viewer.LoadWhole(book.windowsPath);
     for (auto _ : state) {
-        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+        viewer.LoadWhole(book.windowsPath);
         if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
     }
 }
@@ -237,7 +259,7 @@ void ResidentAfterLoads(benchmark::State& state, int pages, int width, int heigh
         Viewer viewer(1024, 768);
         double first = 0, last = 0, peak = 0;
         for (int load = 0; load < 10; ++load) {
-            folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+            viewer.LoadWhole(book.windowsPath);
             if (viewer.form.CurrentBook().LastPage != pages - 1) state.SkipWithError("not every page loaded");
             last = ResidentMegabytes();
             if (load == 0) first = last;
@@ -254,7 +276,7 @@ void ReadingFrame1024(benchmark::State& state) {
     const Book& book = MakeBook(200, 1200, 1800);
     UseBook(book);
     Viewer viewer(1024, 768);
-    folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+    viewer.LoadWhole(book.windowsPath);
     folivo::TDrawScreen& screen = folivo::TForm1TestAccess::Screen(viewer.form);
     const folivo::TBook& loaded = viewer.form.CurrentBook();
     for (auto _ : state) {
@@ -274,6 +296,15 @@ void AtBothDisplaySizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
 }
 
+// Reading can begin: the first spread of 100 and 500 pages, each beside the
+// whole book made.
+BENCHMARK_CAPTURE(FirstSpread, 100x1200x1800, 100, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(Load, 100x1200x1800, 100, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(FirstSpread, 500x1200x1800, 500, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(Load, 500x1200x1800, 500, 1200, 1800)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(FirstSpread, 100x2400x3400, 100, 2400, 3400)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(FirstSpread, 500x2400x3400, 500, 2400, 3400)->Apply(AtBothDisplaySizes);
+BENCHMARK_CAPTURE(Load, 500x2400x3400, 500, 2400, 3400)->Apply(AtBothDisplaySizes);
 BENCHMARK_CAPTURE(PlainDecode, 200x1200x1800, 200, 1200, 1800)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Each load next to its decode limit, so that one run gives the ratio.
 BENCHMARK_CAPTURE(DecodeLimit, 200x1200x1800, 200, 1200, 1800)->Apply(AtBothDisplaySizes);

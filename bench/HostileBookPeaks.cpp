@@ -94,6 +94,7 @@ std::string Loaded(const char* book) {
     TForm1TestAccess::MakeDisplay(form, TDisplayKind::Window, 640, 480);
     if (Result<std::string> plugIns = HostToWin(FOLIVO_PLUGIN_DIR)) form.PlugIns().LoadPlugIns(*plugIns + "\\*.spi");
     const TBookLoad load = LoadBook(TForm1TestAccess::BookLoadingParts(form), std::string("b:\\") + book);
+    TForm1TestAccess::WaitForEveryPage(form);
     return (load.Loaded ? "read, last page " + std::to_string(form.CurrentBook().LastPage) : std::string("not read")) +
            ", " + std::to_string(machine.Dialogs().size()) + " messages";
 }

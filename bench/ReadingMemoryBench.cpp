@@ -11,12 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-
-#include <unistd.h>
 
 #include "BenchBooks.h"
 #include "BenchViewer.h"
+#include "ResidentMemory.h"
 #include "Form1TestAccess.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
@@ -25,15 +23,7 @@ namespace {
 
 using Input = folivo::HeadlessPlatform::Input;
 
-double ResidentMegabytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    long size = 0, resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
+using folivo::bench::ResidentMegabytes;
 
 // bufferWidth × bufferHeight is the layout in use; displayWidth ×
 // displayHeight the pixels it is shown on (the same for the plain window).
@@ -44,7 +34,7 @@ void ReadingMemory(benchmark::State& state, int bufferWidth, int bufferHeight, i
         const double before = ResidentMegabytes();
         folivo::bench::Viewer viewer(bufferWidth, bufferHeight);
         viewer.machine.SetDisplayPixels(displayWidth, displayHeight);
-        folivo::LoadBook(folivo::TForm1TestAccess::BookLoadingParts(viewer.form), book.windowsPath);
+        viewer.LoadWhole(book.windowsPath);
         const double loaded = ResidentMegabytes();
         const double pageBytes = static_cast<double>(viewer.PageBytes());
 

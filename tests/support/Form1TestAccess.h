@@ -34,6 +34,12 @@ struct TForm1TestAccess {
     static TBookshelfState& Shelf(TForm1& form) { return form.Shelf; }
     static TMouseState& Mouse(TForm1& form) { return form.Mouse; }
 
+    // Waits until every page of the book loaded last has come, letting the
+    // machine's messages in meanwhile, as reading would.
+    static void WaitForEveryPage(TForm1& form) {
+        form.DrawScreen->WaitForPages(0, TDrawScreen::kPageSlots - 1, [&form] { form.machine.ProcessMessages(); });
+    }
+
     static TScreenServices Services(TForm1& form) { return form.Services(); }
     static TBookLoading BookLoadingParts(TForm1& form) { return form.BookLoadingParts(); }
     static TTitleScreenParts TitleParts(TForm1& form) { return form.TitleParts(); }

@@ -51,8 +51,28 @@ public:
     bool Filled(int i) const { return form.Screen().PageSurface[static_cast<std::size_t>(i)] != nullptr; }
     TRect Row(int i) const { return form.CurrentBook().Page(i); }
 
-    // Loads a book as the title screen does; the outcome is kept in `loaded`.
-    TBookLoad Load(std::string_view path) { return loaded = LoadBook(TForm1TestAccess::BookLoadingParts(form), path); }
+    // Loads a book as the title screen does, up to its first spread; the
+    // outcome is kept in `loaded`. The rest of its pages are still coming.
+    TBookLoad Begin(std::string_view path) {
+        return loaded = LoadBook(TForm1TestAccess::BookLoadingParts(form), path);
+    }
+    // The same, then waits for every page of the book and tells what could
+    // not be made, as reading would.
+    TBookLoad Load(std::string_view path) {
+        Begin(path);
+        FinishPages();
+        return loaded;
+    }
+    void FinishPages() {
+        TForm1TestAccess::WaitForEveryPage(form);
+        TellPageFailures(machine, TForm1TestAccess::Screen(form));
+    }
+    // Whether any page of the book is still to come.
+    bool AnyPending() const {
+        for (int i = 0; i < TDrawScreen::kPageSlots; ++i)
+            if (form.Screen().PagePending(i)) return true;
+        return false;
+    }
     // Runs the reading loop on the form's book; returns the screen that
     // comes next.
     TScreenMode Read() {

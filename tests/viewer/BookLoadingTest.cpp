@@ -277,13 +277,18 @@ TEST(LoadBook, ALoadStartsWithNoPageOfTheBookBefore) {
     }
 }
 
-TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndTheLoadGoesOn) {
+// The pages are laid out before any is decoded, so an image that cannot be
+// decoded keeps its page, which shows nothing.
+TEST(LoadBook, AnUndecodableImageIsReportedWithItsReasonAndItsPageStaysEmpty) {
     BookFixture f;
     f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF not really");
     std::string good = f.Picture("good.bmp", 40, 60, kRed, kRed);
     f.Load(f.Book("b.folvR", {Entry(20, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, good)}));
-    EXPECT_EQ(f.form.CurrentBook().LastPage, 0);
-    EXPECT_EQ(f.Colour(0, 5, 5), kRed);
+    EXPECT_EQ(f.loaded.Next(), TScreenMode::Reading);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 2);
+    EXPECT_FALSE(f.Filled(0));
+    EXPECT_FALSE(f.Filled(1));
+    EXPECT_EQ(f.Colour(2, 5, 5), kRed);
     ASSERT_EQ(f.Messages().size(), 1u);
     EXPECT_NE(f.Messages()[0].find("d:\\pages\\bad.jpg"), std::string::npos);
     EXPECT_NE(f.Messages()[0].find("JPEG"), std::string::npos);
@@ -310,15 +315,17 @@ TEST(LoadBook, ABookPastFiveHundredPagesLoadsTheFirstFiveHundredAndSaysSo) {
     EXPECT_NE(left.Messages().at(0).find("3 項目"), std::string::npos) << left.Messages()[0];
 }
 
+// Escape while the book is laid out, before any page is decoded.
 TEST(LoadBook, EscapeDuringALoadSavesAndEnds) {
     BookFixture f;
     std::string p = f.Picture("p.bmp", 4, 4, kRed, kRed);
     std::string book = f.Book("big.folvR", std::vector<std::string>(400, Entry(0, 0, 4, 4, p)));
-    f.machine.AtFrame(20, HeadlessPlatform::Input::Press(Key::Escape));
+    f.machine.AtFrame(f.machine.Presents(), HeadlessPlatform::Input::Press(Key::Escape));
     EXPECT_THROW(f.Load(book), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
-    EXPECT_LT(f.machine.Presents(), 30);
+    EXPECT_EQ(f.machine.Presents(), 0);
     EXPECT_FALSE(f.form.BookFileOpen());
+    EXPECT_FALSE(f.AnyPending());
     EXPECT_TRUE(std::filesystem::exists(f.form.HostProgramFolder() / "Folivo.ini"));
 }
 

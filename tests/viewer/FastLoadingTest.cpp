@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "BookFixture.h"
 #include "core/book/PageEntry.h"
@@ -58,15 +60,17 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
     // A 1200-wide spread, left half red, right half blue: each half is 600
     // wide and is shrunk toward 320.
     std::string spread = f.Picture("s.bmp", 1200, 900, 0xFF0000, 0x0000FF, 600);
-    TPathResolver resolver;
-    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, 1}}, f.form.PlugIns(), resolver, 2, 4);
-    auto picture = prefetcher.Take(spread, [] {});
+    PagePrefetcher prefetcher({{spread, 320.0 / 600, 480.0 / 900, {0, 1}}}, f.form.PlugIns(),
+                              std::make_shared<TPathResolver>(), 2, 4);
+    ASSERT_TRUE(prefetcher.WaitForDecoded(std::chrono::seconds(30)));
+    const std::vector<PagePrefetcher::Decoded> decoded = prefetcher.Take();
+    ASSERT_EQ(decoded.size(), 1u);
+    const std::shared_ptr<PagePicture> picture = decoded[0].picture;
     ASSERT_EQ(picture->outcome, PictureLoad::Decoded);
     EXPECT_EQ(picture->fullWidth, 1200);
     EXPECT_LE(picture->pixels.Width(), 641);
     TForm1TestAccess::Screen(f.form).LoadPage(0, spread, 0, 0, 600, 900, *picture);
     TForm1TestAccess::Screen(f.form).LoadPage(1, spread, 600, 0, 1200, 900, *picture);
-    prefetcher.Done(spread);
     EXPECT_EQ(prefetcher.Decodes(), 1);
     EXPECT_EQ(f.Colour(0, 300, 450), 0xFF0000u);
     EXPECT_EQ(f.Colour(1, 601, 450), 0x0000FFu);
@@ -79,47 +83,47 @@ TEST(FastLoading, TheHalvesOfASpreadComeFromOneDecodeAndKeepTheirPlace) {
     EXPECT_EQ(f.Colour(1, 1100, 10), 0x0000FFu);
 }
 
-// With several workers decoding ahead, what the user sees still comes in
-// file order: the previews and the messages.
-TEST(FastLoading, PreviewsAndMessagesKeepFileOrder) {
+// What is wrong with the lines and the files is told in file order before
+// reading; an image that cannot be decoded is told once, however many
+// pages it fills, and those pages stay empty while the others come in
+// their places.
+TEST(FastLoading, TheLayoutsMessagesKeepFileOrderAndABrokenImageIsToldOnce) {
     BookFixture f;
     f.tree.File("pages/bad.jpg", "\xFF\xD8\xFF broken");
     std::vector<std::string> rows;
-    std::vector<uint32_t> colours;
+    std::vector<uint32_t> slots;  // the colour each slot shows, 0 for an empty one
+    std::vector<std::string> expected;
     for (int i = 0; i < 24; ++i) {
         const uint32_t colour = 0x010000u * (10 * i + 5) | 0x40;
         std::string p = f.Picture("p" + std::to_string(i) + ".bmp", 200 + 40 * i, 300, colour, colour);
         rows.push_back(Entry(0, 0, 200 + 40 * i, 300, p));
-        colours.push_back(colour);
-        if (i % 6 == 2) rows.push_back(Entry(0, 0, 10, 10, "d:\\pages\\missing" + std::to_string(i) + ".bmp"));
-        if (i % 6 == 4) rows.push_back(Entry(0, 0, 10, 10, "d:\\pages\\bad.jpg"));
-    }
-    const int cx = 320, cy = 240;
-    std::vector<uint32_t> previews;
-    f.machine.OnPresent(
-        [&](const Surface& frame, int) { previews.push_back(frame.At(cx - 100, cy + 100) & 0xFFFFFF); });
-    f.Load(f.Book("b.folvR", rows));
-    ASSERT_GE(previews.size(), colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(previews[i], colours[i]) << i;
-
-    std::vector<std::string> messages = f.Messages();
-    std::vector<std::string> expected;
-    for (int i = 0; i < 24; ++i) {
-        if (i % 6 == 2)
-            expected.push_back("d:\\pages\\missing" + std::to_string(i) + ".bmpが見つかりません スキップします！");
-        if (i % 6 == 4) expected.push_back("bad");
-    }
-    ASSERT_EQ(messages.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == "bad") {
-            EXPECT_NE(messages[i].find("bad.jpg"), std::string::npos) << messages[i];
-        } else {
-            EXPECT_EQ(messages[i], expected[i]);
+        slots.push_back(colour);
+        if (i % 6 == 2) {
+            const std::string missing = "d:\\pages\\missing" + std::to_string(i) + ".bmp";
+            rows.push_back(Entry(0, 0, 10, 10, missing));
+            expected.push_back(missing + "が見つかりません スキップします！");
+        }
+        if (i % 6 == 4) {
+            rows.push_back(Entry(0, 0, 10, 10, "d:\\pages\\bad.jpg"));
+            slots.push_back(0);
         }
     }
+    f.Load(f.Book("b.folvR", rows));
+    EXPECT_EQ(f.form.CurrentBook().LastPage, static_cast<int>(slots.size()) - 1);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(f.Filled(static_cast<int>(i)), slots[i] != 0) << i;
+        EXPECT_EQ(f.Colour(static_cast<int>(i), 5, 5), slots[i]) << i;
+    }
+    std::vector<std::string> messages = f.Messages();
+    ASSERT_EQ(messages.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(messages[i], expected[i]);
+    EXPECT_NE(messages.back().find("bad.jpg"), std::string::npos) << messages.back();
 }
 
-TEST(FastLoading, EscapeDuringTheLoadOfABigBookEndsPromptly) {
+// Escape while the pages of a big book are still being decoded ends the
+// program at once: the settings are saved, and the decoding stops with
+// every page let go.
+TEST(FastLoading, EscapeWhileABigBooksPagesAreStillComingEnds) {
     BookFixture f;
     std::vector<std::string> rows;
     for (int i = 0; i < 40; ++i) {
@@ -128,13 +132,17 @@ TEST(FastLoading, EscapeDuringTheLoadOfABigBookEndsPromptly) {
                     testing::MakeJpeg(1600, 2400, [i](int x, int) { return (x + i) % 2 ? 0x808080u : 0x202020u; }));
         rows.push_back(Entry(0, 0, 1600, 2400, "d:\\pages\\" + name));
     }
-    std::string book = f.Book("big.folvR", rows);
-    f.machine.AtFrame(3, Input::Press(Key::Escape));
-    EXPECT_THROW(f.Load(book), ProcessEnded);
+    EXPECT_EQ(f.Begin(f.Book("big.folvR", rows)).Next(), TScreenMode::Reading);
+    // No page is placed but while the viewer waits or reads: the last ones
+    // cannot have come yet.
+    EXPECT_TRUE(f.form.Screen().PagePending(39));
+    f.machine.AtFrame(f.machine.Presents() + 3, Input::Press(Key::Escape));
+    EXPECT_THROW(f.Read(), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
-    EXPECT_LT(f.machine.Presents(), 8);
     EXPECT_TRUE(std::filesystem::exists(f.form.HostProgramFolder() / "Folivo.ini"));
     EXPECT_FALSE(f.form.BookFileOpen());
+    EXPECT_FALSE(f.AnyPending());
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(f.Filled(i)) << i;
 }
 
 }  // namespace

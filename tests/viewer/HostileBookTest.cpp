@@ -89,8 +89,8 @@ TEST_F(HostileBook, FiveThousandEntriesFillTheSlotsAndTheRestAreCounted) {
 }
 
 // Pages that declare pictures far larger than their data are told, page by
-// page, and the pages around them are read.
-TEST_F(HostileBook, PagesDeclaringHugePicturesAreToldAndSkipped) {
+// page, their own pages stay empty, and the pages around them are read.
+TEST_F(HostileBook, PagesDeclaringHugePicturesAreToldAndLeftEmpty) {
     using namespace testing;
     const struct {
         const char* name;
@@ -107,14 +107,16 @@ TEST_F(HostileBook, PagesDeclaringHugePicturesAreToldAndSkipped) {
     std::vector<std::string> rows{Entry(0, 0, 40, 60, good)};
     for (const auto& p : pages) {
         f.tree.File(std::string("pages/") + p.name, p.bytes);
-        rows.push_back(Entry(0, 0, 16384, 16384, std::string("d:\\pages\\") + p.name));
+        rows.push_back(Entry(0, 0, 40, 60, std::string("d:\\pages\\") + p.name));
     }
     rows.push_back(Entry(0, 0, 40, 60, good));
     f.Load(f.Book("hostile.folvR", rows));
 
     EXPECT_TRUE(f.loaded.Loaded);
-    EXPECT_EQ(f.form.CurrentBook().LastPage, 1);
-    EXPECT_EQ(f.Colour(1, 5, 5), kRed);
+    EXPECT_EQ(f.form.CurrentBook().LastPage, 6);
+    EXPECT_EQ(f.Colour(0, 5, 5), kRed);
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(f.form.Screen().PageSurface[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(f.Colour(6, 5, 5), kRed);
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(Contains(f.Messages(), std::string("d:\\pages\\") + p.name + ": "));

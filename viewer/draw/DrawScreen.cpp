@@ -8,6 +8,7 @@
 #include "core/image/BmpDecoder.h"
 #include "core/text/Cp932.h"
 #include "spi_picture_limits.h"
+#include "viewer/draw/PageArrivals.h"
 #include "viewer/draw/TextPainter.h"
 #include "viewer/images/ScreenImages.h"
 
@@ -31,6 +32,8 @@ bool PageSizeAllowed(std::int64_t width, std::int64_t height) {
 
 TDrawScreen::TDrawScreen(DrawScreenHost& host) : host_(host) {}
 
+TDrawScreen::~TDrawScreen() { arrivals_.reset(); }
+
 bool TDrawScreen::Init() {
     Platform& machine = host_.Machine();
     const int width = host_.DisplayWidth(), height = host_.DisplayHeight();
@@ -53,10 +56,58 @@ void TDrawScreen::Shutdown() {
 }
 
 void TDrawScreen::ReleasePages() {
+    // The workers stop first, so that nothing is decoded for a page let go.
+    arrivals_.reset();
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
     for (std::string& path : PagePath) path.clear();
     if (displayPictures_) displayPictures_->Clear();
 }
+
+void TDrawScreen::AwaitPages(std::unique_ptr<TPageArrivals> arrivals) {
+    arrivals_ = std::move(arrivals);
+}
+
+void TDrawScreen::PlaceArrivedPages() {
+    if (arrivals_) arrivals_->PlaceDecoded();
+}
+
+bool TDrawScreen::PagesComing() const { return arrivals_ && !arrivals_->Complete() && !arrivals_->OutOfMemory(); }
+
+bool TDrawScreen::PagePending(int p) const { return arrivals_ && arrivals_->Pending(p); }
+
+void TDrawScreen::AimPages(int p) {
+    if (arrivals_) arrivals_->Aim(p);
+}
+
+void TDrawScreen::WaitForPages(const std::function<bool()>& ready, const std::function<void()>& idle) {
+    const auto over = [&] {
+        PlaceArrivedPages();
+        return !arrivals_ || arrivals_->Complete() || arrivals_->OutOfMemory() || ready();
+    };
+    while (!over()) {
+        // A short wait, so that the window's messages still come in.
+        arrivals_->WaitForDecoded(std::chrono::milliseconds(5));
+        if (over()) return;
+        idle();
+    }
+}
+
+void TDrawScreen::WaitForPages(int first, int last, const std::function<void()>& idle) {
+    AimPages(first);
+    WaitForPages(
+        [&] {
+            for (int p = first; p <= last; ++p)
+                if (PagePending(p)) return false;
+            return true;
+        },
+        idle);
+}
+
+std::vector<std::string> TDrawScreen::TakePageFailures() {
+    return arrivals_ ? arrivals_->TakeFailures() : std::vector<std::string>{};
+}
+
+bool TDrawScreen::PageMemoryRanOut() const { return arrivals_ && arrivals_->OutOfMemory(); }
 
 std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
                                                          int displayHeight) const {
@@ -121,6 +172,10 @@ bool TDrawScreen::LoadResourceImage(int n, std::string_view name) {
     ImageSurface[static_cast<std::size_t>(n)] = std::make_unique<Surface>(SurfaceFrom(bitmap));
     if (n == 1) ColorKey = ImageSurface[1]->At(0, 0);
     return true;
+}
+
+bool TDrawScreen::PageSizePossible(int right, int bottom) {
+    return PageSizeAllowed(std::int64_t{right} + 1, std::int64_t{bottom} + 1);
 }
 
 TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +19,8 @@
 #include "viewer/platform/Platform.h"
 
 namespace folivo {
+
+class TPageArrivals;
 
 // A page image that exists but could not be decoded.
 class TPageDecodeError : public std::runtime_error {
@@ -56,6 +60,7 @@ public:
     static constexpr int kPageSlots = 500;
 
     explicit TDrawScreen(DrawScreenHost& host);
+    ~TDrawScreen();
 
     // Slot 0 of the images is never filled; 1 "A", 2 "TITLE2", 3 "RIGHT2".
     std::array<std::unique_ptr<Surface>, kImageSlots> ImageSurface;
@@ -72,7 +77,32 @@ public:
     bool Init();
     // Releases every surface and the display.
     void Shutdown();
+    // Releases every page surface, and stops the pages still to come.
     void ReleasePages();
+
+    // --- pages that come while the book is read -----------------------------
+    // The book's pages come from these arrivals, in place of any before.
+    void AwaitPages(std::unique_ptr<TPageArrivals> arrivals);
+    // Puts the pages decoded since the last call into their surfaces: once
+    // a pass of every loop that shows pages.
+    void PlaceArrivedPages();
+    // Whether page p is still to come; a page that has come may have failed.
+    bool PagePending(int p) const;
+    // Whether pages are still to come: a screen showing pages keeps passing
+    // to place them rather than wait for input.
+    bool PagesComing() const;
+    // The pages nearest p come next.
+    void AimPages(int p);
+    // Places pages as they come until `ready` holds, every page has come or
+    // there was no memory for one; `idle` runs between (it lets the
+    // window's messages in, and may end the arrivals or throw).
+    void WaitForPages(const std::function<bool()>& ready, const std::function<void()>& idle);
+    // The same until pages first to last have come, those going first.
+    void WaitForPages(int first, int last, const std::function<void()>& idle);
+    // What could not be made since the last call, a text for each image;
+    // and whether the machine had no memory for a page.
+    std::vector<std::string> TakePageFailures();
+    bool PageMemoryRanOut() const;
 
     // Copies the named screen image into image surface n; n = 1 must come
     // first, since the top-left pixel of "A" becomes the colour key. False
@@ -88,6 +118,9 @@ public:
     // keeps its size and holds its pixels at the picture's scale, and only
     // from (x, y) on.
     TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, const PagePicture& picture);
+    // Whether a page surface sized (right + 1) × (bottom + 1) can be made
+    // at all, whatever the picture.
+    static bool PageSizePossible(int right, int bottom);
     // The same with a picture nothing else needs: a page that is the whole
     // of a shrunk picture takes its pixels over instead of copying them.
     TPageLoad LoadPage(int p, std::string_view path, int x, int y, int right, int bottom, PagePicture&& picture);
@@ -138,6 +171,7 @@ private:
     std::unique_ptr<DisplayPictures> displayPictures_;
     std::uint64_t presents_ = 0;
     std::vector<PictureOnDisplay> picturesPresented_;
+    std::unique_ptr<TPageArrivals> arrivals_;
 };
 
 }  // namespace folivo

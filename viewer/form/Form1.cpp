@@ -31,7 +31,12 @@ TForm1::TForm1(Platform& machine, std::filesystem::path programFolder)
     machine.SetInputHandler(this);
 }
 
-TForm1::~TForm1() { machine.SetInputHandler(nullptr); }
+TForm1::~TForm1() {
+    // Pages still being decoded use the plug-ins, which go before the draw
+    // screen does.
+    DrawScreen->ReleasePages();
+    machine.SetInputHandler(nullptr);
+}
 
 void TForm1::FormCreate() {
     // The plug-ins beside the program, then those of an install.

@@ -1,9 +1,10 @@
 #include "viewer/screens/BookLoading.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "core/book/FileKind.h"
 #include "core/book/LineText.h"
@@ -12,14 +13,12 @@
 #include "core/fs/WinFiles.h"
 #include "core/image/PixelMemory.h"
 #include "core/text/Cp932.h"
-#include "viewer/load/PagePrefetcher.h"
+#include "viewer/draw/PageArrivals.h"
 #include "viewer/screens/Furniture.h"
 
 namespace folivo {
 
 namespace {
-
-const char* const kMissingImage = "が見つかりません スキップします！";
 
 // Thrown where the machine has no memory for a page surface: the load stops
 // there, and LoadBook says so.
@@ -32,7 +31,9 @@ struct TBookLine {
 };
 
 // One run of LoadBook: the page counter, the entry held for its partner in
-// a left-reading book, and what is told to the user once the load is done.
+// a left-reading book, and what is told to the user once the book is laid
+// out. The pages are laid out from the lines and the files there before
+// any is decoded; the decoding then goes on while the book is read.
 class BookLoader {
 public:
     explicit BookLoader(const TBookLoading& parts)
@@ -42,13 +43,6 @@ public:
 
 private:
     void Handle(const TPageEntry& e);
-    // The images the book will ask for, in file order, each with how far it
-    // may be shrunk: no page needs more pixels than half the screen wide and
-    // the screen high.
-    std::vector<PagePrefetcher::Image> PlanImages(const std::vector<TBookLine>& lines) const;
-    void Done(const TPageEntry& e) {
-        if (prefetcher_) prefetcher_->Done(e.Path);
-    }
 
     void RightReading(const TPageEntry& e);
     void LeftReading(const TPageEntry& e);
@@ -56,13 +50,11 @@ private:
     void PlaceSpread(const TPageEntry& e, int slot);
     void PlaceWhole(const TPageEntry& e, int slot);
 
-    // Writes the rectangle into row i and decodes the image into page
-    // surface i. False when the image is missing, cannot be decoded or
-    // cannot give a page of that rectangle; the last two are reported here.
-    // An entry shown whole (`whole`) is its picture's only use here, so a
-    // picture no later entry needs becomes the page without a copy.
-    bool Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole);
-    void Show(int i, const TPageEntry& e);
+    // Writes the rectangle into row i and lays out page i, to be made from
+    // the image's pixels from (x, y). False when the image is missing or
+    // cannot give a page of that rectangle; the last is reported here.
+    // An entry shown whole (`whole`) may take its picture's pixels over.
+    bool Plan(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole);
     void Tell(const std::string& utf8);
     // Says what is wrong with one entry's image, once for the entry: both
     // halves of a spread come from one file.
@@ -70,8 +62,12 @@ private:
     // Whether slots up to `last` exist; once one does not, the rest of the
     // book is left out.
     bool Fits(int last);
+    // Starts decoding the pages laid out, and waits for the first spread,
+    // telling what could not be made of it. No page made from the book
+    // counts as none laid out: then every page has been waited for.
+    void AwaitFirstSpread();
+    bool AnyPageMade() const;
     void DrawSettingScreen();
-    void Present() { PresentFrame(screen_); }
     void ReportAfterLoading();
 
     Platform& machine_;
@@ -87,12 +83,13 @@ private:
     int leftOut_ = 0;
     bool full_ = false;
     std::string lastReportedPath_;
-    int placed_ = 0;  // page surfaces filled
     // Every page path of this load is resolved through it, each folder
-    // listed once; the prefetcher's workers share it.
-    TPathResolver resolver_;
-    std::unique_ptr<PagePrefetcher> prefetcher_;
-    bool justHeld_ = false;
+    // listed once; the decoding workers share it.
+    std::shared_ptr<TPathResolver> resolver_ = std::make_shared<TPathResolver>();
+    // The images laid out, in the order of their first pages, and where
+    // each path is among them.
+    std::vector<TPlannedImage> images_;
+    std::map<std::string, std::size_t> imageOf_;
 };
 
 void BookLoader::Tell(const std::string& utf8) {
@@ -111,41 +108,24 @@ bool BookLoader::Fits(int last) {
     return false;
 }
 
-bool BookLoader::Fill(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole) {
+bool BookLoader::Plan(int i, TRect rect, const std::string& path, int x, int y, int right, int bottom, bool whole) {
     book_.SetPage(i, rect);
-    try {
-        const auto idle = [this] { machine_.ProcessMessages(); };
-        std::shared_ptr<PagePicture> own = whole ? prefetcher_->TakeSole(path, idle) : nullptr;
-        const TPageLoad load = own ? screen_.LoadPage(i, path, x, y, right, bottom, std::move(*own))
-                                   : screen_.LoadPage(i, path, x, y, right, bottom, *prefetcher_->Take(path, idle));
-        own.reset();
-        switch (load) {
-            case TPageLoad::Loaded:
-                ++placed_;
-                return true;
-            case TPageLoad::Missing:
-                return false;
-            case TPageLoad::Impossible:
-                TellOnce(path, cp932::ToUtf8ForDisplay(path) + ": 右端 " + std::to_string(right) + "・下端 " +
-                                   std::to_string(bottom) + " ではページを作れません スキップします！");
-                return false;
-            case TPageLoad::NoSurface:
-                // A page the machine has no memory for: the book cannot be
-                // shown.
-                Tell("読み込み失敗！");
-                throw NoMemoryForAPage{};
-        }
-        return false;
-    } catch (const TPageDecodeError& error) {
-        TellOnce(path, error.what());
+    if (!resolver_->FileExists(path)) return false;
+    if (!TDrawScreen::PageSizePossible(right, bottom)) {
+        TellOnce(path, ImpossiblePageText(path, right, bottom));
         return false;
     }
-}
-
-void BookLoader::Show(int i, const TPageEntry& e) {
-    const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
-    screen_.BlitPage(e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom, cx - 110, cy + 16, cx + 79, cy + 191, i);
-    Present();
+    auto [at, added] = imageOf_.try_emplace(path, images_.size());
+    if (added) images_.push_back({path, 0.0, 0.0, {}});
+    TPlannedImage& image = images_[at->second];
+    // One picture serves every page of an image, so it is decoded as large
+    // as the largest of them needs: no page needs more pixels than half the
+    // screen wide and the screen high.
+    const auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
+    image.scaleX = std::max(image.scaleX, scale(screen_.Width() / 2, rect.Right - rect.Left));
+    image.scaleY = std::max(image.scaleY, scale(screen_.Height(), rect.Bottom - rect.Top));
+    image.pages.push_back({i, x, y, right, bottom, whole});
+    return true;
 }
 
 // Right-reading and generic books: entries take consecutive slots, a spread
@@ -155,23 +135,20 @@ void BookLoader::RightReading(const TPageEntry& e) {
     const TEntryPages pages = book_.PagesOf(e);
     if (pages.IsSpread()) {
         if (!Fits(n_ + 1)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Rect.Left, e.Rect.Bottom, false)) {
-            if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+        if (!Plan(n_, pages.Rects[0], p, 0, 0, e.Rect.Left, e.Rect.Bottom, false)) {
+            if (!resolver_->FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImageText);
             return;
         }
-        Show(n_, e);
         book_.JoinToNext(n_);
         ++n_;
-        Fill(n_, pages.Rects[1], p, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
-        Show(n_, e);
+        Plan(n_, pages.Rects[1], p, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
         ++n_;
     } else {
         if (!Fits(n_)) return;
-        if (!Fill(n_, pages.Rects[0], p, 0, 0, e.Rect.Right, e.Rect.Bottom, true)) {
-            if (!resolver_.FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImage);
+        if (!Plan(n_, pages.Rects[0], p, 0, 0, e.Rect.Right, e.Rect.Bottom, true)) {
+            if (!resolver_->FileExists(p)) Tell(cp932::ToUtf8ForDisplay(p) + kMissingImageText);
             return;
         }
-        Show(n_, e);
         ++n_;
     }
 }
@@ -180,13 +157,12 @@ void BookLoader::RightReading(const TPageEntry& e) {
 // partner comes; the earlier page of a facing pair stands on the right.
 void BookLoader::LeftReading(const TPageEntry& e) {
     if (!held_) {
-        if (!resolver_.FileExists(e.Path)) {
-            Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImage);
+        if (!resolver_->FileExists(e.Path)) {
+            Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImageText);
             return;
         }
         if (!Fits(n_ + 1)) return;
         held_ = e;
-        justHeld_ = true;
         ++n_;
         return;
     }
@@ -200,7 +176,6 @@ void BookLoader::LeftReading(const TPageEntry& e) {
         PlaceWhole(h, n_);
         PlaceWhole(e, n_ - 1);
     }
-    Done(h);
     held_.reset();
     ++n_;
 }
@@ -210,16 +185,13 @@ void BookLoader::LeftReading(const TPageEntry& e) {
 void BookLoader::PlaceSpread(const TPageEntry& e, int slot) {
     const TEntryPages pages = book_.PagesOf(e);
     book_.JoinToNext(slot - 1);
-    Fill(slot, pages.Rects[1], e.Path, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
-    Show(slot, e);
-    Fill(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Rect.Left, e.Rect.Bottom, false);
-    Show(slot - 1, e);
+    Plan(slot, pages.Rects[1], e.Path, e.Rect.Left, 0, e.Rect.Right, e.Rect.Bottom, false);
+    Plan(slot - 1, pages.Rects[0], e.Path, 0, 0, e.Rect.Left, e.Rect.Bottom, false);
 }
 
 // An entry of a left-reading pair shown whole, as its own rectangle.
 void BookLoader::PlaceWhole(const TPageEntry& e, int slot) {
-    Fill(slot, e.Rect, e.Path, e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom, true);
-    Show(slot, e);
+    Plan(slot, e.Rect, e.Path, e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom, true);
 }
 
 // The last entry of a left-reading book with no partner: its slots were
@@ -231,7 +203,6 @@ void BookLoader::PlaceHeldAlone() {
     } else {
         PlaceWhole(h, n_);
     }
-    Done(h);
     held_.reset();
 }
 
@@ -244,41 +215,30 @@ void BookLoader::ReportAfterLoading() {
              std::to_string(firstMalformedLine_) + " 行目: " + firstMalformedReason_ + ")");
 }
 
-// "NOW SETTING" over the title page, then each loaded page from the second
-// on in the top-left corner, each covered in black once it has been shown.
+// "NOW SETTING" over the title page while the first spread is made.
 void BookLoader::DrawSettingScreen() {
     const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
     DrawTitlePage(screen_);
     DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
-    Present();
-    for (int i = 1; i <= book_.LastPage; ++i) {
-        screen_.BlitPage(0, 0, book_.Page(i).Right, book_.Page(i).Bottom, 0, 0, 100, 100, i);
-        DrawBlack(screen_, {0, 0, 100, 100});
-        Present();
-    }
+    PresentFrame(screen_);
 }
 
-std::vector<PagePrefetcher::Image> BookLoader::PlanImages(const std::vector<TBookLine>& lines) const {
-    const double halfWidth = screen_.Width() / 2, height = screen_.Height();
-    auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
-    std::vector<PagePrefetcher::Image> images;
-    for (const TBookLine& line : lines) {
-        if (!line.entry) continue;
-        const TPageEntry& e = *line.entry;
-        // A spread may be shown as its two halves or, paired with a single
-        // page in a left-reading book, as its right part alone.
-        PagePrefetcher::Image image{e.Path, 0.0, 0.0, 1};
-        for (const TRect& r : book_.PagesOf(e)) {
-            image.scaleX = std::max(image.scaleX, scale(halfWidth, r.Right - r.Left));
-            image.scaleY = std::max(image.scaleY, scale(height, r.Bottom - r.Top));
-        }
-        images.push_back(image);
-    }
-    return images;
+bool BookLoader::AnyPageMade() const {
+    return std::any_of(screen_.PageSurface.begin(), screen_.PageSurface.end(),
+                       [](const std::unique_ptr<Surface>& page) { return page != nullptr; });
+}
+
+void BookLoader::AwaitFirstSpread() {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    screen_.AwaitPages(std::make_unique<TPageArrivals>(screen_, std::move(images_), resolver_, threads, 8));
+    DrawSettingScreen();
+    const auto idle = [this] { machine_.ProcessMessages(); };
+    screen_.WaitForPages(
+        [this] { return !screen_.PagePending(0) && !screen_.PagePending(1) && AnyPageMade(); }, idle);
+    if (TellPageFailures(machine_, screen_)) throw NoMemoryForAPage{};
 }
 
 void BookLoader::Handle(const TPageEntry& e) {
-    justHeld_ = false;
     lastReportedPath_.clear();
     if (full_) {
         ++leftOut_;
@@ -287,8 +247,6 @@ void BookLoader::Handle(const TPageEntry& e) {
     } else {
         RightReading(e);
     }
-    // A held entry is let go when its pair is placed.
-    if (!justHeld_) Done(e);
 }
 
 TBookLoad BookLoader::Run(std::string_view path) {
@@ -308,7 +266,6 @@ TBookLoad BookLoader::Run(std::string_view path) {
     const PixelMemoryReuse reuse;
     screen_.ReleasePages();
 
-    // Every line is read first, so the workers know what to decode ahead.
     // A blank line (such as an extra line end at the end of the file) is
     // passed over without a word.
     std::vector<TBookLine> lines;
@@ -319,8 +276,6 @@ TBookLoad BookLoader::Run(std::string_view path) {
         if (!line.empty()) lines.push_back({number, ParseEntryLine(line)});
     }
     textFile_.reset();
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
-    prefetcher_ = std::make_unique<PagePrefetcher>(PlanImages(lines), screen_.PlugIns(), resolver_, threads, 8);
 
     for (const TBookLine& line : lines) {
         if (!line.entry) {
@@ -334,18 +289,18 @@ TBookLoad BookLoader::Run(std::string_view path) {
         machine_.ProcessMessages();
     }
     if (book_.IsLeftReading() && held_) PlaceHeldAlone();
-    prefetcher_.reset();
     book_.LastPage = n_ - 1;
     book_.FingerprintLoadedPages();
 
+    if (!images_.empty()) AwaitFirstSpread();
     ReportAfterLoading();
     // A book of which no page could be made is not read: reading it would
     // show nothing, with no way back but the menu.
-    if (placed_ == 0) {
+    if (!AnyPageMade()) {
+        screen_.ReleasePages();
         Tell("表示できるページがありません。タイトルに戻ります");
         return outcome_;
     }
-    DrawSettingScreen();
     outcome_.Loaded = true;
     outcome_.PageShown = true;
     return outcome_;
@@ -353,8 +308,18 @@ TBookLoad BookLoader::Run(std::string_view path) {
 
 }  // namespace
 
+bool TellPageFailures(Platform& machine, TDrawScreen& screen) {
+    for (const std::string& failure : screen.TakePageFailures())
+        machine.MessageBox(failure, "Folivo", MessageIcon::None, MessageButtons::Ok);
+    if (!screen.PageMemoryRanOut()) return false;
+    // A page the machine has no memory for: the book cannot be shown.
+    machine.MessageBox("読み込み失敗！", "Folivo", MessageIcon::None, MessageButtons::Ok);
+    return true;
+}
+
 TBookLoad LoadBook(const TBookLoading& parts, std::string_view path) {
-    // Previews come as fast as pages arrive; nothing animates here.
+    // The first spread is shown as soon as it is made; nothing animates
+    // here.
     struct Unpaced {
         Platform& machine;
         explicit Unpaced(Platform& m) : machine(m) { machine.SetPacedPresents(false); }

@@ -22,10 +22,11 @@ struct TBookLoading {
 };
 
 // How a load went: whether the book file was read to its end with at least
-// one page made, and whether a page was shown while it was. A book of which
-// no page could be made counts as neither: it is not read. A load stops
-// where the machine has no memory for a page: the user has been told, and
-// nothing of the book can be shown.
+// one page made (the book's first spread, or the first page made after
+// it), and whether a page was shown while it was. A book of which no page
+// could be made counts as neither: it is not read. A load stops where the
+// machine has no memory for a page: the user has been told, and nothing of
+// the book can be shown.
 struct TBookLoad {
     bool Loaded = false;
     bool PageShown = false;
@@ -38,7 +39,14 @@ struct TBookLoad {
     }
 };
 
-// Reads a book file (Windows path) into the page table and page surfaces.
+// Reads a book file (Windows path) into the page table, and its first
+// spread into the page surfaces; the rest of its pages keep coming while
+// the book is read.
 TBookLoad LoadBook(const TBookLoading& parts, std::string_view path);
+
+// Tells the reader, a message each, of the pages that could not be made
+// since the last call. True when the machine had no memory for a page
+// (that is told too): the book cannot be shown.
+bool TellPageFailures(Platform& machine, TDrawScreen& screen);
 
 }  // namespace folivo

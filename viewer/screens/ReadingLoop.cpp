@@ -6,6 +6,7 @@
 
 #include "core/fs/WinFiles.h"
 #include "viewer/graphics/SafeSteps.h"
+#include "viewer/screens/BookLoading.h"
 #include "viewer/screens/Drops.h"
 #include "viewer/screens/Furniture.h"
 #include "viewer/screens/PassEnd.h"
@@ -70,6 +71,16 @@ private:
     // A drop or F11 that leaves the book; false when there was none.
     bool LeaveForTitle();
     void GoTo(std::optional<int> spread);
+    // A spread whose pages are still on their way is waited for, what is on
+    // the screen left there: no page is shown before it has come.
+    void WaitForSpread(int spread) {
+        s_.screen.WaitForPages(spread, spread + 1, [this] { s_.machine.ProcessMessages(); });
+    }
+    // The spread a turn about to start opens onto.
+    int TurnDestination() const {
+        const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
+        return st_.LeftPage + (st_.TurnDirection == TTurnDirection::LeftHand ? step : -step);
+    }
     // The spread the book opens at: where it was left, if it is the same
     // book, else the first.
     int StartSpread() const;
@@ -166,6 +177,7 @@ int Reader::StartSpread() const {
 // The spread chosen in the thumbnail index, if one was.
 void Reader::GoTo(std::optional<int> spread) {
     if (!spread) return;
+    WaitForSpread(*spread);
     st_.LeftPage = *spread;
     st_.RightPage = *spread + 1;
 }
@@ -188,7 +200,7 @@ void Reader::AutoTurn() {
 }
 
 TPassEnd Reader::Outlook() const {
-    if (Turning() || s_.mouse.WheelNotches != 0) return TPassEnd::Moving(true);
+    if (Turning() || s_.mouse.WheelNotches != 0 || s_.screen.PagesComing()) return TPassEnd::Moving(true);
     if (!st_.AutoTurn) return {};
     const std::uint32_t now = s_.machine.TickCount();
     return TPassEnd::DueAt(AutoTurnDue(now, st_.NextAutoTurn) ? now : *st_.NextAutoTurn);
@@ -203,6 +215,7 @@ void Reader::TurnStep() {
     const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
     int& leafLeft = leafLeft_;
     int& leafRight = leafRight_;
+    if (st_.TurnState == TTurnState::Start) WaitForSpread(TurnDestination());
     switch (st_.TurnState) {
         case TTurnState::Start:
             if (st_.TurnDirection == TTurnDirection::RightHand) {
@@ -314,7 +327,14 @@ TScreenMode Reader::Run() {
     const auto remember = [this] {
         if (places_ && !book_.Path.empty()) places_->Remember(book_.Path, book_.Print, st_.LeftPage);
     };
+    WaitForSpread(st_.LeftPage);
     do {
+        // The pages decoded meanwhile go into their places, those nearest the
+        // spread shown coming next; what could not be made is told between
+        // turns.
+        s_.screen.PlaceArrivedPages();
+        s_.screen.AimPages(st_.LeftPage);
+        if (!Turning() && TellPageFailures(s_.machine, s_.screen)) return TScreenMode::OutOfMemory;
         if (!Turning()) Input();
         if (menuAction_ == TMenuAction::Quit) {
             remember();

@@ -207,6 +207,8 @@ TMenuChoice Menu::Run() {
     TMouseState& mouse = s_.mouse;
     KeepWhatIsUnder();
     do {
+        // The book's pages keep coming while the menu is open.
+        s_.screen.PlaceArrivedPages();
         PutBackWhatIsUnder();
         // A press outside the panel closes the menu and is spent on it.
         const TRect& panel = optionsOpen_ ? kTallPanel : kPanel;
@@ -241,7 +243,7 @@ TMenuChoice Menu::Run() {
             PresentFrame(s_.screen);
         }
         if (pressed_) machine.Sleep(kHeldPause);
-        EndPass(s_, TPassEnd::Moving(pressed_));
+        EndPass(s_, TPassEnd::Moving(pressed_ || s_.screen.PagesComing()));
     } while (running_);
     mouse.MouseButton = TMouseButton::None;
     machine.SetCursor(CursorShape::Default);

@@ -179,14 +179,21 @@ std::optional<int> Index::Run() {
     // Notches rolled while reading turned pages there, not rows here.
     s_.mouse.WheelNotches = 0;
     do {
+        // Thumbnails show as their pages come, those from the grid's first
+        // on coming next.
+        s_.screen.PlaceArrivedPages();
+        s_.screen.AimPages(scroll_);
         if (machine.IsKeyDown(Key::Backspace)) running_ = false;
         Scroll();
         DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
         DrawPairs();
         PresentFrame(s_.screen);
         if (scrolling_) machine.Sleep(kScrollPause);
-        EndPass(s_, TPassEnd::Moving(scrolling_));
+        EndPass(s_, TPassEnd::Moving(scrolling_ || s_.screen.PagesComing()));
     } while (running_);
+    // A spread chosen before its pages have come is waited for with the
+    // index still shown.
+    if (chosen_) s_.screen.WaitForPages(*chosen_, *chosen_ + 1, [&machine] { machine.ProcessMessages(); });
     Leave();
     return chosen_;
 }
