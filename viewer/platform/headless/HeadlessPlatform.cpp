@@ -33,9 +33,12 @@ void HeadlessPlatform::PlaceWindow(const WindowPlace& place) {
 
 void HeadlessPlatform::PresentWithPictures(const Surface& backBuffer, const TRect& source,
                                            const std::vector<PictureOnDisplay>& pictures) {
+    // Copies of the pictures are kept along with the frames, for the tests
+    // to read; a benchmark that keeps no frames does not pay for them.
     std::vector<LaidOver> copies;
-    for (const PictureOnDisplay& over : pictures)
-        if (over.picture) copies.push_back({*over.picture, over.x, over.y});
+    if (keepFrames_)
+        for (const PictureOnDisplay& over : pictures)
+            if (over.picture) copies.push_back({*over.picture, over.x, over.y});
     Present(backBuffer, source);
     lastPictures_ = std::move(copies);
 }

@@ -85,6 +85,7 @@ public:
     // pass, as on a machine that cannot wait for input: for the scripts that
     // count the passes of still screens.
     void SetWaitsForInput(bool waits) { waitsForInput_ = waits; }
+    // Off, neither the frames nor the pictures laid over them are copied.
     void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     void OnPresent(std::function<void(const Surface& frame, int index)> callback) { onPresent_ = std::move(callback); }
     // The display shows the back buffer in an area of this many device
