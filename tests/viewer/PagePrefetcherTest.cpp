@@ -197,9 +197,10 @@ TEST(PagePrefetcher, ImagesComeOutwardFromTheAimAndFollowIt) {
 TEST(PagePrefetcher, TheEndStopsTheWorkersAtOnceAndLetsTheirPicturesGo) {
     CountingDecoder decoder;
     {
+        // The window of two is full once two decodes have started: no
+        // third starts, whatever the timing, and the end takes both.
         PagePrefetcher prefetcher(OnePagePerImage(100), decoder.Function(), 2, 2);
         EXPECT_TRUE(prefetcher.WaitForDecoded(10s));
-        decoder.Shut();
     }
     EXPECT_LE(decoder.Order().size(), 2u);
     EXPECT_EQ(decoder.Alive(), 0);
