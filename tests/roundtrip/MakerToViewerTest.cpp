@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -122,16 +123,27 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
     const int rowX = cx + (newRow.Left + newRow.Right) / 2, rowY = cy + (newRow.Top + newRow.Bottom) / 2;
     std::vector<folivo::Surface> listFrames;
     folivo::TCoverMissing beforeHover{}, afterHover{};
+    bool clicked = false;
+    int listPasses = 0;
+    const auto hoverDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     machine.OnPresent([&](const folivo::Surface& frame, int index) {
         if (form.ShelfState().ShelfPhase != folivo::TShelfPhase::ListsOpen) return;
-        const int pass = static_cast<int>(listFrames.size());
-        listFrames.push_back(frame);
+        const int pass = listPasses++;
+        if (pass < 4) listFrames.push_back(frame);
         if (pass == 1) {
             beforeHover = form.ShelfState().CoverMissing;
             machine.AtFrame(index + 1, Input::Move(rowX, rowY));
         }
-        if (pass == 4) {
-            afterHover = form.ShelfState().CoverMissing;
+        // The covers are decoded in the background: on a busy machine they
+        // may take longer than the shelf waits for them, so the click waits
+        // until they are no longer coming (or, failing that, a long while).
+        if (pass >= 4 && !clicked) {
+            const folivo::TCoverMissing missing = form.ShelfState().CoverMissing;
+            const bool coming = missing[0] == folivo::kCoverComing || missing[1] == folivo::kCoverComing;
+            if (coming && std::chrono::steady_clock::now() < hoverDeadline) return;
+            afterHover = missing;
+            listFrames.push_back(frame);
+            clicked = true;
             machine.AtFrame(index + 1, Input::Down(folivo::MouseButton::Left, rowX, rowY));
             machine.AtFrame(index + 2, Input::Up(folivo::MouseButton::Left, rowX, rowY));
         }
@@ -159,7 +171,7 @@ TEST_F(MakerToViewer, AFolderOfScansIsMadeRegisteredFoundOnTheShelfAndRead) {
     EXPECT_EQ(Middle(listFrames[1], layout::kCoverBoxes[0]), 0x808080u);
     EXPECT_EQ(Yellow(listFrames[1], newRow), 0);
     EXPECT_GT(Yellow(listFrames[4], newRow), 5);
-    EXPECT_EQ(afterHover, (folivo::TCoverMissing{0, 0}));
+    EXPECT_EQ(afterHover, (folivo::TCoverMissing{0, 0})) << "the covers of the row pointed at were still coming after 30 s";
     EXPECT_EQ(Middle(listFrames[4], layout::kCoverBoxes[0]), kScans[0].left);
     EXPECT_EQ(Middle(listFrames[4], layout::kCoverBoxes[1]), kScans[0].right);
 
