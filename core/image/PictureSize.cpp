@@ -13,10 +13,12 @@ namespace folivo {
 
 namespace {
 
-// Enough for the frame header of nearly every JPEG; one whose markers
-// before the frame (a large thumbnail, a colour profile) run longer is read
-// whole.
-constexpr std::size_t kHeadBytes = 64 * 1024;
+// A JPEG's frame header is looked for in growing heads: the first few
+// kilobytes hold it in most files, and inside a compressed archive every
+// byte asked for must be inflated; 64 KB covers nearly every file whose
+// markers before the frame (a thumbnail, a colour profile) run longer; a
+// file that has it later still is read whole.
+constexpr std::size_t kHeadSteps[] = {4 * 1024, 64 * 1024};
 
 Error TooBig() { return Error{"画像の大きさが不正です"}; }
 
@@ -47,15 +49,17 @@ Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view w
     if (decoder == PictureDecoder::PlugIn) return Error{"ヘッダーから大きさを読めない形式です"};
     Result<TResolvedLocation> file = resolver.Resolve(windowsPath);
     if (!file) return file.error();
-    const std::size_t want = decoder == PictureDecoder::Bmp ? kBmpHeaderBytes : kHeadBytes;
-    Result<TResolvedLocation::Head> read = file->ReadHead(want);
-    if (!read) return read.error();
-    const std::string& head = read->bytes;
-    const std::uint64_t fileSize = read->size;
-    if (decoder == PictureDecoder::Bmp) return BmpHeaderSize(head, fileSize);
-
-    Result<TPictureSize> size = JpegHeaderSize(head, fileSize);
-    if (size || head.size() == fileSize) return size;
+    if (decoder == PictureDecoder::Bmp) {
+        Result<TResolvedLocation::Head> read = file->ReadHead(kBmpHeaderBytes);
+        if (!read) return read.error();
+        return BmpHeaderSize(read->bytes, read->size);
+    }
+    for (const std::size_t want : kHeadSteps) {
+        Result<TResolvedLocation::Head> read = file->ReadHead(want);
+        if (!read) return read.error();
+        Result<TPictureSize> size = JpegHeaderSize(read->bytes, read->size);
+        if (size || read->bytes.size() == read->size) return size;
+    }
     Result<std::string> whole = file->Read();
     if (!whole) return whole.error();
     return JpegHeaderSize(*whole);

@@ -22,13 +22,13 @@ using testing::TempTree;
 
 std::uint32_t Shade(int x, int y) { return static_cast<std::uint32_t>((x * 3) << 16 | (y * 7) << 8 | 0x20); }
 
-// A JPEG whose frame header comes after two large application segments, so
-// that it lies beyond the first 64 KiB of the file.
-std::string JpegWithLongPreamble(int width, int height) {
+// A JPEG whose frame header comes after application segments of this
+// length: past the first few KiB with one of 10000 bytes, past the first
+// 64 KiB with two of 40000.
+std::string JpegWithPreamble(int width, int height, int segments, std::size_t length) {
     const std::string plain = testing::MakeJpeg(width, height, Shade);
     std::string preamble;
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t length = 40000;
+    for (int i = 0; i < segments; ++i) {
         preamble += "\xFF\xE9";
         preamble += static_cast<char>(length >> 8);
         preamble += static_cast<char>(length & 0xFF);
@@ -115,7 +115,8 @@ TEST_F(PictureSizeTest, HeaderGivesTheSizeOfAFullDecode) {
     const std::vector<Case> cases = {
         {"plain.jpg", testing::MakeJpeg(1201, 900, Shade)},
         {"UPPER.JPG", testing::MakeJpeg(33, 17, Shade)},
-        {"preamble.jpg", JpegWithLongPreamble(64, 48)},
+        {"preamble.jpg", JpegWithPreamble(64, 48, 1, 10000)},
+        {"longpreamble.jpg", JpegWithPreamble(64, 48, 2, 40000)},
         {"bottomup.bmp", testing::MakeBmp24(1201, 9, Shade)},
         {"topdown.bmp", TopDown(testing::MakeBmp24(13, 7, Shade))},
     };
