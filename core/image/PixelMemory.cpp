@@ -135,15 +135,34 @@ BlockHeader* CutBlock(Slab* slab, std::size_t need) {
     return block;
 }
 
+// A block in a mapping of its own, which goes back to the system the
+// moment the block is let go.
+BlockHeader* OwnSlabBlock(std::unique_lock<std::mutex>& lock, std::size_t need) {
+    lock.unlock();
+    Slab* slab = nullptr;
+    try {
+        slab = MapSlab(RoundUp(need, kHugePage));
+    } catch (...) {
+        lock.lock();
+        throw;
+    }
+    lock.lock();
+    return CutBlock(slab, need);
+}
+
 // Called with the lock held, which it lets go while a slab is mapped and
 // filled in, so that other threads' pictures go on meanwhile. Slabs serve
-// the pages of a load, which stay; the heap serves everything else,
-// pictures that come and go above all, since a slab takes back no space
-// until all of it is free.
+// the pages of a load, which stay; outside a load, pictures come and go
+// (a scan decoded whole, a page made at the display's size): the heap
+// serves the small ones, and a large one has a mapping of its own. The
+// heap would keep a large one's memory after it is let go, for the next
+// one of its size, and the heap of each thread that decodes keeps its own:
+// reading a book of large scans, that held hundreds of megabytes nothing
+// used.
 BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_t bytes) {
-    if (k.reusers == 0) return HeapBlock(bytes);
     if (bytes > SIZE_MAX - sizeof(BlockHeader) - kSlabBytes) throw std::bad_alloc();
     const std::size_t need = RoundUp(sizeof(BlockHeader) + bytes, kBlockAlignment);
+    if (k.reusers == 0) return need >= kHugePage ? OwnSlabBlock(lock, need) : HeapBlock(bytes);
     const auto fits = [&] { return k.current && k.current->size - k.current->used >= need; };
     // A large picture has a slab of its own.
     const bool own = need > kSlabBytes / 2;
@@ -165,16 +184,16 @@ BlockHeader* NewBlock(Keeping& k, std::unique_lock<std::mutex>& lock, std::size_
         ReleaseTail(slab);
         return block;
     }
+    if (own) return OwnSlabBlock(lock, need);
     lock.unlock();
     Slab* slab = nullptr;
     try {
-        slab = MapSlab(own ? RoundUp(need, kHugePage) : kSlabBytes);
+        slab = MapSlab(kSlabBytes);
     } catch (...) {
         lock.lock();
         throw;
     }
     lock.lock();
-    if (own) return CutBlock(slab, need);
     // Another thread may have put a new slab in place meanwhile: the block
     // comes from that one, and this one waits for the next time.
     if (fits()) {

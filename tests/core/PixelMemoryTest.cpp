@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/image/Bitmap.h"
 #include "core/image/PixelMemory.h"
@@ -125,6 +128,36 @@ TEST(PixelMemory, PagesTakenByTwoThreadsAtOnceNeverShareMemory) {
         const auto* end = page.Data() + std::size_t{512} * page.Height();
         ASSERT_EQ(std::count(page.Data(), end, static_cast<std::uint32_t>(i)), end - page.Data()) << "page " << i;
     }
+}
+
+std::size_t ResidentBytes() {
+    std::size_t total = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> total >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(PixelMemory, LargePicturesLetGoOutsideALoadGoBackAtOnce) {
+    // Reading a book of large scans: two workers each decode a scan whole
+    // (32 MiB) and make a page at the display's size from it (12 MiB), one
+    // after the other and let go out of order. None of it may stay resident
+    // once they are all let go, however the heap keeps what it is given.
+    if (pixel_memory::kHeapAlone) GTEST_SKIP() << "pixel memory is the heap's alone in this build";
+    const std::size_t before = ResidentBytes();
+    const auto work = [](int seed) {
+        for (int i = 0; i < 8; ++i) {
+            TBitmap scan(2400, 3400);
+            std::fill_n(scan.Data(), std::size_t{2400} * 3400, static_cast<std::uint32_t>(seed + i));
+            TBitmap page(1440, 2160);
+            std::fill_n(page.Data(), std::size_t{1440} * 2160, scan.Pixel(0, 0));
+            scan = TBitmap();
+        }
+    };
+    std::thread other(work, 100);
+    work(0);
+    other.join();
+    const std::size_t after = ResidentBytes();
+    EXPECT_LT(after, before + 8 * kMiB) << "resident before " << before / kMiB << " MiB, after " << after / kMiB
+                                        << " MiB";
 }
 
 }  // namespace
