@@ -4,7 +4,10 @@
 #include <fstream>
 #include <map>
 
+#include "AreaReference.h"
 #include "BookFixture.h"
+#include "TestImages.h"
+#include "core/image/JpegDecoder.h"
 #include "ViewerFixture.h"
 #include "viewer/screens/BookLoading.h"
 #include "viewer/screens/ReadingLoop.h"
@@ -206,6 +209,60 @@ TEST(ReadingLoop, TheHalvesOfASpreadAreShownFromTheirOwnSidesOfTheScan) {
         ASSERT_EQ(pictures[i].picture.Width(), 720) << "page " << i;
         for (const int x : {0, 360, 719})
             EXPECT_EQ(pictures[i].picture.At(x, 540) & 0xFF, expected[i]) << "page " << i << " at column " << x;
+    }
+}
+
+// A JPEG scan shrunk far enough is decoded at a fraction of its size by
+// the decoder itself, and each page still shows its own part of it: in the
+// page shown at the right, a dark and a light side meet where they meet in
+// that part, and the page stays within a PSNR of the ideal shrink from the
+// scan. A spread cut between the decoder's scaled pixels is decoded whole.
+TEST(ReadingLoop, PagesFromJpegScansShowTheirOwnPartAtAnyCut) {
+    struct Case {
+        const char* name;
+        int width;   // of the scan, 3600 high
+        int cut;     // the row's left edge: 0 for a page, else where a spread is cut
+        int middle;  // where dark meets light in the scan
+    };
+    const Case cases[] = {
+        {"a whole page", 2400, 0, 1200},
+        {"a spread cut in the middle", 4800, 2400, 3600},
+        {"a spread cut on an odd column", 4802, 2401, 3601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookFixture f(1024, 768);
+        f.machine.SetDisplayPixels(1440, 1080);
+        const auto shade = [&](int x, int y) -> std::uint32_t {
+            const unsigned v = (x < c.middle ? 0x30 : 0xD0) + ((x / 3 + y / 5) % 2) * 0x10;
+            return v * 0x010101u;
+        };
+        const std::string jpeg = testing::MakeJpeg(c.width, 3600, shade);
+        f.tree.File("pages/scan.jpg", jpeg);
+        const std::string row = FormatEntryLine({c.cut, 0, c.width, 3600, "d:\\pages\\scan.jpg"});
+        f.Load(f.Book("j.folvR", {row}));
+        f.machine.AtFrame(3, Input::Press(Key::Escape));
+        Record(f);
+        const auto& pictures = f.machine.LastPictures();
+        ASSERT_FALSE(pictures.empty());
+        // The part the page on the right shows: the whole page, or the
+        // spread's side past the cut.
+        const Surface& shown = pictures.back().picture;
+        const int left = c.cut, width = c.width - c.cut;
+        ASSERT_EQ(shown.Width(), 720);
+        ASSERT_EQ(shown.Height(), 1080);
+        const int edge = (c.middle - left) * 720 / width;
+        EXPECT_LT(shown.At(edge - 4, 540) & 0xFF, 0x60u);
+        EXPECT_GT(shown.At(edge + 4, 540) & 0xFF, 0xA0u);
+
+        TBitmap full;
+        ASSERT_TRUE(DecodeJpeg(jpeg, full));
+        const std::vector<std::uint32_t> ideal =
+            testing::AreaAveraged({full.Row(0) + left, width, 3600, full.Width()}, 720, 1080);
+        std::vector<std::uint32_t> packed;
+        for (int y = 0; y < 1080; ++y)
+            for (int x = 0; x < 720; ++x) packed.push_back(shown.At(x, y));
+        EXPECT_GT(testing::Psnr({packed.data(), 720, 1080, 720}, {ideal.data(), 720, 1080, 720}), 36.0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "core/image/AreaScale.h"
+#include "core/image/PictureFile.h"
 #include "viewer/load/PagePicture.h"
 
 namespace folivo {
@@ -41,6 +42,24 @@ TBitmap Crop(const TBitmap& full, const TRect& source) {
                                    static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
     }
     return part;
+}
+
+// The largest DCT scale denominator (8, 4, 2, or 1 for none) a JPEG can be
+// decoded at for all these pictures: each is still shrunk from the smaller
+// decode, and each part's edges fall on whole pixels of it. The decoder's
+// own scaling skips most of the inverse DCT and writes a fraction of the
+// pixels, the larger share of a decode's time.
+int JpegDenominatorFor(const std::vector<DisplayPictureKey>& group) {
+    if (PictureDecoderFor(group.front().path) != PictureDecoder::Jpeg) return 1;
+    for (const int d : {8, 4, 2}) {
+        const bool fits = std::all_of(group.begin(), group.end(), [d](const DisplayPictureKey& key) {
+            const TRect& r = key.source;
+            return r.Left % d == 0 && r.Top % d == 0 && r.Right % d == 0 && r.Bottom % d == 0 &&
+                   key.width <= (r.Right - r.Left) / d && key.height <= (r.Bottom - r.Top) / d;
+        });
+        if (fits) return d;
+    }
+    return 1;
 }
 
 Surface SurfaceOf(TBitmap&& bitmap) {
@@ -116,11 +135,14 @@ void DisplayPictures::Start(const std::vector<DisplayPictureKey>& keys) {
                 // A full-size scan is large: no more of them are decoded at
                 // once than there are cores to decode them.
                 const DecodeSlot slot;
-                const PagePicture picture = DecodePagePicture(path, plugIns);
+                const int d = JpegDenominatorFor(group);
+                const PagePicture picture = DecodePagePicture(path, plugIns, 1.0 / d, 1.0 / d);
                 if (picture.outcome == PictureLoad::Decoded)
                     for (std::size_t k = 0; k < group.size(); ++k) {
-                        auto surface = std::make_shared<Surface>(MakeDisplayPicture(
-                            picture.pixels, group[k].source, group[k].width, group[k].height));
+                        const TRect& r = group[k].source;
+                        const TRect source{r.Left / d, r.Top / d, r.Right / d, r.Bottom / d};
+                        auto surface = std::make_shared<Surface>(
+                            MakeDisplayPicture(picture.pixels, source, group[k].width, group[k].height));
                         if (surface->Width() > 0) made[k] = std::move(surface);
                     }
             } catch (const std::bad_alloc&) {
