@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "BenchBooks.h"
@@ -55,8 +56,14 @@ void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight) {
             }
             // A reader's choice in the index comes a while after the spread
             // before it settled: by then the pictures ahead of it are made.
+            // Meanwhile the window's loop would wait for input; this one's
+            // passes run on, so they rest between presents rather than
+            // take a core from the pictures being made.
             if (++settled == 1) settledAt = now;
-            if (now - settledAt < std::chrono::milliseconds(kReaderPauseMs)) return;
+            if (now - settledAt < std::chrono::milliseconds(kReaderPauseMs)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return;
+            }
             const bool more = static_cast<int>(jumps.size()) < kJumps;
             const bool toEnd = jumps.size() % 2 == 0;
             const folivo::Key key = !more ? folivo::Key::Escape : toEnd ? folivo::Key::End : folivo::Key::Home;
