@@ -87,7 +87,9 @@ bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double 
     d.info.scale_num = 1;
     d.info.scale_denom = static_cast<unsigned>(scaleDenominator);
     // A picture decoded smaller is shrunk further and averaged anyway: the
-    // faster inverse DCT and plain chroma upsampling cost nothing visible there.
+    // faster inverse DCT and plain chroma upsampling cost nothing visible
+    // there. (Averaged over less than two pixels, as a picture decoded
+    // whole and shrunk less than by half is, they do show.)
     d.info.dct_method = scaleDenominator > 1 ? JDCT_IFAST : JDCT_ISLOW;
     d.info.do_fancy_upsampling = scaleDenominator > 1 ? FALSE : TRUE;
     jpeg_start_decompress(&d.info);
@@ -129,6 +131,24 @@ bool ShrinkRows(Decompressor& d, std::uint32_t* row, AreaShrinker& shrinker) {
         jpeg_read_scanlines(&d.info, &samples, 1);
         if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
         shrinker.AddRow(row);
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+// Every row through one row of memory into the shrinkers of the parts it
+// falls in, at its part's left edge.
+bool ShrinkRowsIntoParts(Decompressor& d, std::uint32_t* row, std::span<const JpegPart> parts, int denominator,
+                         std::vector<AreaShrinker>& shrinkers) {
+    if (setjmp(d.errors.jump)) return false;
+    while (d.info.output_scanline < d.info.output_height) {
+        const int y = static_cast<int>(d.info.output_scanline);
+        auto* samples = reinterpret_cast<JSAMPROW>(row);
+        jpeg_read_scanlines(&d.info, &samples, 1);
+        if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (y >= parts[i].top / denominator && y < parts[i].bottom / denominator)
+                shrinkers[i].AddRow(row + parts[i].left / denominator);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -178,6 +198,44 @@ Result<std::pair<int, int>> DecodeJpegShrunk(std::string_view file, TBitmap& bit
     }
     bitmap = std::move(decoded);
     return std::pair<int, int>(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
+}
+
+Result<std::vector<TBitmap>> DecodeJpegParts(std::string_view file, std::span<const JpegPart> parts) {
+    Result<std::pair<int, int>> size = JpegSize(file);
+    if (!size) return size.error();
+    const auto [fullWidth, fullHeight] = *size;
+    for (const JpegPart& part : parts)
+        if (part.left < 0 || part.top < 0 || part.right > fullWidth || part.bottom > fullHeight ||
+            part.width < 1 || part.height < 1 || part.width > part.right - part.left ||
+            part.height > part.bottom - part.top)
+            return Error{"JPEG の一部として切り出せない範囲です"};
+    // The smallest DCT scale that holds every part at its size, with its
+    // edges on whole pixels of the scaled picture.
+    int denominator = 1;
+    for (const int candidate : {8, 4, 2}) {
+        const bool fits = std::all_of(parts.begin(), parts.end(), [candidate](const JpegPart& p) {
+            return p.left % candidate == 0 && p.top % candidate == 0 && p.right % candidate == 0 &&
+                   p.bottom % candidate == 0 && p.width <= (p.right - p.left) / candidate &&
+                   p.height <= (p.bottom - p.top) / candidate;
+        });
+        if (fits) {
+            denominator = candidate;
+            break;
+        }
+    }
+    Decompressor d;
+    Refusal refusal = Refusal::None;
+    if (!Start(d, file, denominator, 1.0, 1.0, refusal)) return Refused(d, refusal);
+    std::vector<TBitmap> out(parts.size());
+    std::vector<AreaShrinker> shrinkers;
+    shrinkers.reserve(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        shrinkers.emplace_back((parts[i].right - parts[i].left) / denominator,
+                               (parts[i].bottom - parts[i].top) / denominator, parts[i].width, parts[i].height,
+                               out[i]);
+    PixelBuffer row(d.info.output_width);
+    if (!ShrinkRowsIntoParts(d, row.data(), parts, denominator, shrinkers)) return Refused(d, refusal);
+    return out;
 }
 
 namespace {

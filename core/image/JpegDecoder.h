@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/image/Bitmap.h"
 #include "core/text/Result.h"
@@ -22,6 +24,21 @@ Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator =
 // them, so the picture is never held at its decoded size. Gives the
 // picture's size in the file; fails and keeps the bitmap as DecodeJpeg does.
 Result<std::pair<int, int>> DecodeJpegShrunk(std::string_view file, TBitmap& bitmap, double scaleX, double scaleY);
+
+// A part of a JPEG picture to make: the rectangle left..right × top..bottom
+// of its full-size pixels, shrunk by area averaging to width × height.
+struct JpegPart {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width = 0, height = 0;
+};
+
+// Decodes a JPEG file once for several parts of it, each shrunk as the
+// decoder gives its rows, so that the picture is never held whole: at the
+// smallest DCT scale that still holds every part at its size with its
+// edges on whole scaled pixels (as DecodeJpeg decodes at that scale).
+// Fails as DecodeJpeg does, and for a part outside the picture or larger
+// than its rectangle.
+Result<std::vector<TBitmap>> DecodeJpegParts(std::string_view file, std::span<const JpegPart> parts);
 
 // The size of a JPEG picture, read from its header alone.
 Result<std::pair<int, int>> JpegSize(std::string_view file);

@@ -264,6 +264,59 @@ TEST(DecodeJpeg, AShrunkDecodeIsTheDctScaledPictureAreaAveragedWithoutHoldingIt)
     EXPECT_EQ(untouched.Width(), 1);
 }
 
+// Parts of one decode, each shrunk as the rows come: at the smallest DCT
+// scale every part allows (decoded whole where an edge falls between
+// scaled pixels), the same pixels as that scaled picture cut and
+// area-averaged.
+TEST(DecodeJpeg, PartsOfOneDecodeAreTheScaledPictureCutAndAveraged) {
+    const std::string file = testing::MakeScannedPageJpeg(480, 320, 3);
+    const auto cut = [](const TBitmap& picture, int left, int top, int right, int bottom) {
+        TBitmap part(right - left, bottom - top);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) part.SetPixel(x - left, y - top, picture.Pixel(x, y));
+        return part;
+    };
+    struct Case {
+        const char* name;
+        std::vector<JpegPart> parts;
+        int dct;  // the DCT scale they allow
+    };
+    const Case cases[] = {
+        {"the halves of a spread", {{0, 0, 240, 320, 60, 80}, {240, 0, 480, 320, 60, 80}}, 4},
+        {"a part inside", {{8, 16, 248, 320, 100, 120}}, 2},
+        {"an edge on an odd column", {{1, 0, 241, 320, 100, 150}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<std::vector<TBitmap>> made = DecodeJpegParts(file, c.parts);
+        ASSERT_TRUE(made) << made.error().message;
+        ASSERT_EQ(made->size(), c.parts.size());
+        TBitmap scaled;
+        ASSERT_TRUE(DecodeJpeg(file, scaled, c.dct));
+        for (std::size_t i = 0; i < c.parts.size(); ++i) {
+            const JpegPart& p = c.parts[i];
+            const TBitmap& part = (*made)[i];
+            ASSERT_EQ(part.Width(), p.width);
+            ASSERT_EQ(part.Height(), p.height);
+            const TBitmap expected =
+                AreaDownscale(cut(scaled, p.left / c.dct, p.top / c.dct, p.right / c.dct, p.bottom / c.dct), p.width,
+                              p.height);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    ASSERT_EQ(part.Pixel(x, y), expected.Pixel(x, y)) << "part " << i << " at " << x << "," << y;
+        }
+    }
+
+    // What cannot be made this way fails, for the whole decode to make it.
+    const std::vector<JpegPart> outside{{0, 0, 481, 320, 100, 100}};
+    const std::vector<JpegPart> enlarged{{0, 0, 100, 100, 101, 50}};
+    const std::vector<JpegPart> fine{{0, 0, 480, 320, 48, 32}};
+    EXPECT_FALSE(DecodeJpegParts(file, outside));
+    EXPECT_FALSE(DecodeJpegParts(file, enlarged));
+    EXPECT_FALSE(DecodeJpegParts("not a jpeg at all", fine));
+    EXPECT_FALSE(DecodeJpegParts(file.substr(0, 200), fine));
+}
+
 TEST(DecodeJpeg, HandlesThePublicCorpusWithoutCrashing) {
     const fs::path corpus = fs::path(FOLIVO_TESTDATA_DIR) / "jpeg";
     if (!fs::exists(corpus)) GTEST_SKIP() << "the JPEG corpus is absent: " << corpus;

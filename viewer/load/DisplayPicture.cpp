@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <semaphore>
 #include <thread>
 
 #include <QImage>
 
 #include "core/image/AreaScale.h"
+#include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
+#include "core/locate/PathResolver.h"
 #include "viewer/load/PagePicture.h"
 
 namespace folivo {
 
 namespace {
 
-// Held while a full-size scan is decoded and made into display pictures.
+// Held while a scan is decoded and made into display pictures.
 class DecodeSlot {
 public:
     DecodeSlot() { Slots().acquire(); }
@@ -44,22 +47,28 @@ TBitmap Crop(const TBitmap& full, const TRect& source) {
     return part;
 }
 
-// The largest DCT scale denominator (8, 4, 2, or 1 for none) a JPEG can be
-// decoded at for all these pictures: each is still shrunk from the smaller
-// decode, and each part's edges fall on whole pixels of it. The decoder's
-// own scaling skips most of the inverse DCT and writes a fraction of the
-// pixels, the larger share of a decode's time.
-int JpegDenominatorFor(const std::vector<DisplayPictureKey>& group) {
-    if (PictureDecoderFor(group.front().path) != PictureDecoder::Jpeg) return 1;
-    for (const int d : {8, 4, 2}) {
-        const bool fits = std::all_of(group.begin(), group.end(), [d](const DisplayPictureKey& key) {
-            const TRect& r = key.source;
-            return r.Left % d == 0 && r.Top % d == 0 && r.Right % d == 0 && r.Bottom % d == 0 &&
-                   key.width <= (r.Right - r.Left) / d && key.height <= (r.Bottom - r.Top) / d;
-        });
-        if (fits) return d;
+// The pictures of one image made straight from a JPEG's rows as they are
+// decoded, at the DCT scale they allow (see DecodeJpegParts): a fraction of
+// the time and none of the memory of the scan decoded whole. Nothing when
+// the image cannot be made that way (another format, a part enlarged or
+// reaching outside the scan, a file that does not decode), which the whole
+// decode then makes or reports.
+std::optional<std::vector<TBitmap>> FromJpegRows(const std::string& path, const std::vector<DisplayPictureKey>& group) {
+    if (PictureDecoderFor(path) != PictureDecoder::Jpeg) return std::nullopt;
+    std::vector<JpegPart> parts;
+    for (const DisplayPictureKey& key : group) {
+        const TRect& r = key.source;
+        if (key.width > r.Right - r.Left || key.height > r.Bottom - r.Top) return std::nullopt;
+        parts.push_back({r.Left, r.Top, r.Right, r.Bottom, key.width, key.height});
     }
-    return 1;
+    TPathResolver resolver;
+    const Result<TResolvedLocation> file = resolver.Resolve(path);
+    if (!file || !file->IsFile()) return std::nullopt;
+    const Result<std::string> bytes = file->Read();
+    if (!bytes) return std::nullopt;
+    Result<std::vector<TBitmap>> made = DecodeJpegParts(*bytes, parts);
+    if (!made) return std::nullopt;
+    return std::move(*made);
 }
 
 Surface SurfaceOf(TBitmap&& bitmap) {
@@ -132,19 +141,21 @@ void DisplayPictures::Start(const std::vector<DisplayPictureKey>& keys) {
         workers_.push_back(std::async(std::launch::async, [path, group, promises, &plugIns] {
             std::vector<std::shared_ptr<Surface>> made(group.size());
             try {
-                // A full-size scan is large: no more of them are decoded at
-                // once than there are cores to decode them.
+                // A scan takes a core to decode, and decoded whole it is
+                // large: no more are decoded at once than there are cores.
                 const DecodeSlot slot;
-                const int d = JpegDenominatorFor(group);
-                const PagePicture picture = DecodePagePicture(path, plugIns, 1.0 / d, 1.0 / d);
-                if (picture.outcome == PictureLoad::Decoded)
-                    for (std::size_t k = 0; k < group.size(); ++k) {
-                        const TRect& r = group[k].source;
-                        const TRect source{r.Left / d, r.Top / d, r.Right / d, r.Bottom / d};
-                        auto surface = std::make_shared<Surface>(
-                            MakeDisplayPicture(picture.pixels, source, group[k].width, group[k].height));
-                        if (surface->Width() > 0) made[k] = std::move(surface);
-                    }
+                if (std::optional<std::vector<TBitmap>> parts = FromJpegRows(path, group)) {
+                    for (std::size_t k = 0; k < group.size(); ++k)
+                        made[k] = std::make_shared<Surface>(SurfaceOf(std::move((*parts)[k])));
+                } else {
+                    const PagePicture picture = DecodePagePicture(path, plugIns);
+                    if (picture.outcome == PictureLoad::Decoded)
+                        for (std::size_t k = 0; k < group.size(); ++k) {
+                            auto surface = std::make_shared<Surface>(MakeDisplayPicture(
+                                picture.pixels, group[k].source, group[k].width, group[k].height));
+                            if (surface->Width() > 0) made[k] = std::move(surface);
+                        }
+                }
             } catch (const std::bad_alloc&) {
                 // No memory for the picture: the page stays as the frame shows it.
             }
