@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "BookFixture.h"
 #include "FrameLog.h"
@@ -327,6 +328,25 @@ TEST(ThumbnailIndex, AClickOnAPairOpensItsSpreadAndLeaves) {
         EXPECT_EQ(f.form.MouseState().MouseButton, TMouseButton::None);
         EXPECT_EQ(f.machine.Cursor(), CursorShape::Default);
     }
+}
+
+// Reading makes the spread under the pointer ready at the display's pixels
+// before a click: the index tells it each spread the pointer comes to,
+// once, and none for a pair past the last page.
+TEST(ThumbnailIndex, EachSpreadThePointerComesToIsToldOnce) {
+    BookFixture f;
+    FlatBook(f.form, 7);
+    f.machine.AtFrame(2, Input::Move(CellX(0), CellY(0)));
+    f.machine.AtFrame(4, Input::Move(CellX(1), CellY(0)));  // the same pair
+    f.machine.AtFrame(6, Input::Move(CellX(2), CellY(0)));
+    f.machine.AtFrame(8, Input::Move(CellX(2), CellY(1)));  // pages 8 and 9: past the end
+    f.machine.AtFrame(10, Input::Move(CellX(0), CellY(0)));
+    f.machine.AtFrame(12, Input::Press(Key::Backspace));
+    std::vector<int> told;
+    const std::optional<int> chosen = ThumbnailIndex(TForm1TestAccess::Services(f.form), f.form.CurrentBook(),
+                                                     [&told](int spread) { told.push_back(spread); });
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(told, (std::vector<int>{0, 2, 0}));
 }
 
 TEST(ThumbnailIndex, APairPastTheLastPageIsNeitherDrawnNorOpened) {

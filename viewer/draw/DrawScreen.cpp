@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/image/BmpDecoder.h"
 #include "core/text/Cp932.h"
@@ -128,39 +130,59 @@ std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page,
                              bottom - top, left, top};
 }
 
+std::vector<DisplayPictureKey> TDrawScreen::DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
+                                                        int displayHeight) const {
+    std::vector<DisplayPictureKey> keys;
+    for (const TPageShown& page : pages)
+        if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
+            keys.push_back(*key);
+    return keys;
+}
+
+std::optional<std::pair<int, int>> TDrawScreen::LargerDisplay() const {
+    if (!BackBuffer) return std::nullopt;
+    int displayWidth = 0, displayHeight = 0;
+    host_.Machine().DisplayPixels(displayWidth, displayHeight);
+    if (displayWidth <= 0 || displayHeight <= 0 ||
+        (displayWidth == BackBuffer->Width() && displayHeight == BackBuffer->Height()))
+        return std::nullopt;
+    return std::pair{displayWidth, displayHeight};
+}
+
 void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead,
                                bool onlyReady) {
     if (!BackBuffer) return;
     Platform& machine = host_.Machine();
     const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
-    int displayWidth = 0, displayHeight = 0;
-    machine.DisplayPixels(displayWidth, displayHeight);
-    if (displayWidth <= 0 || displayHeight <= 0 ||
-        (displayWidth == BackBuffer->Width() && displayHeight == BackBuffer->Height())) {
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    if (!display) {
         ++presents_;
         picturesPresented_.clear();
         machine.Present(*BackBuffer, whole);
         return;
     }
+    const auto [displayWidth, displayHeight] = *display;
     if (!displayPictures_) displayPictures_ = std::make_unique<DisplayPictures>(host_.PlugIns());
-    std::vector<DisplayPictureKey> shownKeys, aheadKeys;
-    std::vector<PictureOnDisplay> pictures;
-    for (const TPageShown& page : shown)
-        if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
-            shownKeys.push_back(*key);
+    const std::vector<DisplayPictureKey> shownKeys = DisplayKeys(shown, displayWidth, displayHeight);
     // The halves of a spread shown at once come from one decode.
     if (!onlyReady) displayPictures_->Start(shownKeys);
+    std::vector<PictureOnDisplay> pictures;
     for (const DisplayPictureKey& key : shownKeys) {
         const Surface* picture = onlyReady ? displayPictures_->Ready(key) : displayPictures_->Get(key);
         if (picture) pictures.push_back({picture, key.x, key.y});
     }
-    for (const TPageShown& page : ahead)
-        if (const std::optional<DisplayPictureKey> key = DisplayKey(page, displayWidth, displayHeight))
-            aheadKeys.push_back(*key);
-    displayPictures_->Prepare(aheadKeys, shownKeys);
+    displayPictures_->Prepare(DisplayKeys(ahead, displayWidth, displayHeight), shownKeys);
     ++presents_;
     picturesPresented_ = pictures;
     machine.PresentWithPictures(*BackBuffer, whole, pictures);
+}
+
+void TDrawScreen::PrepareDisplayPictures(const std::vector<TPageShown>& ahead, const std::vector<TPageShown>& keep) {
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    if (!display) return;
+    if (!displayPictures_) displayPictures_ = std::make_unique<DisplayPictures>(host_.PlugIns());
+    displayPictures_->Prepare(DisplayKeys(ahead, display->first, display->second),
+                              DisplayKeys(keep, display->first, display->second));
 }
 
 bool TDrawScreen::LoadResourceImage(int n, std::string_view name) {

@@ -136,6 +136,10 @@ public:
     // `onlyReady`. The pages `ahead` are made in the background, and only
     // they and those shown are held.
     void PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead, bool onlyReady);
+    // Makes the pictures of the pages `ahead` at the display's pixels in the
+    // background, keeping those of `keep` and dropping the rest (a spread
+    // the reader is about to choose, while the one read stays).
+    void PrepareDisplayPictures(const std::vector<TPageShown>& ahead, const std::vector<TPageShown>& keep);
     // The display-size pictures held now.
     const DisplayPictures* HeldDisplayPictures() const { return displayPictures_.get(); }
     // The presents so far, and the pictures the last one laid over the back
@@ -166,6 +170,11 @@ private:
     void Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed);
 
     std::optional<DisplayPictureKey> DisplayKey(const TPageShown& page, int displayWidth, int displayHeight) const;
+    std::vector<DisplayPictureKey> DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
+                                               int displayHeight) const;
+    // The display's pixels when they are not the back buffer's; nothing
+    // when pages are shown as the back buffer has them.
+    std::optional<std::pair<int, int>> LargerDisplay() const;
 
     DrawScreenHost& host_;
     std::unique_ptr<DisplayPictures> displayPictures_;

@@ -109,11 +109,40 @@ Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const T
     return MakeDisplayPicture(picture.pixels, source, width, height);
 }
 
+namespace {
+
+// The pictures of one image: straight from a JPEG's rows where they can be,
+// else from the image decoded whole; those that cannot be made stay null.
+void MakeGroup(const std::string& path, const std::vector<DisplayPictureKey>& group, TSusiePlugIn& plugIns,
+               std::vector<std::shared_ptr<Surface>>& made) {
+    if (std::optional<std::vector<TBitmap>> parts = FromJpegRows(path, group)) {
+        for (std::size_t k = 0; k < group.size(); ++k)
+            made[k] = std::make_shared<Surface>(SurfaceOf(std::move((*parts)[k])));
+        return;
+    }
+    const PagePicture picture = DecodePagePicture(path, plugIns);
+    if (picture.outcome != PictureLoad::Decoded) return;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        auto surface = std::make_shared<Surface>(
+            MakeDisplayPicture(picture.pixels, group[k].source, group[k].width, group[k].height));
+        if (surface->Width() > 0) made[k] = std::move(surface);
+    }
+}
+
+}  // namespace
+
 DisplayPictures::~DisplayPictures() { Clear(); }
 
 DisplayPictures::Entry* DisplayPictures::Find(const DisplayPictureKey& key) {
-    for (Entry& entry : entries_)
-        if (entry.key.SamePicture(key)) return &entry;
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (!entry->key.SamePicture(key)) continue;
+        if (entry->group->givenUp && entry->made.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            entries_.erase(entry);
+            return nullptr;
+        }
+        entry->group->wanted = true;
+        return &*entry;
+    }
     return nullptr;
 }
 
@@ -132,29 +161,25 @@ void DisplayPictures::Start(const std::vector<DisplayPictureKey>& keys) {
             continue;
         std::vector<DisplayPictureKey> group;
         std::vector<std::shared_ptr<std::promise<std::shared_ptr<Surface>>>> promises;
+        auto state = std::make_shared<Group>();
         for (std::size_t j = i; j < missing.size(); ++j) {
             if (missing[j]->path != path) continue;
             group.push_back(*missing[j]);
             promises.push_back(std::make_shared<std::promise<std::shared_ptr<Surface>>>());
-            entries_.push_back({*missing[j], promises.back()->get_future().share()});
+            entries_.push_back({*missing[j], promises.back()->get_future().share(), state});
         }
-        workers_.push_back(std::async(std::launch::async, [path, group, promises, &plugIns] {
+        std::atomic<int>& decodes = decodes_;
+        workers_.push_back(std::async(std::launch::async, [path, group, promises, state, &plugIns, &decodes] {
             std::vector<std::shared_ptr<Surface>> made(group.size());
             try {
                 // A scan takes a core to decode, and decoded whole it is
                 // large: no more are decoded at once than there are cores.
                 const DecodeSlot slot;
-                if (std::optional<std::vector<TBitmap>> parts = FromJpegRows(path, group)) {
-                    for (std::size_t k = 0; k < group.size(); ++k)
-                        made[k] = std::make_shared<Surface>(SurfaceOf(std::move((*parts)[k])));
+                if (!state->wanted) {
+                    state->givenUp = true;
                 } else {
-                    const PagePicture picture = DecodePagePicture(path, plugIns);
-                    if (picture.outcome == PictureLoad::Decoded)
-                        for (std::size_t k = 0; k < group.size(); ++k) {
-                            auto surface = std::make_shared<Surface>(MakeDisplayPicture(
-                                picture.pixels, group[k].source, group[k].width, group[k].height));
-                            if (surface->Width() > 0) made[k] = std::move(surface);
-                        }
+                    ++decodes;
+                    MakeGroup(path, group, plugIns, made);
                 }
             } catch (const std::bad_alloc&) {
                 // No memory for the picture: the page stays as the frame shows it.
@@ -187,6 +212,11 @@ void DisplayPictures::Prepare(const std::vector<DisplayPictureKey>& ahead, const
         return std::any_of(keys.begin(), keys.end(), [&](const DisplayPictureKey& k) { return k.SamePicture(key); });
     };
     const auto wanted = [&](const DisplayPictureKey& key) { return among(ahead, key) || among(keep, key); };
+    // A decode none of whose pictures is wanted any more is given up if it
+    // has not begun (it waits for a core); one that has goes on.
+    std::map<Group*, bool> groups;
+    for (const Entry& entry : entries_) groups[entry.group.get()] |= wanted(entry.key);
+    for (const auto& [group, stillWanted] : groups) group->wanted = stillWanted;
     // A picture still being made stays until it is done, so that asking for
     // it again meanwhile does not make it twice.
     std::erase_if(entries_, [&](const Entry& entry) {

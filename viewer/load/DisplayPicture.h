@@ -6,6 +6,7 @@
 // covers, area-averaged from the scan itself rather than blown up from the
 // smaller page the load keeps.
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -68,18 +69,32 @@ public:
     void Prepare(const std::vector<DisplayPictureKey>& ahead, const std::vector<DisplayPictureKey>& keep);
     void Clear();
     std::size_t HeldBytes() const;
+    // How many images have been decoded so far, begun ones included.
+    int Decodes() const { return decodes_; }
 
 private:
+    // What the pictures of one decode share: whether any of them is still
+    // wanted, and whether the decode was given up for want of them before
+    // it began (the reader jumped on, the pointer left a spread in the
+    // index). Pictures given up are started again when they are asked for.
+    struct Group {
+        std::atomic<bool> wanted{true};
+        std::atomic<bool> givenUp{false};
+    };
     struct Entry {
         DisplayPictureKey key;
         std::shared_future<std::shared_ptr<Surface>> made;
+        std::shared_ptr<Group> group;
     };
+    // The entry for this picture, now wanted again; null when there is
+    // none or it was given up.
     Entry* Find(const DisplayPictureKey& key);
 
     TSusiePlugIn& plugIns_;
     std::vector<Entry> entries_;
     // The threads making pictures; each decodes one image.
     std::vector<std::future<void>> workers_;
+    std::atomic<int> decodes_{0};
 };
 
 }  // namespace folivo

@@ -40,9 +40,8 @@ public:
     TScreenMode Run();
 
 private:
-    TRect Place(int p, THalf half) const {
-        return PagePlace(book_, p, half, s_.Width(), s_.Height(), {st_.StretchPages, settings_.KeepProportions});
-    }
+    TPageFit Fit() const { return {st_.StretchPages, settings_.KeepProportions}; }
+    TRect Place(int p, THalf half) const { return PagePlace(book_, p, half, s_.Width(), s_.Height(), Fit()); }
     // The outer edge of page p on the left and on the right half.
     int LeftHalfEdge(int p) const { return Place(p, THalf::Left).Left; }
     int RightHalfEdge(int p) const { return Place(p, THalf::Right).Right; }
@@ -114,7 +113,7 @@ void Reader::Input() {
     ComfortKeys();
     if (machine.IsKeyDown(Key::Space)) {
         st_.Reading = false;
-        GoTo(ThumbnailIndex(s_, book_));
+        GoTo(ThumbnailIndex(s_, book_, PrepareSpreadPointedAt(s_, book_, st_.LeftPage, Fit())));
         st_.Reading = true;
     }
     if (s_.mouse.MouseButton == TMouseButton::Right) {
@@ -304,10 +303,8 @@ std::vector<TPageShown> Reader::Ahead() const {
     std::vector<TPageShown> ahead;
     const int first = Turning() ? std::min(st_.LeftPage, st_.MovingPage) : st_.LeftPage;
     for (const int spread : {first + 2, first - 2, first + 4, first}) {
-        for (int p = spread; p <= spread + 1; ++p) {
-            if (p < 0 || p > book_.LastPage || p >= TDrawScreen::kPageSlots) continue;
-            ahead.push_back({p, book_.Page(p), Place(p, p == spread ? THalf::Left : THalf::Right)});
-        }
+        const std::vector<TPageShown> pages = SpreadShown(book_, spread, s_.Width(), s_.Height(), Fit());
+        ahead.insert(ahead.end(), pages.begin(), pages.end());
     }
     return ahead;
 }

@@ -121,7 +121,11 @@ void Menu::Act(int item) {
                 running_ = false;
                 s_.machine.Sleep(kHeldPause);
                 mouse.MouseButton = TMouseButton::None;
-                if (std::optional<int> spread = ThumbnailIndex(s_, book_)) choice_.Spread = spread;
+                if (std::optional<int> spread = ThumbnailIndex(
+                        s_, book_,
+                        PrepareSpreadPointedAt(s_, book_, reading_.LeftPage,
+                                               {reading_.StretchPages, settings_.KeepProportions})))
+                    choice_.Spread = spread;
                 break;
             case kOptions:
                 optionsOpen_ = true;

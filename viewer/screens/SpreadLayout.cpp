@@ -49,4 +49,13 @@ TRect PagePlace(const TBook& book, int p, THalf half, int W, int H, TPageFit fit
     return {Wh, top, Wh + width, top + height};
 }
 
+std::vector<TPageShown> SpreadShown(const TBook& book, int spread, int W, int H, TPageFit fit) {
+    std::vector<TPageShown> shown;
+    for (int p = spread; p <= spread + 1; ++p) {
+        if (p < 0 || p > book.LastPage || p >= TDrawScreen::kPageSlots) continue;
+        shown.push_back({p, book.Page(p), PagePlace(book, p, p == spread ? THalf::Left : THalf::Right, W, H, fit)});
+    }
+    return shown;
+}
+
 }  // namespace folivo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "viewer/book/Book.h"
+#include "viewer/draw/DrawScreen.h"
 #include "viewer/graphics/Rect.h"
 
 namespace folivo {
@@ -22,5 +25,10 @@ enum class THalf { Left, Right };
 // two halves of one spread's picture take the same factor, so they meet at
 // the spine as one picture.
 TRect PagePlace(const TBook& book, int p, THalf half, int W, int H, TPageFit fit);
+
+// The pages of the spread whose left page is `spread` as a settled frame on
+// a screen W × H shows them: those of the book, each with its rectangle and
+// its place.
+std::vector<TPageShown> SpreadShown(const TBook& book, int spread, int W, int H, TPageFit fit);
 
 }  // namespace folivo

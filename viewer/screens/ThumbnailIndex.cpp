@@ -53,7 +53,8 @@ struct ScrollRepeat {
 // and the grid's scroll.
 class Index {
 public:
-    Index(const TScreenServices& services, const TBook& book) : s_(services), book_(book) {}
+    Index(const TScreenServices& services, const TBook& book, const TSpreadPointedAt& pointedAt)
+        : s_(services), book_(book), pointedAt_(pointedAt) {}
 
     std::optional<int> Run();
 
@@ -108,6 +109,8 @@ private:
     bool scrolling_ = false;  // this pass was asked to scroll, whether it could or not
     ScrollRepeat up_, down_;
     std::optional<int> chosen_;  // the first page of the spread clicked
+    const TSpreadPointedAt& pointedAt_;
+    std::optional<int> pointed_;  // the first page of the spread under the pointer
 };
 
 void Index::Scroll() {
@@ -142,6 +145,8 @@ void Index::DrawPairs() {
                 s_.machine.SetCursor(CursorShape::HandPoint);
                 if (InBook(first)) {
                     DrawHoveredPair(m, n, onLeft, onRight);
+                    if (pointed_ != first && pointedAt_) pointedAt_(first);
+                    pointed_ = first;
                     if (s_.mouse.Pressed()) {
                         chosen_ = first;
                         running_ = false;
@@ -200,8 +205,17 @@ std::optional<int> Index::Run() {
 
 }  // namespace
 
-std::optional<int> ThumbnailIndex(const TScreenServices& services, const TBook& book) {
-    return Index(services, book).Run();
+std::optional<int> ThumbnailIndex(const TScreenServices& services, const TBook& book,
+                                  const TSpreadPointedAt& pointedAt) {
+    return Index(services, book, pointedAt).Run();
+}
+
+TSpreadPointedAt PrepareSpreadPointedAt(const TScreenServices& services, const TBook& book, int current, TPageFit fit) {
+    return [&services, &book, current, fit](int spread) {
+        const int W = services.Width(), H = services.Height();
+        services.screen.PrepareDisplayPictures(SpreadShown(book, spread, W, H, fit),
+                                               SpreadShown(book, current, W, H, fit));
+    };
 }
 
 }  // namespace folivo
