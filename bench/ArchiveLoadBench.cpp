@@ -1,12 +1,15 @@
 // A 100-page book of 2400 × 3400 JPEG pages loaded from a ".cbz", stored
 // and deflated, beside the same pages loose, in one run: the viewer at
 // 640 × 480 and at 1024 × 768, each archive load next to the loose load it
-// is judged by. The pages and the archives are made on the first run and
-// kept in the temporary folder.
+// is judged by; then, at 1024 × 768, the same for scans with a grain, whose
+// bytes deflate as little as real JPEGs do. The pages and the archives are
+// made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +34,43 @@ constexpr int kHeight = 3400;
 
 enum class Kept { Loose, Stored, Deflated };
 
-// The folder of the three books, on drive B:: the pages loose in "pages",
-// and the same bytes in "stored.cbz" and "deflated.cbz".
-const fs::path& Library() {
-    static const fs::path folder = [] {
-        const fs::path root = fs::temp_directory_path() / "folivo-archive-bench-2400x3400";
+// The pages: the scans the other benchmarks read, whose regular pattern
+// leaves deflate a quarter of their bytes to take, or scans whose paper has
+// a grain with no pattern, as a scanner's have: like real JPEGs (those of
+// the public corpus deflate by 0 to 2%), they leave deflate next to
+// nothing.
+enum class Scans { Patterned, Grained };
+
+std::uint32_t Grain(int x, int y, int seed) {
+    auto h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u ^
+             static_cast<std::uint32_t>(seed) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h & 7;
+}
+
+std::string GrainedScanJpeg(int width, int height, int seed) {
+    return folivo::testing::MakeJpeg(width, height, [=](int x, int y) -> std::uint32_t {
+        const bool ink = ((x / 9 + y / 31 + seed) % 4 == 0) && (y % 48 < 34) && x > width / 12 && x < width * 11 / 12;
+        const std::uint32_t grain = Grain(x, y, seed);
+        const std::uint32_t v = ink ? 25 + grain * 2 : 228 + grain;
+        return v << 16 | v << 8 | (v - 6);
+    });
+}
+
+// The folder of the three books of these scans, on drive B:: the pages
+// loose in "pages", and the same bytes in "stored.cbz" and "deflated.cbz".
+const fs::path& Library(Scans scans) {
+    static std::map<Scans, fs::path> folders;
+    auto& folder = folders[scans];
+    if (!folder.empty()) return folder;
+    folder = [scans] {
+        const fs::path root = fs::temp_directory_path() / (scans == Scans::Patterned
+                                                               ? "folivo-archive-bench-2400x3400"
+                                                               : "folivo-archive-bench-2400x3400-grained");
         fs::create_directories(root / "pages");
         std::vector<std::pair<std::string, std::string>> members;
         std::vector<std::string> loose, stored, deflated;
@@ -43,7 +78,9 @@ const fs::path& Library() {
             const std::string name = "p" + std::to_string(i + 1) + ".jpg";
             const fs::path page = root / "pages" / name;
             if (!fs::exists(page))
-                (void)folivo::ReplaceFileContents(page, folivo::testing::MakeScannedPageJpeg(kWidth, kHeight, i));
+                (void)folivo::ReplaceFileContents(page, scans == Scans::Patterned
+                                                            ? folivo::testing::MakeScannedPageJpeg(kWidth, kHeight, i)
+                                                            : GrainedScanJpeg(kWidth, kHeight, i));
             members.emplace_back(name, *folivo::ReadFileContents(page));
             const auto row = [&](const std::string& where) {
                 return folivo::FormatEntryLine({0, 0, kWidth, kHeight, "b:\\" + where + "\\" + name});
@@ -79,9 +116,9 @@ const char* BookOf(Kept kept) {
     return "";
 }
 
-void Load(benchmark::State& state, Kept kept) {
+void Load(benchmark::State& state, Kept kept, Scans scans = Scans::Patterned) {
     folivo::DriveMap map = folivo::DriveMap::Defaults();
-    map.Set('B', Library());
+    map.Set('B', Library(scans));
     folivo::DriveMap::SetCurrent(map);
     const int screenWidth = static_cast<int>(state.range(0)), screenHeight = screenWidth * 3 / 4;
     for (auto _ : state) {
@@ -102,5 +139,10 @@ BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(640)->A
 BENCHMARK_CAPTURE(Load, loose_100x2400x3400, Kept::Loose)->Arg(1024)->Apply(LooseOrInArchive);
 BENCHMARK_CAPTURE(Load, stored_cbz_100x2400x3400, Kept::Stored)->Arg(1024)->Apply(LooseOrInArchive);
 BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(1024)->Apply(LooseOrInArchive);
+// Scans with a grain, loose and deflated.
+BENCHMARK_CAPTURE(Load, grained_loose_100x2400x3400, Kept::Loose, Scans::Grained)->Arg(1024)->Apply(LooseOrInArchive);
+BENCHMARK_CAPTURE(Load, grained_deflated_cbz_100x2400x3400, Kept::Deflated, Scans::Grained)
+    ->Arg(1024)
+    ->Apply(LooseOrInArchive);
 
 }  // namespace
