@@ -1,10 +1,11 @@
 // How long after a jump to a far spread its pages are sharp: a 100-page
 // book of 2400 × 3400 scans in 1024 × 768 full screen on 1920 × 1080 and on
-// 3840 × 2160 displays, jumping between its last and first spreads (End and
-// Home take the same way to a spread as the thumbnail index's choice). The
-// time runs from the last present before the key to the first present that
-// shows the new spread with both pages laid over at the display's pixels.
-// The same run times a turn of one spread, the reference a reader knows.
+// 3840 × 2160 displays, jumping between its last and first spreads with End
+// and Home, and between two pairs of the thumbnail index with a click, made
+// at once or after the pointer rested on the pair for 250 ms (the index has
+// the spread under the pointer made meanwhile). The time runs from the last
+// present before the key or the click to the first present that shows the
+// new spread with both pages laid over at the display's pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,18 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight) {
+// How the reader jumps: End and Home, or a click on a pair in the thumbnail
+// index after the pointer rested on it for hoverMs.
+enum class Way { Keys, Index };
+
+// The middle of the index's pair (m, n) on the 1024 × 768 screen, and the
+// first page it opens with the grid at its top.
+struct Pair {
+    int x, y, page;
+};
+constexpr Pair kPairs[] = {{194 + 106 * 4 + 106, 144 + 96 * 4 + 48, 28}, {194 + 106, 144 + 48, 0}};
+
+void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight, Way way, int hoverMs) {
     constexpr int kJumps = 12;
     constexpr int kReaderPauseMs = 700;
     const folivo::bench::Book& book = folivo::bench::MakeBook(100, 2400, 3400);
@@ -40,38 +52,61 @@ void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight) {
         const int last = viewer.form.CurrentBook().LastSpread();
 
         std::vector<double> jumps;
+        enum class Phase { Reading, OpeningIndex, Pointing, Awaiting } phase = Phase::Reading;
         int settled = 0;
-        bool awaiting = false;
         int destination = 0;
-        auto pressed = Clock::now(), settledAt = Clock::now();
+        auto pressed = Clock::now(), settledAt = Clock::now(), pointedAt = Clock::now();
+        // Meanwhile the window's loop would wait for input; this one's
+        // passes run on, so they rest between presents rather than take a
+        // core from the pictures being made.
+        const auto rest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
         viewer.machine.OnPresent([&](const folivo::Surface&, int index) {
             const auto now = Clock::now();
             const folivo::TReadingState& reading = viewer.form.Reading();
             const bool sharp = viewer.form.Screen().PicturesPresented().size() == 2;
-            if (awaiting) {
-                if (reading.LeftPage != destination || !sharp) return;
-                jumps.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
-                awaiting = false;
-                settled = 0;
+            switch (phase) {
+                case Phase::Awaiting:
+                    if (!reading.Reading || reading.LeftPage != destination || !sharp) return;
+                    jumps.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
+                    phase = Phase::Reading;
+                    settled = 0;
+                    [[fallthrough]];
+                case Phase::Reading: {
+                    // A reader's next jump comes a while after the spread
+                    // before it settled: by then the pictures ahead of it
+                    // are made.
+                    if (++settled == 1) settledAt = now;
+                    if (now - settledAt < std::chrono::milliseconds(kReaderPauseMs)) return rest();
+                    const bool more = static_cast<int>(jumps.size()) < kJumps;
+                    const Pair& pair = kPairs[jumps.size() % 2];
+                    folivo::Key key = folivo::Key::Escape;
+                    if (more && way == Way::Keys) key = jumps.size() % 2 == 0 ? folivo::Key::End : folivo::Key::Home;
+                    if (more && way == Way::Index) key = folivo::Key::Space;
+                    destination = way == Way::Index ? pair.page : jumps.size() % 2 == 0 ? last : 0;
+                    viewer.machine.AtFrame(index + 1, Input::Press(key));
+                    viewer.machine.AtFrame(index + 2, Input::Release(key));
+                    pressed = Clock::now();
+                    if (more) phase = way == Way::Index ? Phase::OpeningIndex : Phase::Awaiting;
+                    return;
+                }
+                case Phase::OpeningIndex: {
+                    if (reading.Reading) return;
+                    const Pair& pair = kPairs[jumps.size() % 2];
+                    viewer.machine.AtFrame(index + 1, Input::Move(pair.x, pair.y));
+                    pointedAt = now;
+                    phase = Phase::Pointing;
+                    return;
+                }
+                case Phase::Pointing: {
+                    if (now - pointedAt < std::chrono::milliseconds(hoverMs)) return rest();
+                    const Pair& pair = kPairs[jumps.size() % 2];
+                    viewer.machine.AtFrame(index + 1, Input::Down(folivo::MouseButton::Left, pair.x, pair.y));
+                    viewer.machine.AtFrame(index + 2, Input::Up(folivo::MouseButton::Left, pair.x, pair.y));
+                    pressed = Clock::now();
+                    phase = Phase::Awaiting;
+                    return;
+                }
             }
-            // A reader's choice in the index comes a while after the spread
-            // before it settled: by then the pictures ahead of it are made.
-            // Meanwhile the window's loop would wait for input; this one's
-            // passes run on, so they rest between presents rather than
-            // take a core from the pictures being made.
-            if (++settled == 1) settledAt = now;
-            if (now - settledAt < std::chrono::milliseconds(kReaderPauseMs)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                return;
-            }
-            const bool more = static_cast<int>(jumps.size()) < kJumps;
-            const bool toEnd = jumps.size() % 2 == 0;
-            const folivo::Key key = !more ? folivo::Key::Escape : toEnd ? folivo::Key::End : folivo::Key::Home;
-            destination = toEnd ? last : 0;
-            viewer.machine.AtFrame(index + 1, Input::Press(key));
-            viewer.machine.AtFrame(index + 2, Input::Release(key));
-            awaiting = more;
-            pressed = Clock::now();
         });
         try {
             folivo::ReadingLoop(folivo::TForm1TestAccess::Services(viewer.form), viewer.form.CurrentBook(),
@@ -85,13 +120,13 @@ void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight) {
     }
 }
 
-BENCHMARK_CAPTURE(JumpToSharp, FullScreen1024_on_1920x1080, 1440, 1080)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(JumpToSharp, FullScreen1024_on_3840x2160, 2880, 2160)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+void OneRun(benchmark::internal::Benchmark* bench) { bench->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(); }
+
+BENCHMARK_CAPTURE(JumpToSharp, keys_on_1920x1080, 1440, 1080, Way::Keys, 0)->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharp, keys_on_3840x2160, 2880, 2160, Way::Keys, 0)->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharp, index_click_at_once_on_1920x1080, 1440, 1080, Way::Index, 0)->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharp, index_click_at_once_on_3840x2160, 2880, 2160, Way::Index, 0)->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharp, index_pointed_250ms_on_1920x1080, 1440, 1080, Way::Index, 250)->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharp, index_pointed_250ms_on_3840x2160, 2880, 2160, Way::Index, 250)->Apply(OneRun);
 
 }  // namespace
