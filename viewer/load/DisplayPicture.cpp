@@ -103,11 +103,6 @@ Surface MakeDisplayPicture(const TBitmap& full, const TRect& source, int width, 
     return SurfaceOf(std::move(out));
 }
 
-Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const TRect& source, int width, int height) {
-    const PagePicture picture = DecodePagePicture(path, plugIns);
-    if (picture.outcome != PictureLoad::Decoded) return {};
-    return MakeDisplayPicture(picture.pixels, source, width, height);
-}
 
 namespace {
 
@@ -130,6 +125,13 @@ void MakeGroup(const std::string& path, const std::vector<DisplayPictureKey>& gr
 }
 
 }  // namespace
+
+Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const TRect& source, int width, int height) {
+    const std::vector<DisplayPictureKey> group{{0, std::string(path), source, width, height}};
+    std::vector<std::shared_ptr<Surface>> made(1);
+    MakeGroup(group.front().path, group, plugIns, made);
+    return made.front() ? std::move(*made.front()) : Surface{};
+}
 
 DisplayPictures::~DisplayPictures() { Clear(); }
 

@@ -27,8 +27,9 @@ class TSusiePlugIn;
 // it enlarges. Parts of source outside the picture come out black.
 Surface MakeDisplayPicture(const TBitmap& full, const TRect& source, int width, int height);
 
-// The same straight from a page's image file (Windows path); an empty
-// surface when it cannot be read.
+// The same straight from a page's image file (Windows path), as the
+// pictures near the reader are made (a JPEG shrunk from its decoder's rows);
+// an empty surface when it cannot be read.
 Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const TRect& source, int width, int height);
 
 // What a page needs to be made at display size: its image, the rectangle
