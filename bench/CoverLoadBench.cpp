@@ -9,7 +9,7 @@
 // the rows in view are decoded ahead (cold: nothing of it decoded before),
 // and after the pointer ran down the rows, with the decoding as it was
 // (every thread takes every book alike, page memory made ready meanwhile)
-// beside the decoding as it is.
+// and as it was next beside the decoding as it is.
 // The pages are made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
@@ -166,10 +166,19 @@ void BothCoversOfABookTheShelfPrefetched(benchmark::State& state) {
 }
 BENCHMARK(BothCoversOfABookTheShelfPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decoding as it was: every thread takes every book alike, in the
-// order asked for, the book pointed at first; or as it is.
-folivo::TCoverWorkers Workers(bool asNow) {
-    return asNow ? folivo::TCoverWorkers{} : folivo::TCoverWorkers{.ahead = 2, .aheadStepsBack = false, .pointed = 0};
+// The decoding as it was at first (0): every thread takes every book
+// alike, in the order asked for, the book pointed at first; then (1) the
+// book pointed at on threads of its own, the threads ahead at a lower
+// priority; as it is (2): those also pause between rows meanwhile.
+folivo::TCoverWorkers Workers(std::int64_t version) {
+    switch (version) {
+        case 0:
+            return {.ahead = 2, .aheadStepsBack = false, .aheadPauses = false, .pointed = 0};
+        case 1:
+            return {.aheadPauses = false};
+        default:
+            return {};
+    }
 }
 
 // Memory for a volume of 200 pages at 640 × 480, as the shelf made ready
@@ -192,16 +201,17 @@ double MillisecondsToCovers(folivo::TCoverLoader& covers, const std::string& boo
 // the selected first row first, and (range 1) page memory for a volume is
 // being made ready as the shelf used to. A frame later the reader points
 // at the thirteenth row, nothing of which is decoded yet. Range 0: the
-// decoding as it was, 1: as it is.
+// decoding's version (see Workers).
 void CoversOfABookPointedAtRightAfterTheListsOpen(benchmark::State& state) {
     const CoverBook& book = Book();
     ShelfForm shelf(book.folder);
-    const bool asNow = state.range(0) == 1, preparing = state.range(1) == 1;
+    const std::int64_t version = state.range(0);
+    const bool preparing = state.range(1) == 1;
     for (auto _ : state) {
         std::unique_ptr<folivo::PixelMemoryPreparation> preparation;
         if (preparing) preparation = std::make_unique<folivo::PixelMemoryPreparation>(kVolumeAt640);
         folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
-                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(asNow));
+                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(version));
         covers.Prefetch(book.shelf, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
         const double ms = MillisecondsToCovers(covers, book.shelf[12]);
@@ -210,8 +220,8 @@ void CoversOfABookPointedAtRightAfterTheListsOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(CoversOfABookPointedAtRightAfterTheListsOpen)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"as_now", "preparing"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"version", "preparing"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
@@ -225,11 +235,11 @@ BENCHMARK(CoversOfABookPointedAtRightAfterTheListsOpen)
 void CoversAfterThePointerRanDownTheRows(benchmark::State& state) {
     const CoverBook& book = Book();
     ShelfForm shelf(book.folder);
-    const bool asNow = state.range(0) == 1;
+    const std::int64_t version = state.range(0);
     const auto frame = std::chrono::microseconds(16667);
     for (auto _ : state) {
         folivo::TCoverLoader covers(folivo::TForm1TestAccess::Screen(shelf.form),
-                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(asNow));
+                                    folivo::TForm1TestAccess::Book(shelf.form), Workers(version));
         covers.Prefetch(book.shelf, 0);
         std::this_thread::sleep_for(frame);
         for (int row = 4; row < 11; ++row) {
@@ -243,9 +253,8 @@ void CoversAfterThePointerRanDownTheRows(benchmark::State& state) {
     }
 }
 BENCHMARK(CoversAfterThePointerRanDownTheRows)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgNames({"as_now"})
+    ->DenseRange(0, 2)
+    ->ArgNames({"version"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)

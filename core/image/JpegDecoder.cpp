@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "core/image/AreaScale.h"
+#include "core/image/DecodePause.h"
 #include "core/image/JpegMessages.h"
 #include "core/image/PictureLimits.h"
 #include "folivo_spi.h"
@@ -38,6 +39,7 @@ struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     SpiJpegScanLimit scans{};
+    bool givenUp = false;
     Decompressor() {
         info.err = jpeg_std_error(&errors.base);
         // Its reasons reach the user, who reads Japanese.
@@ -96,6 +98,12 @@ bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double 
     return true;
 }
 
+// A decode given up between rows: it fails, its picture unmade.
+bool GiveUp(Decompressor& d) {
+    d.givenUp = true;
+    return false;
+}
+
 // Adobe writes CMYK inverted; the four bytes become B, G, R, A in place.
 void CmykToBgra(std::uint32_t* row, JDIMENSION width) {
     std::uint8_t* p = reinterpret_cast<std::uint8_t*>(row);
@@ -118,6 +126,7 @@ bool ReadRows(Decompressor& d, TBitmap& decoded) {
         auto* samples = reinterpret_cast<JSAMPROW>(row);
         jpeg_read_scanlines(&d.info, &samples, 1);
         if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
+        if (!GoOnBetweenRows()) return GiveUp(d);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -131,6 +140,7 @@ bool ShrinkRows(Decompressor& d, std::uint32_t* row, AreaShrinker& shrinker) {
         jpeg_read_scanlines(&d.info, &samples, 1);
         if (IsCmyk(d)) CmykToBgra(row, d.info.output_width);
         shrinker.AddRow(row);
+        if (!GoOnBetweenRows()) return GiveUp(d);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -149,6 +159,7 @@ bool ShrinkRowsIntoParts(Decompressor& d, std::uint32_t* row, std::span<const Jp
         for (std::size_t i = 0; i < parts.size(); ++i)
             if (y >= parts[i].top / denominator && y < parts[i].bottom / denominator)
                 shrinkers[i].AddRow(row + parts[i].left / denominator);
+        if (!GoOnBetweenRows()) return GiveUp(d);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -158,6 +169,7 @@ Error Refused(const Decompressor& d, Refusal refusal) {
     if (refusal == Refusal::TooBig) return Error{"JPEG ファイルの画像が大きすぎます"};
     if (refusal == Refusal::TooLittleData) return Error{std::string("JPEG ファイルが壊れています: ") + kTooLittleData};
     if (d.scans.exceeded) return Error{"JPEG ファイルのスキャンが多すぎます"};
+    if (d.givenUp) return Error{"JPEG ファイルの読み込みを途中でやめました"};
     return Failed(d.errors);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "TempTree.h"
@@ -12,6 +13,7 @@
 #include "core/fs/AtomicFile.h"
 #include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
+#include "core/image/DecodePause.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
 #include "core/plugin/SusiePlugIn.h"
@@ -315,6 +317,46 @@ TEST(DecodeJpeg, PartsOfOneDecodeAreTheScaledPictureCutAndAveraged) {
     EXPECT_FALSE(DecodeJpegParts(file, enlarged));
     EXPECT_FALSE(DecodeJpegParts("not a jpeg at all", fine));
     EXPECT_FALSE(DecodeJpegParts(file.substr(0, 200), fine));
+}
+
+// Every way of decoding pauses, if the thread asks, after each row it
+// gives, and stops there if the pause gives it up; a pause set for a scope
+// is gone after it.
+TEST(DecodeJpeg, EveryDecodePausesBetweenRowsWhereTheThreadAsks) {
+    const std::string file = testing::MakeScannedPageJpeg(480, 320, 5);
+    const std::vector<JpegPart> halves{{0, 0, 240, 320, 60, 80}, {240, 0, 480, 320, 60, 80}};  // 1/4: 80 rows
+    struct Case {
+        const char* name;
+        std::function<bool()> decode;
+        int rows;
+    };
+    const Case cases[] = {
+        {"whole", [&] { TBitmap b; return DecodeJpeg(file, b).ok(); }, 320},
+        {"DCT-scaled", [&] { TBitmap b; return DecodeJpeg(file, b, 2).ok(); }, 160},
+        {"shrunk", [&] { TBitmap b; return DecodeJpegShrunk(file, b, 0.2, 0.2).ok(); }, 80},
+        {"in parts", [&] { return DecodeJpegParts(file, halves).ok(); }, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pauses = 0;
+        {
+            const TDecodePauseScope counting([&pauses] {
+                ++pauses;
+                return true;
+            });
+            ASSERT_TRUE(c.decode());
+        }
+        EXPECT_EQ(pauses, c.rows);
+        ASSERT_TRUE(c.decode());
+        EXPECT_EQ(pauses, c.rows);
+        // A pause that gives the decode up ends it there, failing.
+        pauses = 0;
+        {
+            const TDecodePauseScope givingUp([&pauses] { return ++pauses < 10; });
+            EXPECT_FALSE(c.decode());
+        }
+        EXPECT_EQ(pauses, 10);
+    }
 }
 
 TEST(DecodeJpeg, HandlesThePublicCorpusWithoutCrashing) {

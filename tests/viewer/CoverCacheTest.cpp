@@ -14,6 +14,7 @@
 
 #include "BookFixture.h"
 #include "core/book/PageEntry.h"
+#include "core/image/DecodePause.h"
 #include "viewer/library/Covers.h"
 
 namespace folivo {
@@ -235,6 +236,162 @@ TEST_F(CoverCacheTest, TheBookPointedAtIsDecodedAtOnceWhileTheRowsAheadWait) {
     EXPECT_EQ(rowsHeld.Started().size(), static_cast<std::size_t>(TCoverWorkers{}.ahead));
     rowsHeld.Open();
     ASSERT_TRUE(loader.Prefetched(10s));
+}
+
+// Decodes as the shelf does, the rows of the pictures it is told to count
+// given first one at a time as the JPEG decoder gives them, with the pause
+// between them; those it is told to hold wait first until opened. Counted
+// decodes can be kept at their tenth row until let go.
+class RowsCounted {
+public:
+    static constexpr int kRows = 400;
+    using Choice = std::function<bool(const std::string&)>;
+    RowsCounted(TSusiePlugIn& plugIns, Choice counted, Choice held, bool keptAtRowTen = false)
+        : plugIns_(plugIns), counted_(std::move(counted)), held_(std::move(held)), keptAtRowTen_(keptAtRowTen) {}
+
+    TCoverCache::Decoder Decoder() {
+        return [this](const TCoverPicture& picture) {
+            if (held_(picture.path)) {
+                std::unique_lock lock(mutex_);
+                ++heldBegun_;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return open_; });
+            }
+            if (counted_(picture.path))
+                for (int row = 0; row < kRows; ++row) {
+                    if (row == 10 && keptAtRowTen_) {
+                        std::unique_lock lock(mutex_);
+                        ++atRowTen_;
+                        changed_.notify_all();
+                        changed_.wait(lock, [this] { return letGo_; });
+                    }
+                    std::this_thread::sleep_for(100us);
+                    ++rows;
+                    if (!GoOnBetweenRows()) {
+                        ++givenUp;
+                        return std::make_shared<const PagePicture>(PagePicture{.outcome = PictureLoad::Undecoded});
+                    }
+                }
+            return std::make_shared<const PagePicture>(
+                DecodePagePicture(picture.path, plugIns_, picture.scaleX, picture.scaleY));
+        };
+    }
+    bool WaitForHeld(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return heldBegun_ >= count; });
+    }
+    bool WaitAtRowTen(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return atRowTen_ >= count; });
+    }
+    void LetGo() {
+        std::lock_guard lock(mutex_);
+        letGo_ = true;
+        changed_.notify_all();
+    }
+    bool WaitForRows(int count) {
+        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(1ms))
+            if (rows >= count) return true;
+        return false;
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    struct OpenAtEnd {
+        RowsCounted& decoder;
+        ~OpenAtEnd() {
+            decoder.LetGo();
+            decoder.Open();
+        }
+    };
+
+    std::atomic<int> rows = 0, givenUp = 0;
+
+private:
+    TSusiePlugIn& plugIns_;
+    Choice counted_, held_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const bool keptAtRowTen_;
+    int heldBegun_ = 0, atRowTen_ = 0;
+    bool open_ = false, letGo_ = false;
+};
+
+bool IsRow(const std::string& path) { return path.find("\\row") != std::string::npos; }
+
+// While the book pointed at is decoded on threads of its own, the decodes
+// ahead stop between two rows, whatever the priority of their threads,
+// and go on to the end once its covers are decoded.
+TEST_F(CoverCacheTest, DecodesAheadPauseBetweenRowsWhileTheBookPointedAtIsDecoded) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 4; ++i) rows.push_back(Book("row" + std::to_string(i), 0x808080));
+    const std::string pointed = TwoPageBook(f, "pointed", 0xFF0000, 0x0000FF);
+    RowsCounted decoder(Screen().PlugIns(), IsRow, std::not_fn(IsRow));
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder());
+    const RowsCounted::OpenAtEnd opened{decoder};
+    loader.Prefetch(rows, 0);
+    ASSERT_TRUE(decoder.WaitForRows(2));
+    EXPECT_EQ(loader.Start(pointed), std::nullopt);
+    ASSERT_TRUE(decoder.WaitForHeld(2)) << "the pointed book's covers were not both begun";
+    const int atPointing = decoder.rows;
+    std::this_thread::sleep_for(100ms);
+    // A thread ahead may be between a row and its pause.
+    EXPECT_LE(decoder.rows, atPointing + TCoverWorkers{}.ahead) << "rows decoded ahead while the pointed book was";
+    decoder.Open();
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    ASSERT_TRUE(loader.Prefetched(10s));
+    EXPECT_EQ(decoder.rows, 4 * RowsCounted::kRows);
+}
+
+// The pointer moves on to another book while the covers of the book it
+// pointed at are decoding: those are given up after their next row, the
+// other book's covers are decoded on those threads at once and shown, and
+// the first book's covers are decoded whole when it is pointed at again.
+TEST_F(CoverCacheTest, ABookPointedAtBeforeGivesUpItsDecodesForTheBookPointedAtNow) {
+    const std::string before = TwoPageBook(f, "before", 0x00FF00, 0x00FF00);
+    const std::string now = TwoPageBook(f, "now", 0xFF0000, 0x0000FF);
+    auto isBefore = [](const std::string& path) { return path.find("\\before") != std::string::npos; };
+    RowsCounted decoder(Screen().PlugIns(), isBefore, std::not_fn(isBefore), true);
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder());
+    const RowsCounted::OpenAtEnd opened{decoder};
+    EXPECT_EQ(loader.Start(before), std::nullopt);
+    ASSERT_TRUE(decoder.WaitAtRowTen(2)) << "the first book's covers were not both begun";
+    EXPECT_EQ(loader.Start(now), std::nullopt);
+    decoder.LetGo();
+    ASSERT_TRUE(decoder.WaitForHeld(2)) << "the covers of the book pointed at now were not both begun";
+    EXPECT_EQ(decoder.givenUp, 2);
+    EXPECT_EQ(decoder.rows, 2 * 11);
+    decoder.Open();
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    EXPECT_EQ(f.Colour(0, 20, 30), 0xFF0000u);
+    EXPECT_EQ(f.Colour(1, 20, 30), 0x0000FFu);
+    EXPECT_EQ(loader.Start(before), std::nullopt);
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    EXPECT_EQ(f.Colour(0, 20, 30), 0x00FF00u);
+    EXPECT_EQ(decoder.rows, 2 * 11 + 2 * RowsCounted::kRows);
+    EXPECT_EQ(loader.Decodes(), 4);
+}
+
+// A decode ahead of a picture of the book pointed at does not pause while
+// a thread of its own decodes that book's other picture.
+TEST_F(CoverCacheTest, ADecodeAheadOfTheBookPointedAtGoesOnBesideItsOwnThreads) {
+    const std::string pointed = TwoPageBook(f, "pointed", 0xFF0000, 0x0000FF);
+    auto front = [](const std::string& path) { return path.find("pointed0") != std::string::npos; };
+    RowsCounted decoder(Screen().PlugIns(), front, std::not_fn(front));
+    TCoverLoader loader(Screen(), TForm1TestAccess::Book(f.form), decoder.Decoder(), TCoverWorkers{.ahead = 1});
+    const RowsCounted::OpenAtEnd opened{decoder};
+    loader.Prefetch({pointed}, 0);
+    ASSERT_TRUE(decoder.WaitForRows(1));
+    EXPECT_EQ(loader.Start(pointed), std::nullopt);
+    ASSERT_TRUE(decoder.WaitForHeld(1)) << "the back cover was not begun on a thread of its own";
+    EXPECT_TRUE(decoder.WaitForRows(RowsCounted::kRows)) << "the front cover's decode paused at row " << decoder.rows;
+    decoder.Open();
+    EXPECT_EQ(loader.Finish(10s), (TCoverMissing{0, 0}));
+    EXPECT_EQ(f.Colour(0, 20, 30), 0xFF0000u);
+    EXPECT_EQ(f.Colour(1, 20, 30), 0x0000FFu);
 }
 
 // A pointer that moves on while the covers of the book it first pointed

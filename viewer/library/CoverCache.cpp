@@ -8,6 +8,7 @@
 
 #include "core/book/LineText.h"
 #include "core/book/PageEntry.h"
+#include "core/image/DecodePause.h"
 #include "core/locate/PathResolver.h"
 #include "viewer/library/Covers.h"
 #include "viewer/library/ThreadPriority.h"
@@ -15,6 +16,9 @@
 namespace folivo {
 
 namespace {
+
+// The decodes ahead are never given up, only paused.
+constexpr bool kNeverGivenUp = false;
 
 std::optional<TPageEntry> ReadEntry(std::istream& file) {
     std::optional<std::string> piece = ReadLinePiece(file, kBookLineCapacity);
@@ -104,7 +108,7 @@ std::size_t TCoverCache::Book::Bytes() const {
 TCoverCache::TCoverCache(Decoder decode, TCoverWorkers workers, TPathResolver& resolver)
     : decode_(std::move(decode)), workers_(workers), resolver_(resolver) {
     for (int i = 0; i < std::max(workers_.ahead, workers_.pointed > 0 ? 0 : 1); ++i)
-        aheadThreads_.emplace_back([this] { Work(workers_.aheadStepsBack); });
+        aheadThreads_.emplace_back([this] { Work(workers_.aheadStepsBack, workers_.aheadPauses); });
 }
 
 TCoverCache::~TCoverCache() {
@@ -285,7 +289,7 @@ void TCoverCache::Hurry(bool mayStart) {
         if (running >= workers_.pointed) return;
         std::optional<Job> job = NextPointedJob();
         if (!job) return;
-        auto hurrier = hurriers_.insert(hurriers_.end(), Hurrier{});
+        auto hurrier = hurriers_.insert(hurriers_.end(), Hurrier{.book = job->book});
         try {
             hurrier->thread = std::thread([this, hurrier, job = *job] { RunHurried(hurrier, job); });
         } catch (const std::system_error&) {
@@ -296,6 +300,7 @@ void TCoverCache::Hurry(bool mayStart) {
             changed_.notify_all();
             return;
         }
+        ++hurrying_;
         Book& book = books_.at(job->book);
         if (job->picture < 0)
             book.plan = Progress::Working;
@@ -305,8 +310,11 @@ void TCoverCache::Hurry(bool mayStart) {
 }
 
 void TCoverCache::RunHurried(std::list<Hurrier>::iterator hurrier, const Job& job) {
+    bool givenUp = false;
+    const TDecodePauseScope giveUp([this, &job, &givenUp] { return !(givenUp = ForAnotherBook(job)); });
     std::unique_lock lock(mutex_);
-    Do(job, lock);
+    Do(job, lock, givenUp);
+    --hurrying_;
     hurrier->done = true;
     // The book's lines are read: its pictures next.
     Hurry(true);
@@ -329,7 +337,9 @@ std::shared_ptr<const PagePicture> TCoverCache::DecodeCaught(const TCoverPicture
 
 // With the lock held, which it lets go while it works: a book's lines read
 // or a picture decoded, and kept unless the book was given up meanwhile.
-void TCoverCache::Do(const Job& job, std::unique_lock<std::mutex>& lock) {
+// A decode given up (`givenUp` set while it ran) leaves its picture
+// waiting.
+void TCoverCache::Do(const Job& job, std::unique_lock<std::mutex>& lock, const bool& givenUp) {
     lock.unlock();
     // Each stamp is read before the file, so a file written meanwhile is
     // never held under its new stamp.
@@ -348,8 +358,13 @@ void TCoverCache::Do(const Job& job, std::unique_lock<std::mutex>& lock) {
         std::optional<TFileStamp> stamp = StampOf(resolver_, job.wanted.path);
         std::shared_ptr<const PagePicture> picture = DecodeCaught(job.wanted);
         lock.lock();
-        ++decodes_;
         auto it = books_.find(job.book);
+        if (givenUp) {
+            if (it != books_.end() && it->second.generation == job.generation)
+                it->second.pictures[static_cast<std::size_t>(job.picture)].progress = Progress::Waiting;
+            return;
+        }
+        ++decodes_;
         if (it != books_.end() && it->second.generation == job.generation) {
             Picture& held = it->second.pictures[static_cast<std::size_t>(job.picture)];
             if (held.progress == Progress::Working) {
@@ -362,14 +377,43 @@ void TCoverCache::Do(const Job& job, std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void TCoverCache::Work(bool stepBack) {
+// With the lock held: whether threads of their own are at work for the
+// book pointed at now.
+bool TCoverCache::PointedHurried() const {
+    return std::any_of(hurriers_.begin(), hurriers_.end(),
+                       [this](const Hurrier& h) { return !h.done && pointed_ && h.book == *pointed_; });
+}
+
+// Between the rows of a decode ahead: while threads of their own decode
+// for the book pointed at, it waits, unless it is for that book itself.
+// The cores are then the pointed book's alone.
+bool TCoverCache::GiveWay(const Job& job) {
+    if (hurrying_.load() == 0) return true;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopping_ || (pointed_ && *pointed_ == job.book) || !PointedHurried(); });
+    return true;
+}
+
+// Between the rows of a decode for a book pointed at: whether another book
+// is pointed at now whose covers are not all decoded. That decode is then
+// given up at once, to leave its thread and its core to the other book's;
+// its picture waits to be decoded again if its book is still wanted.
+bool TCoverCache::ForAnotherBook(const Job& job) {
+    std::lock_guard lock(mutex_);
+    return pointed_ && *pointed_ != job.book && !DecodedLocked(*pointed_);
+}
+
+void TCoverCache::Work(bool stepBack, bool pause) {
     if (stepBack) (void)StepBackThisThread();
+    std::optional<Job> job;
+    std::optional<TDecodePauseScope> giveWay;
+    if (pause) giveWay.emplace([this, &job] { return GiveWay(*job); });
     std::unique_lock lock(mutex_);
     for (;;) {
-        std::optional<Job> job;
+        job.reset();
         changed_.wait(lock, [&] { return stopping_ || (job = NextJob()); });
         if (stopping_) return;
-        Do(*job, lock);
+        Do(*job, lock, kNeverGivenUp);
         // The book pointed at may have its lines now.
         Hurry(!stepBack);
         lock.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -70,6 +71,9 @@ struct TCoverWorkers {
     // Whether those run at a lower priority, giving way to the threads at
     // normal priority (those of the book pointed at above all).
     bool aheadStepsBack = true;
+    // Whether those also pause between a picture's rows while threads of
+    // their own decode the book pointed at.
+    bool aheadPauses = true;
     // How many decodes for books pointed at may run at once on threads of
     // their own, at normal priority, whatever the threads ahead are doing
     // (one for a book's lines, then one a picture). None leaves the book
@@ -82,10 +86,11 @@ struct TCoverWorkers {
 // stamps of the book file and of its pictures, so that a book or a picture
 // written since is decoded again rather than shown stale. The book pointed
 // at goes before everything: its decodes start at once on threads of
-// their own, even while the threads ahead are busy (those give way), and
-// nothing more is begun ahead until its covers are decoded. A decode
-// cannot be stopped half way: a book pointed at while those of a book
-// pointed at before are still running waits for them. At most
+// their own, even while the threads ahead are busy, and nothing more is
+// begun ahead until its covers are decoded. Meanwhile JPEG decodes ahead
+// pause between rows, and those for a book pointed at before are given up
+// (other pictures cannot be stopped half way: a book pointed at waits for
+// the threads they hold). At most
 // kHeldBooks books (about 40 × 2 covers of 130 × 205 pixels, 8 MB) and
 // kHeldBytes are held; books no longer asked for go first, the least
 // recently used first, and one not yet decoded goes as soon as it is no
@@ -148,16 +153,20 @@ private:
     };
     // A thread doing one job for the book pointed at.
     struct Hurrier {
+        std::string book;
         std::thread thread{};
         bool done = false;
     };
 
     std::optional<Job> NextJob();
     std::optional<Job> NextPointedJob() const;
-    void Work(bool stepBack);
+    void Work(bool stepBack, bool pause);
     void Hurry(bool mayStart);
     void RunHurried(std::list<Hurrier>::iterator hurrier, const Job& job);
-    void Do(const Job& job, std::unique_lock<std::mutex>& lock);
+    bool GiveWay(const Job& job);
+    bool ForAnotherBook(const Job& job);
+    bool PointedHurried() const;
+    void Do(const Job& job, std::unique_lock<std::mutex>& lock, const bool& givenUp);
     void Trim();
     bool DecodedLocked(const std::string& book) const;
     std::shared_ptr<const PagePicture> DecodeCaught(const TCoverPicture& picture) const;
@@ -177,6 +186,9 @@ private:
     bool noThreadToSpare_ = false;
     std::vector<std::thread> aheadThreads_;
     std::list<Hurrier> hurriers_;
+    // Threads of their own at work for books pointed at; read without the
+    // lock between the rows of every other decode.
+    std::atomic<int> hurrying_ = 0;
 };
 
 }  // namespace folivo
