@@ -65,9 +65,12 @@ std::optional<double> TimeToPage(realwindow::XSession& session, const realwindow
     realwindow::ChildProcess program(launch);
     std::optional<double> ms;
     while (Clock::now() - start < kBound) {
+        // The screen is as the shot shows it from the moment it is asked
+        // for; taking it and judging it take a few milliseconds more.
+        const auto asked = Clock::now();
         const QImage shot = session.Shot();
         if (PageShown(shot)) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ms = std::chrono::duration<double, std::milli>(asked - start).count();
             if (!shotFolder.empty()) shot.save(QString::fromStdString((shotFolder / (shotName + ".png")).string()));
             break;
         }

@@ -8,7 +8,7 @@ FOLIVO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb openbox xdotool libx11-dev
+  xvfb openbox xdotool libx11-dev libxext-dev
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev file
 )

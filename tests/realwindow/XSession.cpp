@@ -8,6 +8,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <chrono>
 #include <cstring>
@@ -183,7 +186,22 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& workFolde
     return session;
 }
 
+// A picture of the screen's size in memory the server shares.
+struct XSession::SharedImage {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
+
+XSession::XSession() = default;
+
 XSession::~XSession() {
+    if (shared_) {
+        XShmDetach(display_, &shared_->segment);
+        XSync(display_, False);
+        shmdt(shared_->segment.shmaddr);
+        shared_->image->data = nullptr;
+        XDestroyImage(shared_->image);
+    }
     if (display_ != nullptr) XCloseDisplay(display_);
     // The window manager goes first, so that nothing tries to talk to a
     // display that has just gone.
@@ -250,10 +268,45 @@ void XSession::AskToClose(WindowId window) {
     XFlush(display_);
 }
 
-QImage XSession::Shot() {
+// The screen's pixels: through the shared picture, made on the first
+// shot, where the server offers shared memory; else a picture of their
+// own, which the caller destroys.
+XImage* XSession::Grab(int width, int height) {
     const Window root = DefaultRootWindow(display_);
+    if (!shared_ && XShmQueryExtension(display_)) {
+        auto shared = std::make_unique<SharedImage>();
+        const int screen = DefaultScreen(display_);
+        shared->image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
+                                        ZPixmap, nullptr, &shared->segment, width, height);
+        if (shared->image != nullptr) {
+            shared->segment.shmid =
+                shmget(IPC_PRIVATE, static_cast<std::size_t>(shared->image->bytes_per_line) * height, IPC_CREAT | 0600);
+            void* memory = shared->segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shared->segment.shmid, nullptr, 0);
+            if (memory != reinterpret_cast<void*>(-1)) {
+                shared->segment.shmaddr = shared->image->data = static_cast<char*>(memory);
+                shared->segment.readOnly = False;
+                const bool attached = XShmAttach(display_, &shared->segment);
+                XSync(display_, False);
+                // Gone once both sides let go of it.
+                shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+                if (attached) shared_ = std::move(shared);
+                else shmdt(memory);
+            } else if (shared->segment.shmid >= 0) {
+                shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+            }
+            if (!shared_) {
+                shared->image->data = nullptr;
+                XDestroyImage(shared->image);
+            }
+        }
+    }
+    if (shared_ && XShmGetImage(display_, root, shared_->image, 0, 0, AllPlanes)) return shared_->image;
+    return XGetImage(display_, root, 0, 0, width, height, AllPlanes, ZPixmap);
+}
+
+QImage XSession::Shot() {
     const int width = screen_.width(), height = screen_.height();
-    XImage* image = XGetImage(display_, root, 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* image = Grab(width, height);
     if (image == nullptr) return {};
     QImage shot(width, height, QImage::Format_RGB32);
     const bool likeQt = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
@@ -275,7 +328,7 @@ QImage XSession::Shot() {
                      static_cast<int>((pixel & image->green_mask) >> 8), static_cast<int>(pixel & image->blue_mask));
         }
     }
-    XDestroyImage(image);
+    if (!shared_ || image != shared_->image) XDestroyImage(image);
     return shot;
 }
 

@@ -19,6 +19,7 @@
 #include "ChildProcess.h"
 
 typedef struct _XDisplay Display;
+typedef struct _XImage XImage;
 
 namespace realwindow {
 
@@ -71,11 +72,15 @@ public:
     // What the window manager's close button does: asks the program to
     // close the window, which it may refuse.
     void AskToClose(WindowId window);
-    // The whole screen as the display shows it now.
+    // The whole screen as the display shows it now. Taken through shared
+    // memory where the server offers it, so that taking it costs the
+    // server a copy rather than a transfer of every pixel.
     QImage Shot();
 
 private:
-    XSession() = default;
+    struct SharedImage;
+    XSession();
+    XImage* Grab(int width, int height);
 
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
@@ -83,6 +88,7 @@ private:
     std::string displayName_;
     QSize screen_;
     std::filesystem::path logFolder_;
+    std::unique_ptr<SharedImage> shared_;
 };
 
 }  // namespace realwindow
