@@ -138,6 +138,7 @@ void TCoverCache::Want(const std::vector<std::string>& books, const std::optiona
             it->second.used = clock_;
         };
         if (pointed) add(*pointed);
+        pointedGeneration_ = pointed ? books_.at(*pointed).generation : 0;
         for (const std::string& path : books) add(path);
         Trim();
         Hurry(true);
@@ -399,6 +400,7 @@ bool TCoverCache::GiveWay(const Job& job) {
 // given up at once, to leave its thread and its core to the other book's;
 // its picture waits to be decoded again if its book is still wanted.
 bool TCoverCache::ForAnotherBook(const Job& job) {
+    if (pointedGeneration_.load() == job.generation) return false;
     std::lock_guard lock(mutex_);
     return pointed_ && *pointed_ != job.book && !DecodedLocked(*pointed_);
 }

@@ -189,6 +189,9 @@ private:
     // Threads of their own at work for books pointed at; read without the
     // lock between the rows of every other decode.
     std::atomic<int> hurrying_ = 0;
+    // The generation of the book pointed at (0 for none), read without the
+    // lock between the rows of every decode for a book pointed at.
+    std::atomic<std::uint64_t> pointedGeneration_ = 0;
 };
 
 }  // namespace folivo
