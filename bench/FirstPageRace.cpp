@@ -23,6 +23,8 @@
 
 #include "BenchBooks.h"
 #include "ChildProcess.h"
+#include "Medians.h"
+#include "ProgramLaunch.h"
 #include "XSession.h"
 
 namespace {
@@ -70,7 +72,7 @@ std::optional<double> TimeToPage(realwindow::XSession& session, const realwindow
         const auto asked = Clock::now();
         const QImage shot = session.Shot();
         if (PageShown(shot)) {
-            ms = std::chrono::duration<double, std::milli>(asked - start).count();
+            ms = folivo::bench::Milliseconds(asked - start);
             if (!shotFolder.empty()) shot.save(QString::fromStdString((shotFolder / (shotName + ".png")).string()));
             break;
         }
@@ -85,15 +87,10 @@ std::optional<double> TimeToPage(realwindow::XSession& session, const realwindow
     return ms;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using folivo::bench::Median;
 
 std::vector<std::string> Environment(const realwindow::XSession& session, const fs::path& home, const fs::path& bookFolder) {
-    return {"DISPLAY=" + session.DisplayName(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-            "XDG_RUNTIME_DIR=" + home.string(), "FOLIVO_DRIVE_B=" + bookFolder.string(), "PATH=/usr/bin:/bin",
-            "LANG=ja_JP.UTF-8"};
+    return folivo::bench::ProgramEnvironment(session, home, {"FOLIVO_DRIVE_B=" + bookFolder.string()});
 }
 
 void Race(realwindow::XSession& session, int pages, int width, int height, const std::string& qimgv) {

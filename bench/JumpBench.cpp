@@ -17,6 +17,7 @@
 #include "BenchBooks.h"
 #include "BenchViewer.h"
 #include "Form1TestAccess.h"
+#include "Medians.h"
 #include "viewer/screens/ReadingLoop.h"
 
 namespace {
@@ -24,11 +25,7 @@ namespace {
 using Input = folivo::HeadlessPlatform::Input;
 using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using folivo::bench::Median;
 
 // How the reader jumps: End and Home, or a click on a pair in the thumbnail
 // index after the pointer rested on it for hoverMs.
@@ -67,7 +64,7 @@ void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight, W
             switch (phase) {
                 case Phase::Awaiting:
                     if (!reading.Reading || reading.LeftPage != destination || !sharp) return;
-                    jumps.push_back(std::chrono::duration<double, std::milli>(now - pressed).count());
+                    jumps.push_back(folivo::bench::Milliseconds(now - pressed));
                     phase = Phase::Reading;
                     settled = 0;
                     [[fallthrough]];

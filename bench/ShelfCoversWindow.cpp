@@ -26,6 +26,8 @@
 #include <QImage>
 
 #include "ChildProcess.h"
+#include "Medians.h"
+#include "ProgramLaunch.h"
 #include "TestImages.h"
 #include "XSession.h"
 #include "core/book/PageEntry.h"
@@ -120,12 +122,8 @@ void Xdotool(const realwindow::XSession& session, std::vector<std::string> argum
 
 std::string At(int v) { return std::to_string(v); }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using folivo::bench::Median;
+using folivo::bench::Milliseconds;
 
 }  // namespace
 
@@ -148,9 +146,7 @@ int main(int argc, char** argv) {
         fs::create_directories(home);
         realwindow::Launch folivo;
         folivo.argv = {FOLIVO_PROGRAM};
-        folivo.environment = {"DISPLAY=" + session->DisplayName(), "HOME=" + home.string(),
-                              "XDG_CONFIG_HOME=" + (home / ".config").string(), "XDG_RUNTIME_DIR=" + home.string(),
-                              "FOLIVO_DRIVE_D=" + library.string(), "PATH=/usr/bin:/bin", "LANG=ja_JP.UTF-8"};
+        folivo.environment = folivo::bench::ProgramEnvironment(*session, home, {"FOLIVO_DRIVE_D=" + library.string()});
         folivo.outputFile = home / "folivo.log";
         realwindow::ChildProcess program(folivo);
         // The title in its window, drawn.
@@ -169,7 +165,7 @@ int main(int argc, char** argv) {
         Xdotool(*session, {"click", "3"});
         const std::vector<Frame> opening = Watch(*session, window, std::chrono::milliseconds(2500));
         const auto listsOpen = Settled(opening, &Frame::groupList), coversIn = Settled(opening, &Frame::cover);
-        if (listsOpen && coversIn && *coversIn >= *listsOpen) cold.push_back(Ms(*coversIn - *listsOpen));
+        if (listsOpen && coversIn && *coversIn >= *listsOpen) cold.push_back(Milliseconds(*coversIn - *listsOpen));
         // Everything in view decoded ahead by now.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const QPoint warmRow = window.topLeft() + BookRow(kWarmRow);
@@ -178,7 +174,7 @@ int main(int argc, char** argv) {
         const std::vector<Frame> pointing = Watch(*session, window, std::chrono::milliseconds(1000));
         if (const auto warmIn = Settled(pointing, &Frame::cover);
             warmIn && !Matches(pointing.back().cover, opening.back().cover))
-            warm.push_back(Ms(*warmIn - moved));
+            warm.push_back(Milliseconds(*warmIn - moved));
         program.End();
     }
     std::printf("covers of a book pointed at as the lists open (cold): %.1f ms (%zu of %d launches)\n", Median(cold),

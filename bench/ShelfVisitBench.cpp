@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Form1TestAccess.h"
+#include "Medians.h"
 #include "ResidentMemory.h"
 #include "TestImages.h"
 #include "core/book/PageEntry.h"
@@ -91,14 +92,8 @@ const Library& TheLibrary() {
 
 using folivo::bench::ResidentMegabytes;
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using folivo::bench::Median;
+using folivo::bench::Milliseconds;
 
 struct Visit {
     double aboveTitle = 0;  // MB, the most while the lists were open

@@ -268,37 +268,46 @@ void XSession::AskToClose(WindowId window) {
     XFlush(display_);
 }
 
+namespace {
+
+// A picture of the screen's size in memory shared with the server, or
+// nothing where the server offers none. The segment is marked for removal
+// at once: it goes when both sides have let go of it.
+bool AttachShared(Display* display, int width, int height, XShmSegmentInfo& segment, XImage*& image) {
+    if (!XShmQueryExtension(display)) return false;
+    const int screen = DefaultScreen(display);
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, nullptr,
+                            &segment, width, height);
+    if (image == nullptr) return false;
+    segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    void* memory = segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment.shmid, nullptr, 0);
+    bool attached = false;
+    if (memory != reinterpret_cast<void*>(-1)) {
+        segment.shmaddr = image->data = static_cast<char*>(memory);
+        segment.readOnly = False;
+        attached = XShmAttach(display, &segment);
+        XSync(display, False);
+    }
+    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (attached) return true;
+    if (memory != reinterpret_cast<void*>(-1)) shmdt(memory);
+    image->data = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+    return false;
+}
+
+}  // namespace
+
 // The screen's pixels: through the shared picture, made on the first
 // shot, where the server offers shared memory; else a picture of their
 // own, which the caller destroys.
 XImage* XSession::Grab(int width, int height) {
     const Window root = DefaultRootWindow(display_);
-    if (!shared_ && XShmQueryExtension(display_)) {
+    if (!shared_ && !sharedTried_) {
+        sharedTried_ = true;
         auto shared = std::make_unique<SharedImage>();
-        const int screen = DefaultScreen(display_);
-        shared->image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
-                                        ZPixmap, nullptr, &shared->segment, width, height);
-        if (shared->image != nullptr) {
-            shared->segment.shmid =
-                shmget(IPC_PRIVATE, static_cast<std::size_t>(shared->image->bytes_per_line) * height, IPC_CREAT | 0600);
-            void* memory = shared->segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shared->segment.shmid, nullptr, 0);
-            if (memory != reinterpret_cast<void*>(-1)) {
-                shared->segment.shmaddr = shared->image->data = static_cast<char*>(memory);
-                shared->segment.readOnly = False;
-                const bool attached = XShmAttach(display_, &shared->segment);
-                XSync(display_, False);
-                // Gone once both sides let go of it.
-                shmctl(shared->segment.shmid, IPC_RMID, nullptr);
-                if (attached) shared_ = std::move(shared);
-                else shmdt(memory);
-            } else if (shared->segment.shmid >= 0) {
-                shmctl(shared->segment.shmid, IPC_RMID, nullptr);
-            }
-            if (!shared_) {
-                shared->image->data = nullptr;
-                XDestroyImage(shared->image);
-            }
-        }
+        if (AttachShared(display_, width, height, shared->segment, shared->image)) shared_ = std::move(shared);
     }
     if (shared_ && XShmGetImage(display_, root, shared_->image, 0, 0, AllPlanes)) return shared_->image;
     return XGetImage(display_, root, 0, 0, width, height, AllPlanes, ZPixmap);

@@ -89,6 +89,7 @@ private:
     QSize screen_;
     std::filesystem::path logFolder_;
     std::unique_ptr<SharedImage> shared_;
+    bool sharedTried_ = false;
 };
 
 }  // namespace realwindow
