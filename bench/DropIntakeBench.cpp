@@ -2,8 +2,10 @@
 // 500 dropped files, as their dropped folder and as one dropped ".cbz" that
 // holds them (stored, as JPEG pages are, and deflated): the whole intake
 // from host paths to rows, the horizontal extent and the preview of the
-// last page. The pages and archives are made on the first run and kept in
-// the temporary folder.
+// last page; then the same scans in a solid ".7z" beside one pass over its
+// data, and zips of 5,000 and 100,000 small pictures beside the listing of
+// their members. The pages and archives are made on the first run and kept
+// in the temporary folder.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "TestArchives.h"
 #include "TestImages.h"
+#include "core/archive/Archive.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
 #include "maker/form/Form1.h"
@@ -115,6 +118,58 @@ void DropOfTheirDeflatedArchive(benchmark::State& state) {
     Take(state, {ScansArchive(folivo::testing::ArchiveKind::ZipDeflated, "scans-deflated.cbz")});
 }
 BENCHMARK(DropOfTheirDeflatedArchive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same 500 scans in a ".7z" as libarchive writes it: one solid stream,
+// whose members are cheap to read only in its own order. Judged against the
+// stored ".cbz" beside it and against one pass over its data (every
+// member read whole, in order), the least any reader of it can do.
+void DropOfTheirSevenZip(benchmark::State& state) {
+    Take(state, {ScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans.7z")});
+}
+BENCHMARK(DropOfTheirSevenZip)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void OnePassOverTheSevenZip(benchmark::State& state) {
+    const fs::path archive = ScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans.7z");
+    for (auto _ : state) {
+        auto opened = folivo::TArchive::Open(archive);
+        if (!opened) return state.SkipWithError("the archive does not open");
+        for (const folivo::ArchiveMember& member : (*opened)->Members())
+            benchmark::DoNotOptimize((*opened)->Read(member));
+    }
+}
+BENCHMARK(OnePassOverTheSevenZip)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A zip of many small pictures, as a hostile or merely huge archive holds
+// them: the drop of it beside the mere listing of its members.
+fs::path ManyMembers(int count) {
+    const fs::path archive = fs::temp_directory_path() / "zelkit-drop-bench" / ("many-" + std::to_string(count) + ".cbz");
+    if (!fs::exists(archive)) {
+        const std::string jpeg = folivo::testing::MakeJpeg(8, 6, [](int x, int y) { return (x + y) * 0x0A0A0Au; });
+        std::vector<std::pair<std::string, std::string>> members;
+        for (int i = 0; i < count; ++i) members.emplace_back("p" + std::to_string(i + 1) + ".jpg", jpeg);
+        fs::create_directories(archive.parent_path());
+        (void)folivo::ReplaceFileContents(archive, folivo::testing::MakeArchive(folivo::testing::ArchiveKind::ZipStored, members));
+    }
+    return archive;
+}
+
+void DropOfManyMembers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const fs::path archive = ManyMembers(count);
+    Maker maker;
+    for (auto _ : state) {
+        maker.form1.Entries.Clear();
+        maker.form1.FilesDropped({archive});
+    }
+    if (maker.form1.Entries.Count() != count) state.SkipWithError("the drop was not taken in whole");
+}
+BENCHMARK(DropOfManyMembers)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void ListingOfManyMembers(benchmark::State& state) {
+    const fs::path archive = ManyMembers(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(folivo::TArchive::Open(archive));
+}
+BENCHMARK(ListingOfManyMembers)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/archive/ZipFile.h"
@@ -19,6 +20,8 @@
 struct archive;
 
 namespace folivo {
+
+class TArchiveFile;
 
 // The most a member may hold: far more than any page, far less than would
 // exhaust memory. A member that declares more, or inflates to more, is
@@ -31,6 +34,14 @@ struct ArchiveMember {
     bool sizeKnown = false;
     bool encrypted = false;
     std::size_t position = 0;   // its place among the archive's entries
+};
+
+// A member no book can name, and why: told to the user where a drop or a
+// book would have used it. Folders and the clutter other programs leave
+// (IsClutterName) are passed over without a word and are not among them.
+struct SkippedMember {
+    std::string shown;   // its name as the archive gives it, for a message (UTF-8)
+    std::string reason;  // Japanese
 };
 
 // How a zip is read: straight through its central directory where it is a
@@ -54,8 +65,12 @@ public:
     TArchive& operator=(const TArchive&) = delete;
 
     // The regular files whose names a book can use, in the archive's order.
-    // Folders, links and members with unusable names are left out.
+    // Folders, clutter, links and members with unusable names are left out;
+    // of members whose names differ only in ASCII case the first is kept.
     const std::vector<ArchiveMember>& Members() const { return members_; }
+    // The members left out for a reason the user should hear, in the
+    // archive's order.
+    const std::vector<SkippedMember>& Skipped() const { return skipped_; }
 
     // The member a path names ("scans\p001.jpg"), ASCII case ignored as for
     // folders on disk; "/" is taken as "\". nullptr when there is none.
@@ -80,8 +95,10 @@ public:
     const std::filesystem::path& HostPath() const { return hostPath_; }
 
 private:
-    explicit TArchive(std::filesystem::path hostPath) : hostPath_(std::move(hostPath)) {}
+    explicit TArchive(std::filesystem::path hostPath);
     void ListZip();
+    // Takes a listed file as a member, or records why it is skipped.
+    void TakeMember(std::string_view utf8Name, ArchiveMember member);
     Result<std::string> ReadZipData(const ArchiveMember& member, std::optional<std::size_t> head) const;
     Status Reopen();
     Status SkipTo(std::size_t position);
@@ -92,12 +109,23 @@ private:
 
     std::filesystem::path hostPath_;
     std::vector<ArchiveMember> members_;
+    std::vector<SkippedMember> skipped_;
+    // Each member's path with ASCII folded to lower case, to its index.
+    std::unordered_map<std::string, std::size_t> byPath_;
     // Set for a zip read through its central directory; the general reader
     // is then never opened.
     std::unique_ptr<TZipFile> zip_;
     struct archive* reader_ = nullptr;
+    std::unique_ptr<TArchiveFile> file_;
     // The entry whose header was read last, or none before the first.
     std::ptrdiff_t current_ = -1;
+    // The reader has read some member's data since it was opened.
+    bool dataRead_ = false;
+    // The data of the current entry read so far, while it can go on: a
+    // head asked for first, more of it after.
+    std::string begun_;
+    bool begunOpen_ = false;
+    bool begunWhole_ = false;  // its data ended
 };
 
 }  // namespace folivo

@@ -7,6 +7,7 @@ namespace folivo {
 TArchiveReaders::TArchiveReaders(std::unique_ptr<TArchive> first) : table_(first.get()) {
     readers_.push_back(std::move(first));
     busy_.push_back(false);
+    heading_.push_back(-1);
 }
 
 Result<std::shared_ptr<TArchiveReaders>> TArchiveReaders::Open(const std::filesystem::path& hostPath) {
@@ -21,15 +22,30 @@ std::size_t TArchiveReaders::TakeReaderFor(const ArchiveMember& member) {
     for (;;) {
         // The idle reader furthest along that has not yet passed the member.
         std::optional<std::size_t> before, any;
+        bool busyJustBefore = false;
         for (std::size_t i = 0; i < readers_.size(); ++i) {
-            if (busy_[i]) continue;
-            any = i;
+            if (busy_[i]) {
+                // Where it is going: its own place changes as it reads.
+                const std::ptrdiff_t to = heading_[i];
+                busyJustBefore = busyJustBefore || (to < target && target - to <= static_cast<std::ptrdiff_t>(kMaxReaders));
+                continue;
+            }
             const std::ptrdiff_t at = readers_[i]->Position();
+            any = i;
             if (at < target && (!before || at > readers_[*before]->Position())) before = i;
         }
         if (before) {
             busy_[*before] = true;
+            heading_[*before] = target;
             return *before;
+        }
+        // A reader a few members before this one is about to reach it:
+        // waiting for it costs those members, while a reader of its own
+        // would inflate everything packed before it (in a solid archive,
+        // the whole archive up to here).
+        if (busyJustBefore) {
+            idle_.wait(lock);
+            continue;
         }
         // Else a reader of its own rather than one sent back to the top,
         // opened without the lock so that the others go on reading.
@@ -42,6 +58,7 @@ std::size_t TArchiveReaders::TakeReaderFor(const ArchiveMember& member) {
             if (opened) {
                 readers_.push_back(std::move(opened).value());
                 busy_.push_back(true);
+                heading_.push_back(target);
                 return readers_.size() - 1;
             }
             openFailed_ = true;  // the file has gone: the readers open already go on
@@ -49,6 +66,7 @@ std::size_t TArchiveReaders::TakeReaderFor(const ArchiveMember& member) {
         }
         if (any) {
             busy_[*any] = true;
+            heading_[*any] = target;
             return *any;
         }
         idle_.wait(lock);
@@ -60,7 +78,8 @@ void TArchiveReaders::GiveBack(std::size_t reader) {
         std::lock_guard lock(mutex_);
         busy_[reader] = false;
     }
-    idle_.notify_one();
+    // Every waiter looks again: each waits for a reader of its own choice.
+    idle_.notify_all();
 }
 
 template <typename ReadOne>

@@ -38,6 +38,7 @@ constexpr std::uint16_t kMadeOnDos = 0;
 constexpr std::uint32_t kDosFolder = 0x10;
 constexpr std::uint32_t kTypeMask = 0170000;
 constexpr std::uint32_t kTypeFile = 0100000;
+constexpr std::uint32_t kTypeFolder = 0040000;
 // Deflate cannot grow its data by more than about 1032 times; a member that
 // declares more than that of its packed bytes lies, and is refused before
 // room for it is taken.
@@ -80,6 +81,14 @@ std::string Utf8NameOf(std::string_view stored, std::string_view extra, std::uin
     // wrote it: ours.
     Result<std::string> utf8 = cp932::ToUtf8(stored);
     return utf8 ? std::move(utf8).value() : std::string();
+}
+
+bool IsFolder(std::uint16_t madeBy, std::uint32_t attributes, std::string_view name) {
+    if (!name.empty() && (name.back() == '/' || name.back() == '\\')) return true;
+    const unsigned system = madeBy >> 8;
+    if (system == kMadeOnUnix) return ((attributes >> 16) & kTypeMask) == kTypeFolder;
+    if (system == kMadeOnDos) return (attributes & kDosFolder) != 0;
+    return false;
 }
 
 bool IsRegular(std::uint16_t madeBy, std::uint32_t attributes, std::string_view name) {
@@ -190,16 +199,41 @@ bool TZipFile::ReadDirectory() {
         entry.headerOffset = offset;
         entry.encrypted = (flags & (kFlagEncrypted | kFlagStrongEncryption)) != 0;
         entry.regular = IsRegular(Le16(h + 4), Le32(h + 38), name);
+        entry.folder = IsFolder(Le16(h + 4), Le32(h + 38), name);
         entry.utf8Name = Utf8NameOf(name, extra, flags);
         if (entry.regular && !entry.encrypted && entry.method != kStored && entry.method != kDeflated) return false;
-        // Data that cannot lie between its header and the directory marks a
-        // directory the general reader should judge.
-        if (entry.headerOffset + kLocalBytes + entry.packedSize > directoryOffset) return false;
+        // Data that cannot lie between its header and the directory: that
+        // member alone is damaged, the others still read.
+        if (entry.headerOffset + kLocalBytes + entry.packedSize > directoryOffset)
+            entry.placement = ZipPlacement::PastDirectory;
         entries_.push_back(std::move(entry));
     }
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const ZipEntry& a, const ZipEntry& b) { return a.headerOffset < b.headerOffset; });
+    MarkOverlaps();
     return true;
+}
+
+// Members whose data share bytes are how a small zip claims gigabytes (one
+// deflated run named a hundred times): every member of such a share is
+// refused, never inflated. Each member's data takes at least its local
+// header and its packed bytes.
+void TZipFile::MarkOverlaps() {
+    std::uint64_t reach = 0;
+    std::size_t reacher = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        ZipEntry& entry = entries_[i];
+        if (entry.placement == ZipPlacement::PastDirectory) continue;
+        if (i > 0 && entry.headerOffset < reach) {
+            entry.placement = ZipPlacement::Overlapping;
+            entries_[reacher].placement = ZipPlacement::Overlapping;
+        }
+        const std::uint64_t end = entry.headerOffset + kLocalBytes + entry.packedSize;
+        if (end > reach) {
+            reach = end;
+            reacher = i;
+        }
+    }
 }
 
 std::uint64_t TZipFile::DataOffset(const ZipEntry& entry) const {

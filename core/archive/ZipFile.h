@@ -15,9 +15,18 @@
 
 namespace folivo {
 
+// Where a member's data lies, as its directory record tells it.
+enum class ZipPlacement {
+    Fine,
+    PastDirectory,  // runs past the start of the directory
+    Overlapping,    // shares bytes with another member's data
+};
+
 struct ZipEntry {
     std::string utf8Name;  // as stored, made UTF-8; empty when it cannot be
     bool regular = false;  // a file, not a folder or a link
+    bool folder = false;
+    ZipPlacement placement = ZipPlacement::Fine;
     bool encrypted = false;
     std::uint16_t method = 0;
     std::uint32_t crc = 0;
@@ -51,6 +60,7 @@ public:
 private:
     TZipFile(int fd, std::uint64_t fileSize) : fd_(fd), fileSize_(fileSize) {}
     bool ReadDirectory();
+    void MarkOverlaps();
     bool ReadAt(std::uint64_t offset, char* into, std::size_t bytes) const;
     // Where the member's data starts, past its local header; 0 when the
     // header is damaged or the data would run past the end of the file.

@@ -54,6 +54,11 @@ void TDropIntake::AddDropped(const fs::path& hostPath) {
         return;
     }
     if (folivo::Result<std::string> name = folivo::HostToWin(hostPath)) {
+        // A line end in a name would write a row of its own into the book.
+        if (folivo::HasControlCharacter(*name)) {
+            FProblems.push_back({folivo::ShownMemberName(hostPath.string()), "名前に制御文字（改行など）があります"});
+            return;
+        }
         if (folivo::IsArchiveName(*name) && F.BookKind() != kGroupBookKind && fs::is_regular_file(hostPath, error))
             AddArchive(hostPath, *name);
         else
@@ -79,7 +84,7 @@ void TDropIntake::AddFolder(const fs::path& folder) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code kindError;
-        if (name.starts_with('.') || !it->is_regular_file(kindError)) continue;
+        if (folivo::IsClutterName(name) || !it->is_regular_file(kindError)) continue;
         if (group ? folivo::IsArchiveName(name) : IsPictureName(it->path().extension().string()))
             taken.push_back(it->path());
     }
@@ -112,6 +117,10 @@ std::optional<std::vector<std::string>> TDropIntake::ArchivePictures(const fs::p
         FProblems.push_back({Shown(windowsName), archive.error().message});
         return std::nullopt;
     }
+    // Each member left out is named, with why; the clutter of other
+    // programs was passed over before.
+    for (const folivo::SkippedMember& skipped : (*archive)->Skipped())
+        FProblems.push_back({Shown(windowsName) + " の " + skipped.shown, skipped.reason});
     std::vector<std::pair<std::string, std::string>> pictures;  // shown (UTF-8) and code page 932
     for (const folivo::ArchiveMember& member : (*archive)->Members()) {
         if (!IsPictureName(folivo::FileExtOf(member.path))) continue;
@@ -121,11 +130,23 @@ std::optional<std::vector<std::string>> TDropIntake::ArchivePictures(const fs::p
         FProblems.push_back({Shown(windowsName), "書庫の中に画像がありません"});
         return std::nullopt;
     }
+    if (!(*archive)->ReadsInAnyOrder()) ReadSizesInArchiveOrder(**archive, windowsName);
     std::sort(pictures.begin(), pictures.end(),
               [](const auto& a, const auto& b) { return folivo::NaturalLess(a.first, b.first); });
     std::vector<std::string> names;
     for (const auto& picture : pictures) names.push_back(windowsName + "\\" + picture.second);
     return names;
+}
+
+// An archive read as one stream (7z, RAR) gives its members cheaply only
+// in its own order: the sizes of its pictures are read in that order once,
+// and the rows, made in natural order, take them from there.
+void TDropIntake::ReadSizesInArchiveOrder(const folivo::TArchiveReaders& archive, const std::string& windowsName) {
+    for (const folivo::ArchiveMember& member : archive.Members()) {
+        if (!IsPictureName(folivo::FileExtOf(member.path))) continue;
+        const std::string name = windowsName + "\\" + member.path;
+        FSizes.insert_or_assign(name, folivo::ReadPictureSize(FResolver, name));
+    }
 }
 
 // A name our own decoders or one of the loaded plug-ins claims.
@@ -217,7 +238,10 @@ void TDropIntake::ImageIntake(const std::string& name) {
 }
 
 std::optional<std::string> TDropIntake::PictureRow(const std::string& name, bool spread, folivo::TBitmap& decoded) {
-    folivo::Result<folivo::TPictureSize> size = folivo::ReadPictureSize(FResolver, name);
+    const auto read = FSizes.find(name);
+    folivo::Result<folivo::TPictureSize> size =
+        read != FSizes.end() ? std::move(read->second) : folivo::ReadPictureSize(FResolver, name);
+    if (read != FSizes.end()) FSizes.erase(read);
     if (!size) {
         const folivo::PictureLoad load = folivo::LoadPictureFile(FResolver, name, F.SusiePlugIn1, decoded);
         if (load.outcome != folivo::PictureLoad::Decoded) {

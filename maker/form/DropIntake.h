@@ -11,7 +11,11 @@
 // drive map before anything else, so rows hold what they would on Windows.
 // A dropped folder stands for the pictures directly inside it, in natural
 // name order, and so does a dropped archive (".cbz", ".zip", ".cbr", ".rar",
-// ".7z") while a book is made, its pictures named inside it. While a group
+// ".7z") while a book is made, its pictures named inside it; members no
+// book can name (a line end or another control character in the name, a
+// name that climbs out, a link, data shared with another member, ...) are
+// named in the message with why, and the clutter other programs leave
+// ("__MACOSX", dot files, "Thumbs.db") is passed over without a word. While a group
 // is made, archives (and a dropped folder stands for the archives directly
 // inside it) become books instead: once a drop, the user is asked whether
 // to make one book of each archive beside it, in the reading direction
@@ -25,11 +29,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/book/FileKind.h"
 #include "core/image/Bitmap.h"
+#include "core/image/PictureSize.h"
 #include "core/locate/PathResolver.h"
+
+namespace folivo {
+class TArchiveReaders;
+}
 
 namespace zelkit {
 
@@ -67,6 +77,7 @@ private:
     // the message after the drop).
     std::optional<std::vector<std::string>> ArchivePictures(const std::filesystem::path& hostPath,
                                                             const std::string& windowsName);
+    void ReadSizesInArchiveOrder(const folivo::TArchiveReaders& archive, const std::string& windowsName);
     bool IsPictureName(const std::string& extension);
     void ClassificationPass();
     void IntakePass();
@@ -100,6 +111,9 @@ private:
     folivo::TPathResolver FResolver;
     std::vector<std::string> FNames;  // Windows paths (code page 932)
     std::vector<TProblem> FProblems;
+    // Sizes of pictures inside archives read ahead in the archive's order,
+    // by Windows path; each taken once by the picture's row.
+    std::unordered_map<std::string, folivo::Result<folivo::TPictureSize>> FSizes;
     bool FDriveHint = false;
     int FImages = 0;
     int FImagesDone = 0;

@@ -1,6 +1,7 @@
 // Archives dropped while a group is made: a whole library in one drop. Each
 // archive becomes a book beside it (same folder, same name, the extension
-// of the reading direction the user chose), its rows naming the pictures
+// of the reading direction the user chose; the archive's own extension kept
+// before it where two archives share a name), its rows naming the pictures
 // inside it in natural order as a drop of the archive on a book would, and
 // the group lists the books. A book already beside an archive may be one
 // the user made or edited by hand: it is listed as it is, never replaced.
@@ -21,10 +22,20 @@ namespace {
 
 std::string Shown(const std::string& windowsName) { return folivo::cp932::ToUtf8ForDisplay(windowsName); }
 
-// "e:\comics\vol1.cbz" beside which "e:\comics\vol1.folvL" is made.
-std::string BookNameBeside(const std::string& archiveName, TFileKind kind) {
-    const std::string stem = archiveName.substr(0, archiveName.size() - folivo::FileExtOf(archiveName).size());
-    return stem + (kind == TFileKind::fkBookLeft ? ".folvL" : ".folvR");
+std::string StemOf(const std::string& name) { return name.substr(0, name.size() - folivo::FileExtOf(name).size()); }
+
+// "e:\comics\vol1.cbz" beside which "e:\comics\vol1.folvL" is made. Where
+// another archive of the same name lies beside it ("vol1.7z"), each keeps
+// its own book by keeping its extension: "vol1.cbz.folvL", "vol1.7z.folvL".
+template <typename Exists>
+std::string BookNameBeside(const std::string& archiveName, TFileKind kind, Exists exists) {
+    const std::string stem = StemOf(archiveName);
+    const char* bookExtension = kind == TFileKind::fkBookLeft ? ".folvL" : ".folvR";
+    for (std::string_view extension : folivo::kArchiveExtensions) {
+        const std::string twin = stem + std::string(extension);
+        if (!folivo::cp932::EqualsIgnoreAsciiCase(twin, archiveName) && exists(twin)) return archiveName + bookExtension;
+    }
+    return stem + bookExtension;
 }
 
 bool IsDroppedArchive(const std::string& name) {
@@ -64,7 +75,8 @@ void TDropIntake::AskAboutArchiveBooks() {
 
 std::optional<std::string> TDropIntake::BookOfArchive(const std::string& archiveName, bool& kept) {
     ShowBookProgress();
-    const std::string book = BookNameBeside(archiveName, FArchiveBooks);
+    const std::string book =
+        BookNameBeside(archiveName, FArchiveBooks, [this](const std::string& name) { return FResolver.FileExists(name); });
     // The group's line is the book's path: one it could not read back whole
     // is refused before anything is written.
     if (!FitsLine(archiveName, book, kLongestMakerGroupLine)) return std::nullopt;

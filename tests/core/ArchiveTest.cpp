@@ -8,6 +8,7 @@
 #include "TempTree.h"
 #include "TestArchives.h"
 #include "core/archive/Archive.h"
+#include "core/archive/ArchiveFile.h"
 #include "core/archive/ArchiveNames.h"
 #include "core/text/Cp932.h"
 
@@ -135,6 +136,38 @@ TEST(ArchiveNames, MemberNamesBecomeBookPathsOrAreRefused) {
     EXPECT_NE(MemberPathFromUtf8("\xF0\x9F\x98\x80.jpg").error().message.find("Shift_JIS"), std::string::npos);
 }
 
+TEST(ArchiveNames, ControlCharactersAndTextThatIsNotUtf8AreRefusedSayingWhy) {
+    const struct {
+        std::string utf8;
+        const char* reason;
+    } cases[] = {
+        {"p2.jpg\r\n0,0,1,1,z:\\p7.jpg", "制御文字"},
+        {std::string("p\0.jpg", 6), "制御文字"},
+        {"p\x7F.jpg", "制御文字"},
+        {"p\t.jpg", "制御文字"},
+        {"\xFF\xFEp.jpg", "UTF-8"},
+        {"p\xC0\xAF.jpg", "UTF-8"},        // "/" written too long
+        {"p\xED\xA0\x80.jpg", "UTF-8"},    // a surrogate
+        {"../x.jpg", "書庫の外"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ShownMemberName(c.utf8));
+        Result<std::string> path = MemberPathFromUtf8(c.utf8);
+        ASSERT_FALSE(path);
+        EXPECT_NE(path.error().message.find(c.reason), std::string::npos) << path.error().message;
+        EXPECT_FALSE(HasControlCharacter(path.error().message)) << "a message shows no line end of the name";
+    }
+    EXPECT_EQ(ShownMemberName("a\r\nb\x7F"), "a??b?");
+}
+
+TEST(ArchiveNames, ClutterOfOtherProgramsIsKnownByItsName) {
+    for (const char* name : {"__MACOSX/scans/._p1.jpg", "._p1.jpg", "scans/.DS_Store", "Thumbs.db", "scans\\THUMBS.DB",
+                             ".hidden/p1.jpg"})
+        EXPECT_TRUE(IsClutterName(name)) << name;
+    for (const char* name : {"p1.jpg", "./scans/p1.jpg", "scans/p.1.jpg", "MACOSX/p1.jpg", "Thumbs.db.jpg"})
+        EXPECT_FALSE(IsClutterName(name)) << name;
+}
+
 TEST(ArchiveNames, ArchiveExtensionsInAnyCase) {
     for (const char* name : {"a.cbz", "A.CBZ", "vol.Zip", "x.cbr", "x.RAR", "x.7z", "x.7Z"}) EXPECT_TRUE(IsArchiveName(name)) << name;
     for (const char* name : {"a.jpg", "cbz", ".cbz", "a.cbz.jpg", "a.tar", "a.gz", "a.z"}) EXPECT_FALSE(IsArchiveName(name)) << name;
@@ -204,6 +237,69 @@ TEST(Archive, BadArchivesAreRefusedWithAReasonAndTheRestStillReads) {
     Result<std::string> second = (*archive)->Read(*(*archive)->Find("p2.jpg"));
     ASSERT_TRUE(second) << second.error().message;
     EXPECT_EQ(*second, members[1].second);
+}
+
+// A reader that goes on from where it stopped needs its file no more than
+// it did: with the file gone, reading on still works, while a reader sent
+// back to the top would fail to open it again.
+TEST(Archive, AHeadReadFirstAndTheNextMemberGoOnWithoutStartingAgain) {
+    TempTree tree;
+    const Members members = {{"p1.jpg", Pattern(300000, 1)}, {"p2.jpg", Pattern(200000, 2)}, {"p3.jpg", Pattern(1000, 3)}};
+    const std::filesystem::path file = tree.File("solid.7z", MakeArchive(ArchiveKind::SevenZip, members));
+    auto archive = TArchive::Open(file);
+    ASSERT_TRUE(archive) << archive.error().message;
+    TArchive& a = **archive;
+    Result<std::string> head = a.ReadHead(*a.Find("p1.jpg"), 4096);
+    ASSERT_TRUE(head) << head.error().message;
+    EXPECT_EQ(*head, members[0].second.substr(0, 4096));
+    std::filesystem::remove(file);
+
+    Result<std::string> longer = a.ReadHead(*a.Find("p1.jpg"), 65536);
+    ASSERT_TRUE(longer) << longer.error().message;
+    EXPECT_EQ(*longer, members[0].second.substr(0, 65536));
+    Result<std::string> whole = a.Read(*a.Find("p1.jpg"));
+    ASSERT_TRUE(whole) << whole.error().message;
+    EXPECT_EQ(*whole, members[0].second);
+    Result<std::string> next = a.Read(*a.Find("p2.jpg"));
+    ASSERT_TRUE(next) << next.error().message;
+    EXPECT_EQ(*next, members[1].second);
+    EXPECT_FALSE(a.Read(*a.Find("p1.jpg"))) << "read whole, gone from the reader: only the file could give it again";
+}
+
+// Quitting ends every read of a stream archive within one block, a skip
+// through a solid archive included; the flag is the process's, so the
+// reads run in a child.
+TEST(ArchiveDeathTest, ReadsEndAtOnceWhenTheProgramQuits) {
+    TempTree tree;
+    const std::filesystem::path file =
+        tree.File("solid.7z", MakeArchive(ArchiveKind::SevenZip, {{"p1.jpg", Pattern(3000000, 1)}, {"p2.jpg", "two"}}));
+    EXPECT_EXIT(
+        {
+            auto archive = TArchive::Open(file);
+            if (!archive) std::exit(2);
+            EndArchiveReads();
+            Result<std::string> bytes = (*archive)->Read(*(*archive)->Find("p2.jpg"));
+            std::exit(bytes ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Archive, MembersOfOneNameInAnyCaseAreFoundAsTheFirstAndTheOthersAreTold) {
+    TempTree tree;
+    for (ArchiveKind kind : {ArchiveKind::ZipDeflated, ArchiveKind::SevenZip}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto archive = TArchive::Open(tree.File(kind == ArchiveKind::SevenZip ? "d.7z" : "d.cbz",
+                                                MakeArchive(kind, {{"p1.jpg", "first"},
+                                                                   {"P1.JPG", "second"},
+                                                                   {"__MACOSX/._p1.jpg", "clutter"},
+                                                                   {"p2.jpg", "two"}})));
+        ASSERT_TRUE(archive) << archive.error().message;
+        ASSERT_EQ((*archive)->Members().size(), 2u);
+        EXPECT_EQ(*(*archive)->Read(*(*archive)->Find("P1.jpg")), "first");
+        ASSERT_EQ((*archive)->Skipped().size(), 1u) << "clutter goes unsaid";
+        EXPECT_EQ((*archive)->Skipped()[0].shown, "P1.JPG");
+        EXPECT_NE((*archive)->Skipped()[0].reason.find("同じ名前"), std::string::npos);
+    }
 }
 
 TEST(Archive, EncryptedMembersAreRefusedNotGuessed) {

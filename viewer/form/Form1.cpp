@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/archive/ArchiveFile.h"
 #include "core/text/Cp932.h"
 #include "viewer/form/LoadScreenImages.h"
 
@@ -68,6 +69,9 @@ void TForm1::ChangeDisplay(TDisplayKind kind, TResolution resolution) {
     }
     // The settings are saved under the resolution being left.
     SaveSettings();
+    // A page still read from a solid archive would hold the end for as long
+    // as inflating up to it takes.
+    EndArchiveReads();
     DrawScreen->Shutdown();
     ShowDisplay(kind, resolution);
     LoadSettings();
@@ -151,6 +155,9 @@ void TForm1::Quit() {
     RememberPlace();
     SavePlaces();
     SaveSettings();
+    // A page still read from a solid archive would hold the end for as long
+    // as inflating up to it takes.
+    EndArchiveReads();
     DrawScreen->Shutdown();
     machine.EndProcess(0);
 }
