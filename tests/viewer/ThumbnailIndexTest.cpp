@@ -465,5 +465,34 @@ TEST(ThumbnailIndex, TheWheelScrollsARowANotch) {
     EXPECT_EQ(log[12].extra.scroll, 72);
 }
 
+// Page Up and Page Down scroll a gridful, Home and End go to the ends:
+// every press counts, however quickly they come.
+TEST(ThumbnailIndex, PageKeysScrollAGridfulAndHomeAndEndGoToTheEnds) {
+    BookFixture f;
+    FlatBook(f.form, 100);
+    struct Step {
+        Key key;
+        int scroll;  // the grid's first page after the press
+    } steps[] = {{Key::PageDown, 30}, {Key::PageDown, 60}, {Key::PageDown, 72}, {Key::PageUp, 42},
+                 {Key::Home, 0},      {Key::End, 72},      {Key::PageUp, 42},   {Key::PageUp, 12}};
+    int frame = 1;
+    for (const Step& step : steps) {
+        f.machine.AtFrame(frame, Input::Press(step.key));
+        f.machine.AtFrame(frame + 1, Input::Release(step.key));
+        frame += 4;
+    }
+    // Two presses within one pass act one after the other.
+    f.machine.AtFrame(frame, Input::Press(Key::PageUp));
+    f.machine.AtFrame(frame, Input::Release(Key::PageUp));
+    f.machine.AtFrame(frame, Input::Press(Key::PageDown));
+    f.machine.AtFrame(frame, Input::Release(Key::PageDown));
+    f.machine.AtFrame(frame + 4, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    ASSERT_GE(log.size(), static_cast<std::size_t>(frame + 4));
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(log[4 * i + 3].extra.scroll, steps[i].scroll) << "after press " << i;
+    EXPECT_EQ(log[static_cast<std::size_t>(frame) + 3].extra.scroll, 30);
+}
+
 }  // namespace
 }  // namespace folivo

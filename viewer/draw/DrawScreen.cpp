@@ -62,6 +62,7 @@ void TDrawScreen::ReleasePages() {
     arrivals_.reset();
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
     for (std::string& path : PagePath) path.clear();
+    for (std::optional<TFailedPage>& failure : PageFailure) failure.reset();
     if (displayPictures_) displayPictures_->Clear();
 }
 
@@ -155,6 +156,8 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     Platform& machine = host_.Machine();
     const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
     const std::optional<std::pair<int, int>> display = LargerDisplay();
+    around_.Forget();
+    pagePictures_.clear();
     if (!display) {
         ++presents_;
         picturesPresented_.clear();
@@ -174,7 +177,34 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     displayPictures_->Prepare(DisplayKeys(ahead, displayWidth, displayHeight), shownKeys);
     ++presents_;
     picturesPresented_ = pictures;
+    pagePictures_ = pictures;
     machine.PresentWithPictures(*BackBuffer, whole, pictures);
+}
+
+void TDrawScreen::PresentAround(const TRect& covered) {
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    if (!BackBuffer) return;
+    const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
+    if (!display || pagePictures_.empty()) {
+        ++presents_;
+        picturesPresented_.clear();
+        host_.Machine().Present(*BackBuffer, whole);
+        return;
+    }
+    // The display pixels the covered rectangle reaches into, rounded out.
+    const auto [displayWidth, displayHeight] = *display;
+    const auto down = [](std::int64_t at, std::int64_t shown, std::int64_t drawn) {
+        return static_cast<int>(at * shown / drawn);
+    };
+    const auto up = [](std::int64_t at, std::int64_t shown, std::int64_t drawn) {
+        return static_cast<int>((at * shown + drawn - 1) / drawn);
+    };
+    const TRect onDisplay{down(covered.Left, displayWidth, whole.Right), down(covered.Top, displayHeight, whole.Bottom),
+                          up(covered.Right, displayWidth, whole.Right), up(covered.Bottom, displayHeight, whole.Bottom)};
+    const std::vector<PictureOnDisplay>& pieces = around_.Cut(pagePictures_, onDisplay);
+    ++presents_;
+    picturesPresented_ = pieces;
+    host_.Machine().PresentWithPictures(*BackBuffer, whole, pieces);
 }
 
 void TDrawScreen::PrepareDisplayPictures(const std::vector<TPageShown>& ahead, const std::vector<TPageShown>& keep) {
@@ -211,6 +241,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
     PagePath[static_cast<std::size_t>(p)].clear();
+    PageFailure[static_cast<std::size_t>(p)].reset();
     if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
     if (picture.outcome == PictureLoad::Undecoded)
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
@@ -305,8 +336,16 @@ void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int
 void TDrawScreen::BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
                            int dstBottom, int p) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
-    Draw(PageSurface[static_cast<std::size_t>(p)].get(), {srcLeft, srcTop, srcRight, srcBottom},
-         {dstLeft, dstTop, dstRight, dstBottom}, false);
+    const std::size_t slot = static_cast<std::size_t>(p);
+    if (!PageSurface[slot] && PageFailure[slot] && BackBuffer) {
+        DrawFailedPage(*BackBuffer, {dstLeft, dstTop, dstRight, dstBottom}, *PageFailure[slot]);
+        return;
+    }
+    // A page drawn smaller than it is stored (its proportions kept, a
+    // thumbnail, the turning leaf) is averaged down, never thinned out.
+    if (!PageSurface[slot] || !BackBuffer) return;
+    StretchBlit(*PageSurface[slot], {srcLeft, srcTop, srcRight, srcBottom}, *BackBuffer,
+                {dstLeft, dstTop, dstRight, dstBottom}, BlitOptions{BackBufferClip(), false, ColorKey, true});
 }
 
 void TDrawScreen::DrawNumber(int number, int x, int y) {
