@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "BookFixture.h"
@@ -79,6 +80,38 @@ TEST(TurnKeys, PressesBeforeTheBookOpenedTurnNothing) {
     f.machine.AtTick(500, Input::Press(Key::Escape));
     const std::vector<Frame> frames = Record(f);
     EXPECT_EQ(CountTurns(frames).count, 0);
+}
+
+// A display that takes longer to show each frame (a large one does) gets
+// fewer frames of a turn, not a slower turn: the turn takes the same time
+// whatever each frame costs.
+TEST(TurnTime, ATurnTakesTheSameTimeHoweverLongEachFrameTakesToShow) {
+    const auto turnTicks = [](double frameMilliseconds) {
+        BookFixture f;
+        TableBook(f.form, 29, TReadingDirection::RightReading);
+        TForm1TestAccess::Settings(f.form).PageSpeed = 20;
+        f.machine.SetPresentInterval(frameMilliseconds);
+        f.machine.AtTick(100, Input::Press(Key::PageDown));
+        f.machine.AtTick(130, Input::Release(Key::PageDown));
+        f.machine.AtTick(3000, Input::Press(Key::Escape));
+        std::optional<std::uint32_t> began, ended;
+        f.machine.OnPresent([&](const Surface&, int) {
+            const bool turning = f.form.Reading().TurnDirection != TTurnDirection::None;
+            if (turning && !began) began = f.machine.TickCount();
+            if (!turning && began && !ended) ended = f.machine.TickCount();
+        });
+        EXPECT_THROW(f.Read(), ProcessEnded);
+        EXPECT_TRUE(began && ended);
+        return began && ended ? static_cast<int>(*ended - *began) : 0;
+    };
+    const int atTheRate = turnTicks(1000.0 / 60);
+    EXPECT_GT(atTheRate, 400);  // 32 steps of 20 pixels
+    for (const double frame : {2000.0 / 60, 3000.0 / 60}) {
+        SCOPED_TRACE(frame);
+        // Each fold and each opening ends on a frame of its own: within two
+        // of the slower frames (twice as long without them counted).
+        EXPECT_NEAR(turnTicks(frame), atTheRate, 2 * frame + 1);
+    }
 }
 
 }  // namespace
