@@ -63,6 +63,7 @@ void TDrawScreen::ReleasePages() {
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
     for (std::string& path : PagePath) path.clear();
     for (std::optional<TFailedPage>& failure : PageFailure) failure.reset();
+    thumbnails_.Forget();
     if (displayPictures_) displayPictures_->Clear();
 }
 
@@ -112,23 +113,28 @@ std::vector<std::string> TDrawScreen::TakePageFailures() {
 
 bool TDrawScreen::PageMemoryRanOut() const { return arrivals_ && arrivals_->OutOfMemory(); }
 
-std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
-                                                         int displayHeight) const {
-    if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty() || !BackBuffer)
-        return std::nullopt;
+std::optional<TRect> TDrawScreen::OnDisplay(const TRect& to, int displayWidth, int displayHeight) const {
+    if (!BackBuffer) return std::nullopt;
     const std::int64_t W = BackBuffer->Width(), H = BackBuffer->Height();
-    // The display pixels whose centres the page covers, as the scaled back
-    // buffer shows it.
+    // As the scaled back buffer shows it.
     const auto along = [](std::int64_t at, std::int64_t display, std::int64_t buffer) {
         return static_cast<int>((at * display + buffer / 2) / buffer);
     };
-    const TRect to = page.to;
     if (to.Left < 0 || to.Top < 0 || to.Right > W || to.Bottom > H) return std::nullopt;
-    const int left = along(to.Left, displayWidth, W), right = along(to.Right, displayWidth, W);
-    const int top = along(to.Top, displayHeight, H), bottom = along(to.Bottom, displayHeight, H);
-    if (right <= left || bottom <= top) return std::nullopt;
-    return DisplayPictureKey{page.p, PagePath[static_cast<std::size_t>(page.p)], page.source, right - left,
-                             bottom - top, left, top};
+    const TRect shown{along(to.Left, displayWidth, W), along(to.Top, displayHeight, H), along(to.Right, displayWidth, W),
+                      along(to.Bottom, displayHeight, H)};
+    if (shown.Right <= shown.Left || shown.Bottom <= shown.Top) return std::nullopt;
+    return shown;
+}
+
+std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
+                                                         int displayHeight) const {
+    if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty()) return std::nullopt;
+    const std::optional<TRect> shown = OnDisplay(page.to, displayWidth, displayHeight);
+    if (!shown) return std::nullopt;
+    return DisplayPictureKey{page.p,          PagePath[static_cast<std::size_t>(page.p)],
+                             page.source,     shown->Right - shown->Left,
+                             shown->Bottom - shown->Top, shown->Left, shown->Top};
 }
 
 std::vector<DisplayPictureKey> TDrawScreen::DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
@@ -179,6 +185,31 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     picturesPresented_ = pictures;
     pagePictures_ = pictures;
     machine.PresentWithPictures(*BackBuffer, whole, pictures);
+}
+
+void TDrawScreen::PresentThumbnails(const std::vector<TPageShown>& shown) {
+    if (!BackBuffer) return;
+    const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    std::vector<PictureOnDisplay> pictures;
+    if (display) {
+        for (const TPageShown& page : shown) {
+            if (page.p < 0 || page.p >= kPageSlots) continue;
+            const Surface* surface = PageSurface[static_cast<std::size_t>(page.p)].get();
+            const std::optional<TRect> at = OnDisplay(page.to, display->first, display->second);
+            if (!surface || !at) continue;
+            if (const Surface* made = thumbnails_.Get(page.p, *surface, page.source, at->Right - at->Left,
+                                                      at->Bottom - at->Top))
+                pictures.push_back({made, at->Left, at->Top});
+        }
+    }
+    ++presents_;
+    picturesPresented_ = pictures;
+    if (pictures.empty()) {
+        host_.Machine().Present(*BackBuffer, whole);
+    } else {
+        host_.Machine().PresentWithPictures(*BackBuffer, whole, pictures);
+    }
 }
 
 void TDrawScreen::PresentAround(const TRect& covered) {

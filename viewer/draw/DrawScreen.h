@@ -15,6 +15,7 @@
 #include "viewer/draw/FailedPage.h"
 #include "viewer/draw/PassMemory.h"
 #include "viewer/draw/PicturesAround.h"
+#include "viewer/draw/Thumbnails.h"
 #include "viewer/graphics/Surface.h"
 #include "viewer/load/DisplayPicture.h"
 #include "viewer/load/PagePicture.h"
@@ -142,6 +143,12 @@ public:
     // `onlyReady`. The pages `ahead` are made in the background, and only
     // they and those shown are held.
     void PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead, bool onlyReady);
+    // Presents the whole back buffer with the pages `shown` (thumbnails)
+    // laid over it at the display's own pixels where the display is larger
+    // than the back buffer, each averaged down from its page surface.
+    void PresentThumbnails(const std::vector<TPageShown>& shown);
+    // The thumbnails made are let go.
+    void ForgetThumbnails() { thumbnails_.Forget(); }
     // Presents the whole back buffer with the pictures the last PresentPages
     // laid over it laid over again, except over `covered` (back-buffer
     // pixels: an open menu's panel), where the back buffer shows through.
@@ -179,6 +186,9 @@ private:
     BlitClip BackBufferClip() const;
     void Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed);
 
+    // The display pixels whose centres a rectangle of the back buffer
+    // covers; none where it is not wholly on the back buffer or covers none.
+    std::optional<TRect> OnDisplay(const TRect& to, int displayWidth, int displayHeight) const;
     std::optional<DisplayPictureKey> DisplayKey(const TPageShown& page, int displayWidth, int displayHeight) const;
     std::vector<DisplayPictureKey> DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
                                                int displayHeight) const;
@@ -193,6 +203,7 @@ private:
     // The pictures of the last PresentPages, and pieces of them.
     std::vector<PictureOnDisplay> pagePictures_;
     TPicturesAround around_;
+    TThumbnails thumbnails_;
     std::unique_ptr<TPageArrivals> arrivals_;
 };
 

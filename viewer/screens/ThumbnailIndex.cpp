@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "viewer/screens/Furniture.h"
 #include "viewer/screens/PassEnd.h"
@@ -107,11 +108,13 @@ private:
         return InBook(page) ||
                (book_.IsLeftReading() && page == book_.LastPage + 1 && page % 2 == 1 && page < TDrawScreen::kPageSlots);
     }
-    // The page from the top of its image, stretched to the cell.
+    // The page from the top of its image, stretched to the cell; on a
+    // larger display it is shown at the display's pixels as well.
     void DrawThumbnail(int page, const TRect& to) {
         if (!Drawn(page)) return;
         const TRect& source = book_.Page(page);
         s_.screen.BlitPage(source.Left, 0, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, page);
+        shown_.push_back({page, {source.Left, 0, source.Right, source.Bottom}, to});
     }
 
     const TScreenServices& s_;
@@ -123,6 +126,7 @@ private:
     std::optional<int> chosen_;  // the first page of the spread clicked
     const TSpreadPointedAt& pointedAt_;
     std::optional<int> pointed_;  // the first page of the spread under the pointer
+    std::vector<TPageShown> shown_;  // the thumbnails drawn this pass
 };
 
 void Index::Scroll() {
@@ -196,6 +200,7 @@ void Index::DrawHoveredPair(int m, int n, int onLeft, int onRight) {
 }
 
 void Index::Leave() {
+    s_.screen.ForgetThumbnails();
     DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
     PresentFrame(s_.screen);
     s_.mouse.MouseButton = TMouseButton::None;
@@ -219,8 +224,9 @@ std::optional<int> Index::Run() {
         if (machine.IsKeyDown(Key::Backspace) || s_.mouse.DisplaySwitchAsked) running_ = false;
         Scroll();
         DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
+        shown_.clear();
         DrawPairs();
-        PresentFrame(s_.screen);
+        s_.screen.PresentThumbnails(shown_);
         if (scrolling_) machine.Sleep(kScrollPause);
         EndPass(s_, TPassEnd::Moving(scrolling_ || s_.screen.PagesComing()));
     } while (running_);
