@@ -60,9 +60,17 @@ Error Failed(const ErrorManager& errors) { return Error{std::string("JPEG ファ
 // and longjmp, so their state is well defined when an error jumps back.
 enum class Refusal { None, TooBig, TooLittleData };
 
+// Whether the decoder's own scale 1/divisor leaves at least twice the
+// pixels of a picture shown at `scale` of them. The DCT scales are no
+// true area average: a picture decoded just above the size it is shown at
+// and shrunk the little rest of the way is soft (24-28 dB from the scan
+// averaged straight to that size); one averaged over two or more of the
+// decoder's pixels each way keeps its detail (36 dB and more).
+bool DctScaleLeavesAnAverage(int divisor, double scale) { return 1.0 / divisor >= 2.0 * scale; }
+
 // The header, the checks before anything is allocated, and the decode set
-// up at 1/scaleDenominator, or at the smallest DCT scale still holding
-// scaleX × scaleY of the picture when scaleDenominator is 0.
+// up at 1/scaleDenominator, or when scaleDenominator is 0 at the smallest
+// DCT scale that leaves scaleX × scaleY of the picture an average.
 bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double scaleX, double scaleY,
            Refusal& refusal) {
     if (setjmp(d.errors.jump)) return false;
@@ -79,7 +87,7 @@ bool Start(Decompressor& d, std::string_view file, int scaleDenominator, double 
     if (scaleDenominator == 0) {
         scaleDenominator = 1;
         for (int divisor : {8, 4, 2})
-            if (1.0 / divisor >= std::max(scaleX, scaleY)) {
+            if (DctScaleLeavesAnAverage(divisor, std::max(scaleX, scaleY))) {
                 scaleDenominator = divisor;
                 break;
             }
@@ -221,14 +229,15 @@ Result<std::vector<TBitmap>> DecodeJpegParts(std::string_view file, std::span<co
             part.width < 1 || part.height < 1 || part.width > part.right - part.left ||
             part.height > part.bottom - part.top)
             return Error{"JPEG の一部として切り出せない範囲です"};
-    // The smallest DCT scale that holds every part at its size, with its
-    // edges on whole pixels of the scaled picture.
+    // The smallest DCT scale that leaves every part an average down to its
+    // size, with its edges on whole pixels of the scaled picture.
     int denominator = 1;
     for (const int candidate : {8, 4, 2}) {
         const bool fits = std::all_of(parts.begin(), parts.end(), [candidate](const JpegPart& p) {
+            const double scale = std::max(static_cast<double>(p.width) / (p.right - p.left),
+                                          static_cast<double>(p.height) / (p.bottom - p.top));
             return p.left % candidate == 0 && p.top % candidate == 0 && p.right % candidate == 0 &&
-                   p.bottom % candidate == 0 && p.width <= (p.right - p.left) / candidate &&
-                   p.height <= (p.bottom - p.top) / candidate;
+                   p.bottom % candidate == 0 && DctScaleLeavesAnAverage(candidate, scale);
         });
         if (fits) {
             denominator = candidate;

@@ -19,8 +19,9 @@ namespace folivo {
 Status DecodeJpeg(std::string_view file, TBitmap& bitmap, int scaleDenominator = 1);
 
 // Decodes a JPEG file shrunk to scaleX × scaleY of its size (each side
-// rounded up, never enlarged): at the smallest DCT scale still that large,
-// and area averaged the rest of the way row by row as the decoder gives
+// rounded up, never enlarged): at the smallest DCT scale still at least
+// twice that large (so every pixel made is an average of several), and
+// area averaged the rest of the way row by row as the decoder gives
 // them, so the picture is never held at its decoded size. Gives the
 // picture's size in the file; fails and keeps the bitmap as DecodeJpeg does.
 Result<std::pair<int, int>> DecodeJpegShrunk(std::string_view file, TBitmap& bitmap, double scaleX, double scaleY);
@@ -34,8 +35,8 @@ struct JpegPart {
 
 // Decodes a JPEG file once for several parts of it, each shrunk as the
 // decoder gives its rows, so that the picture is never held whole: at the
-// smallest DCT scale that still holds every part at its size with its
-// edges on whole scaled pixels (as DecodeJpeg decodes at that scale).
+// smallest DCT scale that still holds every part at twice its size with
+// its edges on whole scaled pixels (as DecodeJpeg decodes at that scale).
 // Fails as DecodeJpeg does, and for a part outside the picture or larger
 // than its rectangle.
 Result<std::vector<TBitmap>> DecodeJpegParts(std::string_view file, std::span<const JpegPart> parts);

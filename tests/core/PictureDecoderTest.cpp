@@ -238,10 +238,12 @@ TEST(DecodeJpeg, AShrunkDecodeIsTheDctScaledPictureAreaAveragedWithoutHoldingIt)
         int width, height;
     };
     const Case cases[] = {
-        {0.4267, 0.4267, 2, 129, 175},  // past a half: 1/2, then averaged
-        {0.2, 0.2, 4, 60, 82},          // 1/4, then averaged
-        {0.5, 0.5, 2, 150, 205},        // exactly 1/2: nothing more to do
-        {0.1, 0.3, 2, 30, 123},         // the larger scale picks the DCT scale
+        // The DCT scale leaves at least twice the size shown to average.
+        {0.4267, 0.4267, 1, 129, 175},  // past a quarter: whole, then averaged
+        {0.2, 0.2, 2, 60, 82},          // 1/2, then averaged
+        {0.25, 0.25, 2, 75, 103},       // exactly a quarter: 1/2, averaged by two
+        {0.5, 0.5, 1, 150, 205},        // a half: whole, averaged by two
+        {0.1, 0.3, 1, 30, 123},         // the larger scale picks the DCT scale
         {1.0, 1.0, 1, 300, 410},        // not shrunk
         {3.0, -1.0, 1, 300, 1},         // kept within 0 and 1
     };
@@ -267,7 +269,8 @@ TEST(DecodeJpeg, AShrunkDecodeIsTheDctScaledPictureAreaAveragedWithoutHoldingIt)
 }
 
 // Parts of one decode, each shrunk as the rows come: at the smallest DCT
-// scale every part allows (decoded whole where an edge falls between
+// scale that leaves every part at least twice its size to average (decoded
+// whole where an edge falls between
 // scaled pixels), the same pixels as that scaled picture cut and
 // area-averaged.
 TEST(DecodeJpeg, PartsOfOneDecodeAreTheScaledPictureCutAndAveraged) {
@@ -284,8 +287,9 @@ TEST(DecodeJpeg, PartsOfOneDecodeAreTheScaledPictureCutAndAveraged) {
         int dct;  // the DCT scale they allow
     };
     const Case cases[] = {
-        {"the halves of a spread", {{0, 0, 240, 320, 60, 80}, {240, 0, 480, 320, 60, 80}}, 4},
-        {"a part inside", {{8, 16, 248, 320, 100, 120}}, 2},
+        {"the halves of a spread", {{0, 0, 240, 320, 60, 80}, {240, 0, 480, 320, 60, 80}}, 2},
+        {"a part inside", {{8, 16, 248, 320, 50, 60}}, 2},
+        {"a part shown at more than a quarter", {{8, 16, 248, 320, 100, 120}}, 1},
         {"an edge on an odd column", {{1, 0, 241, 320, 100, 150}}, 1},
     };
     for (const Case& c : cases) {
@@ -324,7 +328,7 @@ TEST(DecodeJpeg, PartsOfOneDecodeAreTheScaledPictureCutAndAveraged) {
 // is gone after it.
 TEST(DecodeJpeg, EveryDecodePausesBetweenRowsWhereTheThreadAsks) {
     const std::string file = testing::MakeScannedPageJpeg(480, 320, 5);
-    const std::vector<JpegPart> halves{{0, 0, 240, 320, 60, 80}, {240, 0, 480, 320, 60, 80}};  // 1/4: 80 rows
+    const std::vector<JpegPart> halves{{0, 0, 240, 320, 30, 40}, {240, 0, 480, 320, 30, 40}};  // 1/4: 80 rows
     struct Case {
         const char* name;
         std::function<bool()> decode;
@@ -333,7 +337,7 @@ TEST(DecodeJpeg, EveryDecodePausesBetweenRowsWhereTheThreadAsks) {
     const Case cases[] = {
         {"whole", [&] { TBitmap b; return DecodeJpeg(file, b).ok(); }, 320},
         {"DCT-scaled", [&] { TBitmap b; return DecodeJpeg(file, b, 2).ok(); }, 160},
-        {"shrunk", [&] { TBitmap b; return DecodeJpegShrunk(file, b, 0.2, 0.2).ok(); }, 80},
+        {"shrunk", [&] { TBitmap b; return DecodeJpegShrunk(file, b, 0.1, 0.1).ok(); }, 80},
         {"in parts", [&] { return DecodeJpegParts(file, halves).ok(); }, 80},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // What every reader expects of a viewer: a book opens where it was left,
-// the wheel turns a page a notch, Home and End go to the ends, and a book
-// dragged from another program onto the window is read.
+// the wheel turns a page a notch, every key press turns a page, Home and
+// End go to the ends, and a book dragged from another program onto the
+// window is read.
 
 #include <chrono>
 #include <thread>
@@ -98,6 +99,39 @@ TEST_F(FolivoComfortsTest, ABookDraggedOntoTheTitleScreenIsRead) {
     drag.Drag(client.center(), [client](QPoint point) { return client.contains(point); });
     ASSERT_EQ(drag.DropAnswer(), "dropped: copy");
     ASSERT_EQ(WaitForSpread(kRed, kGreen), "") << "the dropped book";
+    ExpectEscapeEndsWithStatusZero();
+}
+
+// Every press of Page Down or Page Up is a turn, however quickly they come:
+// ten presses 100 ms apart, each while the turn before still runs, turn
+// ten times each way. The first and the eleventh spread have colours of
+// their own; all between are alike.
+TEST_F(FolivoComfortsTest, TenPressesOfPageDownDuringTurnsTurnTenTimes) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 24; ++i) {
+        const int spread = i / 2;
+        const bool left = i % 2 == 0;
+        const QRgb colour = spread == 0 ? (left ? kRed : kGreen)
+                            : spread == 10 ? (left ? kMagenta : kCyan)
+                            : spread == 11 ? 0x808080
+                                           : (left ? kBlue : kYellow);
+        const std::string name = "Q" + std::to_string(100 + i) + ".JPG";
+        User().Write("library/scans/" + name, FlatJpeg(320, 480, colour));
+        lines.push_back("0,0,320,480,d:\\scans\\" + name);
+    }
+    const fs::path book = User().Write("library/books/twelve.folvR", BookFileBytes(lines));
+    ASSERT_NO_FATAL_FAILURE(StartWith(book, kRed, kGreen, "first spread"));
+    const auto tenTimes = [this](const char* key) {
+        for (int k = 0; k < 10; ++k) {
+            Hands().Key(key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    tenTimes("Next");
+    ASSERT_EQ(WaitForSpread(kMagenta, kCyan), "") << "after ten presses of Page Down";
+    ASSERT_EQ(StillShows(kMagenta, kCyan), "") << "ten presses turn ten times, no more";
+    tenTimes("Prior");
+    ASSERT_EQ(WaitForSpread(kRed, kGreen), "") << "after ten presses of Page Up";
     ExpectEscapeEndsWithStatusZero();
 }
 

@@ -1,7 +1,7 @@
 // Pages on a large screen are drawn at the screen's own pixels: a scanned
 // text page shown in 1024 × 768 full screen on a 1920 × 1080 screen, and in
-// the window grown to 1280 × 960, is compared with the scan area-averaged
-// straight to the size it is shown at.
+// the window at sizes from 640 × 480 to 1280 × 960, is compared with the
+// scan area-averaged straight to the size it is shown at.
 
 #include <QImage>
 
@@ -95,20 +95,25 @@ TEST_F(FolivoOnAWideScreenTest, PagesInFullScreen1024AreDrawnAtTheScreensPixels)
     ExpectEscapeEndsWithStatusZero();
 }
 
-TEST_F(FolivoOnAWideScreenTest, PagesInAGrownWindowAreDrawnAtTheWindowsPixels) {
+// A table of window sizes: those that happen to decode at a scale of the
+// decoder's own and those between its scales alike, and the 640 × 480 the
+// window opens at. Each is waited for in turn in one run.
+TEST_F(FolivoOnAWideScreenTest, PagesAtEveryWindowSizeComeWithin36DbOfTheScan) {
     ASSERT_NO_FATAL_FAILURE(StartFolivo({WriteTextBook().string()}));
     const QRect small = X().ClientArea(window_);
     ASSERT_EQ(small.size(), QSize(640, 480)) << "the window starts at 640 x 480";
-    Hands().ResizeWindow(window_, {1280, 960});
-    // The window keeps its layout: 640 x 960 a page, the picture filling it.
-    EXPECT_EQ(WaitForScreen([&](const QImage&) {
-                  const QRect now = X().ClientArea(window_);
-                  return now.size() == QSize(1280, 960) ? std::string()
-                                                        : "the client area is " + std::to_string(now.width()) + " x " +
-                                                              std::to_string(now.height()) + ", not 1280 x 960";
-              }),
-              "");
-    EXPECT_EQ(WaitForSharpPages({640, 480}), "");
+    const QSize sizes[] = {{640, 480}, {800, 600}, {960, 720}, {1001, 703}, {1120, 840}, {1280, 960}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(Text(size));
+        if (X().ClientArea(window_).size() != size) Hands().ResizeWindow(window_, size);
+        // The window keeps its layout: the picture as large as it fits.
+        ASSERT_EQ(WaitForScreen([&](const QImage&) {
+                      const QRect now = X().ClientArea(window_);
+                      return now.size() == size ? std::string() : "the client area is " + Text(now.size());
+                  }),
+                  "");
+        EXPECT_EQ(WaitForSharpPages({640, 480}), "");
+    }
     ExpectEscapeEndsWithStatusZero();
 }
 

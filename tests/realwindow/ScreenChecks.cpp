@@ -17,6 +17,7 @@ std::string Hex(QRgb colour) {
 }
 
 std::string Text(QPoint point) { return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")"; }
+std::string Text(QSize size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); }
 
 std::string CheckProbes(const QImage& shot, const std::vector<Probe>& probes, int tolerance) {
     for (const Probe& probe : probes) {

@@ -19,6 +19,7 @@ namespace realwindow {
 bool Near(QRgb a, QRgb b, int tolerance);
 std::string Hex(QRgb colour);
 std::string Text(QPoint point);
+std::string Text(QSize size);
 
 // A point of the screen that should show a colour.
 struct Probe {

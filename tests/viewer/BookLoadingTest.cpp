@@ -146,11 +146,12 @@ TEST(LoadBook, ABookThatPlacesNoPageStaysOnTheTitleAndSaysSo) {
          "gone.folvL",
          {Entry(0, 0, 40, 60, "d:\\gone1.bmp"), Entry(20, 0, 40, 60, "d:\\gone2.bmp")},
          3},
-        // The first image exists, so it is held; neither of the pair loads.
+        // The first image exists, so it is held; its partner is told missing
+        // and left out, and it cannot be decoded.
         {"an undecodable image and a missing partner, left-reading",
          "bad.folvL",
          {Entry(0, 0, 40, 60, "d:\\pages\\bad.jpg"), Entry(0, 0, 40, 60, "d:\\gone.bmp")},
-         2},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +195,12 @@ TEST(LoadBook, ABookThatCannotBeOpenedIsSaidAndChangesNothing) {
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"ロ－ドに失敗! 指定された場所にファイルがありません"}));
     EXPECT_EQ(f.loaded.Next(), TScreenMode::Title);
     EXPECT_EQ(f.form.CurrentBook().ReadingDirection, TReadingDirection::None);
-    EXPECT_EQ(f.machine.Presents(), 0);
+    // The message stands over the title page, not over a black window.
+    EXPECT_EQ(f.machine.Presents(), 1);
+    int lit = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) lit += (f.machine.LastFrame().At(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 640 * 480 / 4) << "the title page";
 }
 
 TEST(LoadBook, MalformedLinesAreSkippedAndCountedOnce) {
@@ -323,7 +329,8 @@ TEST(LoadBook, EscapeDuringALoadSavesAndEnds) {
     f.machine.AtFrame(f.machine.Presents(), HeadlessPlatform::Input::Press(Key::Escape));
     EXPECT_THROW(f.Load(book), ProcessEnded);
     EXPECT_EQ(f.machine.EndStatus(), 0);
-    EXPECT_EQ(f.machine.Presents(), 0);
+    // Only "NOW SETTING", shown as the book is laid out.
+    EXPECT_EQ(f.machine.Presents(), 1);
     EXPECT_FALSE(f.form.BookFileOpen());
     EXPECT_FALSE(f.AnyPending());
     EXPECT_TRUE(std::filesystem::exists(f.form.HostProgramFolder() / "Folivo.ini"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
+#include "core/image/AreaScale.h"
 #include "folivo_spi.h"
 #include "TestImages.h"
 #include "ViewerFixture.h"
@@ -72,8 +73,9 @@ TEST_F(Pages, TheExtensionChoosesTheDecoderWithoutRegardToCase) {
 
 // A whole page from a shrunk picture takes the picture's pixels over rather
 // than copying them, and each pixel drawn from it is the picture's pixel
-// under that point of the page (nearest neighbour), at any size: no black
-// edge, no shift.
+// under that point of the page (nearest neighbour) where it is drawn as
+// large or larger, or the mean of those under it where drawn smaller both
+// ways: no black edge, no shift.
 TEST_F(Pages, AShrunkWholePictureBecomesItsPageWithoutACopy) {
     tree.File("big.bmp", testing::MakeBmp24(300, 420, Pattern));
     for (const auto& [scaleX, scaleY] : {std::pair{0.5, 0.5}, std::pair{0.43, 0.61}, std::pair{0.213, 0.226}}) {
@@ -88,10 +90,16 @@ TEST_F(Pages, AShrunkWholePictureBecomesItsPageWithoutACopy) {
         for (const TRect& to : {TRect{0, 0, 320, 480}, TRect{10, 7, 139, 217}, TRect{0, 0, 64, 90}}) {
             screen.BlitPage(0, 0, 300, 420, to.Left, to.Top, to.Right, to.Bottom, 1);
             const int width = to.Right - to.Left, height = to.Bottom - to.Top;
+            const bool averaged = width <= shrunk.Width() && height <= shrunk.Height() &&
+                                  (width < shrunk.Width() || height < shrunk.Height());
+            const TBitmap mean = averaged ? AreaDownscale(shrunk, width, height) : TBitmap();
             for (int y = to.Top; y < to.Bottom; ++y)
                 for (int x = to.Left; x < to.Right; ++x) {
-                    ASSERT_EQ(screen.BackBuffer->At(x, y), shrunk.Pixel((x - to.Left) * shrunk.Width() / width,
-                                                                        (y - to.Top) * shrunk.Height() / height))
+                    const std::uint32_t expected =
+                        averaged ? mean.Pixel(x - to.Left, y - to.Top)
+                                 : shrunk.Pixel((x - to.Left) * shrunk.Width() / width,
+                                                (y - to.Top) * shrunk.Height() / height);
+                    ASSERT_EQ(screen.BackBuffer->At(x, y), expected)
                         << scaleX << " " << x << "," << y << " into " << to.Right << "x" << to.Bottom;
                 }
         }

@@ -385,5 +385,52 @@ TEST(DisplaySwitchKey, F11WhileReadingOpensTheBookAgainAtTheNewSizeAndTheSameSpr
     EXPECT_TRUE(s.Messages().empty());
 }
 
+// F11 acts at once on every screen, not once the screen is left: the
+// index, the reading menu and the bookshelf give way to the full screen.
+TEST(DisplaySwitchKey, F11OnTheIndexTheMenuAndTheShelfSwitchesAtOnce) {
+    struct Case {
+        const char* what;
+        bool reading;                 // opened over a book, or on the title screen
+        std::vector<Input> opening;   // what opens the screen, a frame apart
+    } cases[] = {
+        {"thumbnail index", true, {Input::Press(Key::Space), Input::Release(Key::Space)}},
+        {"reading menu",
+         true,
+         {Input::Down(MouseButton::Right, 100, 100), Input::Up(MouseButton::Right, 100, 100)}},
+        {"bookshelf", false, {Input::Down(MouseButton::Right, 100, 100), Input::Up(MouseButton::Right, 100, 100)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shelfful shelf;
+        const fs::path book = shelf.Book("vol.folvR", 12);
+        Session s(shelf.program);
+        const auto open = [&] {
+            for (std::size_t k = 0; k < c.opening.size(); ++k) s.Later(static_cast<int>(k) + 1, c.opening[k]);
+            s.Later(60, Input::Press(Key::F11));
+            s.Later(61, Input::Release(Key::F11));
+            // Without the switch, Escape ends the run from the screen still up.
+            s.Later(600, Input::Press(Key::Escape));
+        };
+        if (c.reading) {
+            s.form.SetCommandLineBook(book.string());
+            s.OnReadingFrame(2, open);
+        } else {
+            for (std::size_t k = 0; k < c.opening.size(); ++k) s.machine.AtFrame(3 + static_cast<int>(k), c.opening[k]);
+            s.machine.AtFrame(80, Input::Press(Key::F11));
+            s.machine.AtFrame(81, Input::Release(Key::F11));
+            s.machine.AtFrame(700, Input::Press(Key::Escape));
+        }
+        bool fullScreen = false;
+        s.onEveryFrame = [&] {
+            if (!fullScreen && s.machine.Display() && s.machine.Display()->fullScreen) {
+                fullScreen = true;
+                s.Now(Input::Press(Key::Escape));
+            }
+        };
+        EXPECT_EQ(s.Run(), 0);
+        EXPECT_TRUE(fullScreen) << "F11 waited for the screen to be left";
+    }
+}
+
 }  // namespace
 }  // namespace folivo

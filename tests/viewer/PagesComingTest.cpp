@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,27 +161,32 @@ TEST(PagesComing, AnotherBookDroppedWhileThePagesComeStopsThemAndLetsThemGo) {
     EXPECT_TRUE(f.Messages().empty());
 }
 
-// An image that cannot be decoded, met after reading has begun: the reader
-// is told between turns, once, and its page stays empty in its place.
-TEST(PagesComing, AnImageThatCannotBeDecodedIsToldWhileReading) {
+// An image that cannot be decoded, met after reading has begun: no box
+// takes the reader's next key; its page stays empty, marked in its place
+// with its number and the file.
+TEST(PagesComing, AnImageThatCannotBeDecodedIsMarkedInItsPlaceWhileReading) {
     PagedBook book("b.folvR", {30});
     BookFixture& f = book.f;
     ASSERT_EQ(f.Begin(book.path).Next(), TScreenMode::Reading);
     EXPECT_TRUE(f.Messages().empty());
     bool ended = false, filled30 = true;
     uint32_t colour31 = 0;
+    std::optional<TFailedPage> failure;
     f.machine.OnPresent([&](const Surface&, int index) {
-        if (ended || f.AnyPending() || f.Messages().empty()) return;
+        if (ended || f.AnyPending()) return;
         ended = true;
         filled30 = f.Filled(30);
         colour31 = f.Colour(31, 5, 5);
+        failure = f.form.Screen().PageFailure[30];
         f.machine.AtFrame(index + 1, Input::Press(Key::Escape));
     });
     EXPECT_THROW(f.Read(), ProcessEnded);
     ASSERT_TRUE(ended);
-    ASSERT_EQ(f.Messages().size(), 1u);
-    EXPECT_NE(f.Messages()[0].find("d:\\pages\\p30.jpg"), std::string::npos) << f.Messages()[0];
+    EXPECT_TRUE(f.Messages().empty());
     EXPECT_FALSE(filled30);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number, 31);
+    EXPECT_NE(failure->reason.find("d:\\pages\\p30.jpg"), std::string::npos) << failure->reason;
     EXPECT_EQ(colour31, EntryColour(31));
 }
 

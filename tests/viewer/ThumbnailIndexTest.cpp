@@ -465,5 +465,66 @@ TEST(ThumbnailIndex, TheWheelScrollsARowANotch) {
     EXPECT_EQ(log[12].extra.scroll, 72);
 }
 
+// Page Up and Page Down scroll a gridful, Home and End go to the ends:
+// every press counts, however quickly they come.
+TEST(ThumbnailIndex, PageKeysScrollAGridfulAndHomeAndEndGoToTheEnds) {
+    BookFixture f;
+    FlatBook(f.form, 100);
+    struct Step {
+        Key key;
+        int scroll;  // the grid's first page after the press
+    } steps[] = {{Key::PageDown, 30}, {Key::PageDown, 60}, {Key::PageDown, 72}, {Key::PageUp, 42},
+                 {Key::Home, 0},      {Key::End, 72},      {Key::PageUp, 42},   {Key::PageUp, 12}};
+    int frame = 1;
+    for (const Step& step : steps) {
+        f.machine.AtFrame(frame, Input::Press(step.key));
+        f.machine.AtFrame(frame + 1, Input::Release(step.key));
+        frame += 4;
+    }
+    // Two presses within one pass act one after the other.
+    f.machine.AtFrame(frame, Input::Press(Key::PageUp));
+    f.machine.AtFrame(frame, Input::Release(Key::PageUp));
+    f.machine.AtFrame(frame, Input::Press(Key::PageDown));
+    f.machine.AtFrame(frame, Input::Release(Key::PageDown));
+    f.machine.AtFrame(frame + 4, Input::Press(Key::Backspace));
+    const FrameLog<IndexView> log = RunIndex(f);
+    ASSERT_GE(log.size(), static_cast<std::size_t>(frame + 4));
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(log[4 * i + 3].extra.scroll, steps[i].scroll) << "after press " << i;
+    EXPECT_EQ(log[static_cast<std::size_t>(frame) + 3].extra.scroll, 30);
+}
+
+// On a display larger than the back buffer the thumbnails are laid over at
+// the display's own pixels, each averaged down from its page, not the back
+// buffer's few pixels repeated.
+TEST(ThumbnailIndex, ThumbnailsOnALargerDisplayAreMadeAtItsPixels) {
+    BookFixture f(1024, 768);
+    f.machine.SetDisplayPixels(2880, 2160);
+    TBook& book = TForm1TestAccess::Book(f.form);
+    TDrawScreen& screen = TForm1TestAccess::Screen(f.form);
+    for (int i = 0; i < 40; ++i) {
+        book.SetPage(i, {0, 0, 600, 900});
+        screen.PageSurface[static_cast<std::size_t>(i)] =
+            MakeSurface(601, 901, [](int x, int y) { return ((x / 2 + y / 2) % 2) ? 0xFFF0F0F0u : 0xFF101010u; });
+    }
+    book.LastPage = 39;
+    book.ReadingDirection = TReadingDirection::RightReading;
+    f.machine.AtFrame(3, Input::Press(Key::Backspace));
+    std::size_t most = 0;
+    int width = 0, height = 0;
+    f.machine.OnPresent([&](const Surface&, int) {
+        const auto& pictures = f.machine.LastPictures();
+        if (pictures.size() <= most) return;
+        most = pictures.size();
+        width = pictures[0].picture.Width();
+        height = pictures[0].picture.Height();
+    });
+    ThumbnailIndex(TForm1TestAccess::Services(f.form), f.form.CurrentBook());
+    EXPECT_EQ(most, 30u) << "a thumbnail for every cell";
+    // A cell is 106 × 96 back-buffer pixels: 298 × 270 of the display's.
+    EXPECT_NEAR(width, 298, 1);
+    EXPECT_NEAR(height, 270, 1);
+}
+
 }  // namespace
 }  // namespace folivo

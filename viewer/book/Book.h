@@ -52,6 +52,9 @@ public:
     int PageHeight(int i) const { return SaturatingSub(Pages[i].Bottom, Pages[i].Top); }
 
     bool IsLeftReading() const { return ReadingDirection == TReadingDirection::LeftReading; }
+    // Page i's number as the reader counts, from 1 in reading order: a
+    // left-reading book holds each facing pair right page first.
+    int PageNumber(int i) const { return (IsLeftReading() ? i ^ 1 : i) + 1; }
     // The first page of the last spread: spreads start on even pages.
     int LastSpread() const { return LastPage > 0 ? LastPage - LastPage % 2 : 0; }
     // The loaded pages are now in the table: they complete the fingerprint

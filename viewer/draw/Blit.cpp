@@ -1,8 +1,12 @@
 #include "viewer/draw/Blit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "core/image/AreaScale.h"
 
 namespace folivo {
 
@@ -32,6 +36,38 @@ void SampleMap(int destStart, int destSize, int from, int to, int sourceStart, i
     }
 }
 
+// The stored pixels from the one under logical `from` to the one under
+// `to` (exclusive), whole pixels.
+std::pair<int, int> StoredRange(int from, int to, int origin, int span, int stored) {
+    const auto at = [&](int logical, bool up) {
+        const std::int64_t numerator = std::int64_t{logical - origin} * stored;
+        std::int64_t index = numerator / span;
+        if (up && index * span < numerator) ++index;
+        return static_cast<int>(std::clamp<std::int64_t>(index, 0, stored));
+    };
+    return {at(from, false), at(to, true)};
+}
+
+// Shrinks the stored pixels under the source by area averaging to the
+// destination's size, and copies the part of it on the target (left..right
+// × top..bottom). False, with nothing drawn, where the destination is
+// larger than the stored source either way.
+bool AveragedBlit(const Surface& src, const TRect& source, Surface& dst, const TRect& destination, int left,
+                  int top, int right, int bottom) {
+    const auto [x0, x1] = StoredRange(source.Left, source.Right, src.OriginX(), src.SpanWidth(), src.StoredWidth());
+    const auto [y0, y1] = StoredRange(source.Top, source.Bottom, src.OriginY(), src.SpanHeight(), src.StoredHeight());
+    const int destW = destination.Right - destination.Left, destH = destination.Bottom - destination.Top;
+    if (x1 - x0 < destW || y1 - y0 < destH) return false;
+    thread_local TBitmap shrunk;
+    AreaShrinker shrinker(x1 - x0, y1 - y0, destW, destH, shrunk);
+    for (int y = y0; y < y1; ++y) shrinker.AddRow(src.Row(y) + x0);
+    const std::size_t count = static_cast<std::size_t>(right - left);
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(dst.Row(y) + left, shrunk.Row(y - destination.Top) + (left - destination.Left),
+                    count * sizeof(std::uint32_t));
+    return true;
+}
+
 }  // namespace
 
 void StretchBlit(const Surface& src, const TRect& source, Surface& dst, const TRect& destination,
@@ -47,6 +83,12 @@ void StretchBlit(const Surface& src, const TRect& source, Surface& dst, const TR
 
     const int destW = destination.Right - destination.Left, destH = destination.Bottom - destination.Top;
     const int srcW = source.Right - source.Left, srcH = source.Bottom - source.Top;
+    if (src.StoredWidth() == 0 || src.StoredHeight() == 0) return;
+    const bool shrunk = destW * std::int64_t{src.SpanWidth()} < std::int64_t{srcW} * src.StoredWidth() ||
+                        destH * std::int64_t{src.SpanHeight()} < std::int64_t{srcH} * src.StoredHeight();
+    if (options.averaged && !options.keyed && shrunk &&
+        AveragedBlit(src, source, dst, destination, left, top, right, bottom))
+        return;
     thread_local std::vector<int> columns, rows;
     SampleMap(destination.Left, destW, left, right, source.Left, srcW, src.SpanWidth(), src.OriginX(),
               src.StoredWidth(), columns);

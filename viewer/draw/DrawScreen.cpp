@@ -62,6 +62,8 @@ void TDrawScreen::ReleasePages() {
     arrivals_.reset();
     for (std::unique_ptr<Surface>& page : PageSurface) page.reset();
     for (std::string& path : PagePath) path.clear();
+    for (std::optional<TFailedPage>& failure : PageFailure) failure.reset();
+    thumbnails_.Forget();
     if (displayPictures_) displayPictures_->Clear();
 }
 
@@ -111,23 +113,28 @@ std::vector<std::string> TDrawScreen::TakePageFailures() {
 
 bool TDrawScreen::PageMemoryRanOut() const { return arrivals_ && arrivals_->OutOfMemory(); }
 
-std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
-                                                         int displayHeight) const {
-    if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty() || !BackBuffer)
-        return std::nullopt;
+std::optional<TRect> TDrawScreen::OnDisplay(const TRect& to, int displayWidth, int displayHeight) const {
+    if (!BackBuffer) return std::nullopt;
     const std::int64_t W = BackBuffer->Width(), H = BackBuffer->Height();
-    // The display pixels whose centres the page covers, as the scaled back
-    // buffer shows it.
+    // As the scaled back buffer shows it.
     const auto along = [](std::int64_t at, std::int64_t display, std::int64_t buffer) {
         return static_cast<int>((at * display + buffer / 2) / buffer);
     };
-    const TRect to = page.to;
     if (to.Left < 0 || to.Top < 0 || to.Right > W || to.Bottom > H) return std::nullopt;
-    const int left = along(to.Left, displayWidth, W), right = along(to.Right, displayWidth, W);
-    const int top = along(to.Top, displayHeight, H), bottom = along(to.Bottom, displayHeight, H);
-    if (right <= left || bottom <= top) return std::nullopt;
-    return DisplayPictureKey{page.p, PagePath[static_cast<std::size_t>(page.p)], page.source, right - left,
-                             bottom - top, left, top};
+    const TRect shown{along(to.Left, displayWidth, W), along(to.Top, displayHeight, H), along(to.Right, displayWidth, W),
+                      along(to.Bottom, displayHeight, H)};
+    if (shown.Right <= shown.Left || shown.Bottom <= shown.Top) return std::nullopt;
+    return shown;
+}
+
+std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page, int displayWidth,
+                                                         int displayHeight) const {
+    if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty()) return std::nullopt;
+    const std::optional<TRect> shown = OnDisplay(page.to, displayWidth, displayHeight);
+    if (!shown) return std::nullopt;
+    return DisplayPictureKey{page.p,          PagePath[static_cast<std::size_t>(page.p)],
+                             page.source,     shown->Right - shown->Left,
+                             shown->Bottom - shown->Top, shown->Left, shown->Top};
 }
 
 std::vector<DisplayPictureKey> TDrawScreen::DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
@@ -155,6 +162,8 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     Platform& machine = host_.Machine();
     const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
     const std::optional<std::pair<int, int>> display = LargerDisplay();
+    around_.Forget();
+    pagePictures_.clear();
     if (!display) {
         ++presents_;
         picturesPresented_.clear();
@@ -174,7 +183,59 @@ void TDrawScreen::PresentPages(const std::vector<TPageShown>& shown, const std::
     displayPictures_->Prepare(DisplayKeys(ahead, displayWidth, displayHeight), shownKeys);
     ++presents_;
     picturesPresented_ = pictures;
+    pagePictures_ = pictures;
     machine.PresentWithPictures(*BackBuffer, whole, pictures);
+}
+
+void TDrawScreen::PresentThumbnails(const std::vector<TPageShown>& shown) {
+    if (!BackBuffer) return;
+    const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    std::vector<PictureOnDisplay> pictures;
+    if (display) {
+        for (const TPageShown& page : shown) {
+            if (page.p < 0 || page.p >= kPageSlots) continue;
+            const Surface* surface = PageSurface[static_cast<std::size_t>(page.p)].get();
+            const std::optional<TRect> at = OnDisplay(page.to, display->first, display->second);
+            if (!surface || !at) continue;
+            if (const Surface* made = thumbnails_.Get(page.p, *surface, page.source, at->Right - at->Left,
+                                                      at->Bottom - at->Top))
+                pictures.push_back({made, at->Left, at->Top});
+        }
+    }
+    ++presents_;
+    picturesPresented_ = pictures;
+    if (pictures.empty()) {
+        host_.Machine().Present(*BackBuffer, whole);
+    } else {
+        host_.Machine().PresentWithPictures(*BackBuffer, whole, pictures);
+    }
+}
+
+void TDrawScreen::PresentAround(const TRect& covered) {
+    const std::optional<std::pair<int, int>> display = LargerDisplay();
+    if (!BackBuffer) return;
+    const TRect whole{0, 0, BackBuffer->Width(), BackBuffer->Height()};
+    if (!display || pagePictures_.empty()) {
+        ++presents_;
+        picturesPresented_.clear();
+        host_.Machine().Present(*BackBuffer, whole);
+        return;
+    }
+    // The display pixels the covered rectangle reaches into, rounded out.
+    const auto [displayWidth, displayHeight] = *display;
+    const auto down = [](std::int64_t at, std::int64_t shown, std::int64_t drawn) {
+        return static_cast<int>(at * shown / drawn);
+    };
+    const auto up = [](std::int64_t at, std::int64_t shown, std::int64_t drawn) {
+        return static_cast<int>((at * shown + drawn - 1) / drawn);
+    };
+    const TRect onDisplay{down(covered.Left, displayWidth, whole.Right), down(covered.Top, displayHeight, whole.Bottom),
+                          up(covered.Right, displayWidth, whole.Right), up(covered.Bottom, displayHeight, whole.Bottom)};
+    const std::vector<PictureOnDisplay>& pieces = around_.Cut(pagePictures_, onDisplay);
+    ++presents_;
+    picturesPresented_ = pieces;
+    host_.Machine().PresentWithPictures(*BackBuffer, whole, pieces);
 }
 
 void TDrawScreen::PrepareDisplayPictures(const std::vector<TPageShown>& ahead, const std::vector<TPageShown>& keep) {
@@ -211,6 +272,7 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
     PageSurface[static_cast<std::size_t>(p)].reset();
     PagePath[static_cast<std::size_t>(p)].clear();
+    PageFailure[static_cast<std::size_t>(p)].reset();
     if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
     if (picture.outcome == PictureLoad::Undecoded)
         throw TPageDecodeError(cp932::ToUtf8ForDisplay(path) + ": " + picture.reason);
@@ -305,8 +367,16 @@ void TDrawScreen::Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int
 void TDrawScreen::BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
                            int dstBottom, int p) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
-    Draw(PageSurface[static_cast<std::size_t>(p)].get(), {srcLeft, srcTop, srcRight, srcBottom},
-         {dstLeft, dstTop, dstRight, dstBottom}, false);
+    const std::size_t slot = static_cast<std::size_t>(p);
+    if (!PageSurface[slot] && PageFailure[slot] && BackBuffer) {
+        DrawFailedPage(*BackBuffer, {dstLeft, dstTop, dstRight, dstBottom}, *PageFailure[slot]);
+        return;
+    }
+    // A page drawn smaller than it is stored (its proportions kept, a
+    // thumbnail, the turning leaf) is averaged down, never thinned out.
+    if (!PageSurface[slot] || !BackBuffer) return;
+    StretchBlit(*PageSurface[slot], {srcLeft, srcTop, srcRight, srcBottom}, *BackBuffer,
+                {dstLeft, dstTop, dstRight, dstBottom}, BlitOptions{BackBufferClip(), false, ColorKey, true});
 }
 
 void TDrawScreen::DrawNumber(int number, int x, int y) {

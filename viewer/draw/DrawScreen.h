@@ -12,7 +12,10 @@
 #include "viewer/graphics/Rect.h"
 #include "viewer/draw/Blit.h"
 #include "viewer/draw/DrawScreenHost.h"
+#include "viewer/draw/FailedPage.h"
 #include "viewer/draw/PassMemory.h"
+#include "viewer/draw/PicturesAround.h"
+#include "viewer/draw/Thumbnails.h"
 #include "viewer/graphics/Surface.h"
 #include "viewer/load/DisplayPicture.h"
 #include "viewer/load/PagePicture.h"
@@ -68,6 +71,9 @@ public:
     std::unique_ptr<Surface> BackBuffer;
     // The image file each page surface was loaded from (Windows path).
     std::array<std::string, kPageSlots> PagePath;
+    // Why a page that has come has no surface; BlitPage draws it as a
+    // marked card in its place.
+    std::array<std::optional<TFailedPage>, kPageSlots> PageFailure;
     std::uint32_t ColorKey = 0;
     TDisplayKind DisplayKind = TDisplayKind::NotChosen;
     std::optional<FontChoice> TextFont;
@@ -127,6 +133,7 @@ public:
 
     void Blit(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
               int dstBottom, int n, TBlitMode mode);
+    // A page that could not be made is drawn as its card.
     void BlitPage(int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft, int dstTop, int dstRight,
                   int dstBottom, int p);
 
@@ -136,6 +143,16 @@ public:
     // `onlyReady`. The pages `ahead` are made in the background, and only
     // they and those shown are held.
     void PresentPages(const std::vector<TPageShown>& shown, const std::vector<TPageShown>& ahead, bool onlyReady);
+    // Presents the whole back buffer with the pages `shown` (thumbnails)
+    // laid over it at the display's own pixels where the display is larger
+    // than the back buffer, each averaged down from its page surface.
+    void PresentThumbnails(const std::vector<TPageShown>& shown);
+    // The thumbnails made are let go.
+    void ForgetThumbnails() { thumbnails_.Forget(); }
+    // Presents the whole back buffer with the pictures the last PresentPages
+    // laid over it laid over again, except over `covered` (back-buffer
+    // pixels: an open menu's panel), where the back buffer shows through.
+    void PresentAround(const TRect& covered);
     // Makes the pictures of the pages `ahead` at the display's pixels in the
     // background, keeping those of `keep` and dropping the rest (a spread
     // the reader is about to choose, while the one read stays).
@@ -169,6 +186,9 @@ private:
     BlitClip BackBufferClip() const;
     void Draw(const Surface* source, const TRect& from, const TRect& to, bool keyed);
 
+    // The display pixels whose centres a rectangle of the back buffer
+    // covers; none where it is not wholly on the back buffer or covers none.
+    std::optional<TRect> OnDisplay(const TRect& to, int displayWidth, int displayHeight) const;
     std::optional<DisplayPictureKey> DisplayKey(const TPageShown& page, int displayWidth, int displayHeight) const;
     std::vector<DisplayPictureKey> DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
                                                int displayHeight) const;
@@ -180,6 +200,10 @@ private:
     std::unique_ptr<DisplayPictures> displayPictures_;
     std::uint64_t presents_ = 0;
     std::vector<PictureOnDisplay> picturesPresented_;
+    // The pictures of the last PresentPages, and pieces of them.
+    std::vector<PictureOnDisplay> pagePictures_;
+    TPicturesAround around_;
+    TThumbnails thumbnails_;
     std::unique_ptr<TPageArrivals> arrivals_;
 };
 

@@ -28,7 +28,7 @@ std::vector<PagePrefetcher::Image> DecodeOrder(const std::vector<TPlannedImage>&
 
 TPageArrivals::TPageArrivals(TDrawScreen& screen, std::vector<TPlannedImage> images,
                              std::shared_ptr<TPathResolver> resolver, int threads, std::size_t window)
-    : screen_(screen), images_(std::move(images)) {
+    : screen_(screen), images_(std::move(images)), resolver_(resolver) {
     for (const TPlannedImage& image : images_) {
         for (const TPlannedPage& page : image.pages) {
             if (!Pending(page.slot) && page.slot >= 0 && page.slot < TDrawScreen::kPageSlots) {
@@ -77,12 +77,20 @@ void TPageArrivals::Finish() {
     reuse_.reset();
 }
 
+std::string TPageArrivals::Source(const std::string& path) {
+    if (resolver_) {
+        Result<TResolvedLocation> location = resolver_->Resolve(path);
+        if (location && location->InArchive()) return location->Host().string();
+    }
+    return path;
+}
+
+void TPageArrivals::Fail(const TPlannedImage& image, const TPlannedPage& page, const std::string& text) {
+    screen_.PageFailure[static_cast<std::size_t>(page.slot)] = TFailedPage{page.number, text};
+    if (sourcesTold_.insert(Source(image.path)).second) failures_.push_back(text);
+}
+
 void TPageArrivals::Place(const TPlannedImage& image, PagePicture& picture) {
-    bool told = false;
-    const auto failOnce = [&](std::string text) {
-        if (!told) Fail(std::move(text));
-        told = true;
-    };
     for (std::size_t k = 0; k < image.pages.size(); ++k) {
         const TPlannedPage& page = image.pages[k];
         if (!Pending(page.slot)) continue;
@@ -103,17 +111,17 @@ void TPageArrivals::Place(const TPlannedImage& image, PagePicture& picture) {
                     break;
                 case TPageLoad::Missing:
                     // Taken away since the book was laid out.
-                    failOnce(cp932::ToUtf8ForDisplay(image.path) + kMissingImageText);
+                    Fail(image, page, cp932::ToUtf8ForDisplay(image.path) + kMissingImageText);
                     break;
                 case TPageLoad::Impossible:
-                    Fail(ImpossiblePageText(image.path, page.right, page.bottom));
+                    Fail(image, page, ImpossiblePageText(image.path, page.right, page.bottom));
                     break;
                 case TPageLoad::NoSurface:
                     outOfMemory_ = true;
                     return;
             }
         } catch (const TPageDecodeError& error) {
-            failOnce(error.what());
+            Fail(image, page, error.what());
         }
     }
 }

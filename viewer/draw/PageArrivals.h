@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,9 @@ std::string ImpossiblePageText(std::string_view path, int right, int bottom);
 
 // A page of the book laid out: its slot and the part of its image it
 // holds, as TDrawScreen::LoadPage takes them. A page shown `whole` may take
-// over its picture's pixels where it is the picture's last page.
+// over its picture's pixels where it is the picture's last page. `number`
+// is the page's number as the reader counts (a page that cannot be made
+// is shown named by it).
 struct TPlannedPage {
     int slot = 0;
     int x = 0;
@@ -37,6 +40,7 @@ struct TPlannedPage {
     int right = 0;
     int bottom = 0;
     bool whole = false;
+    int number = 0;
 };
 
 // An image of the book, how far it may be shrunk and the pages it fills.
@@ -67,14 +71,19 @@ public:
     bool Pending(int p) const { return p >= 0 && p < TDrawScreen::kPageSlots && pending_[static_cast<std::size_t>(p)]; }
     // Whether every page has come, made or not.
     bool Complete() const { return pendingCount_ == 0; }
-    // What could not be made since the last call, one text for each image.
+    // What could not be made since the last call: one text for each file,
+    // and one for an archive however many of its pages failed. Each page
+    // that failed shows why in its place as well.
     std::vector<std::string> TakeFailures();
     // Whether the machine had no memory for a page: nothing more is placed.
     bool OutOfMemory() const { return outOfMemory_; }
 
 private:
     void Place(const TPlannedImage& image, PagePicture& picture);
-    void Fail(std::string text) { failures_.push_back(std::move(text)); }
+    // Page `page` of the image could not be made, for this reason.
+    void Fail(const TPlannedImage& image, const TPlannedPage& page, const std::string& text);
+    // The file a failure is told for: an archive for its members.
+    std::string Source(const std::string& path);
     void Finish();
 
     TDrawScreen& screen_;
@@ -82,6 +91,8 @@ private:
     std::array<bool, TDrawScreen::kPageSlots> pending_{};
     int pendingCount_ = 0;
     std::vector<std::string> failures_;
+    std::set<std::string> sourcesTold_;
+    std::shared_ptr<TPathResolver> resolver_;
     bool outOfMemory_ = false;
     // The pictures and pages let go while the book comes are handed out
     // again to the pages that come after them.

@@ -50,6 +50,22 @@ void PaintText(Surface& surface, std::string_view utf8, int x, int y, std::uint3
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void PaintTextInBox(Surface& surface, std::string_view utf8, const TRect& box, std::uint32_t rgb,
+                    const std::optional<FontChoice>& font) {
+    if (surface.StoredWidth() == 0 || surface.StoredHeight() == 0 || box.Right <= box.Left || box.Bottom <= box.Top)
+        return;
+    QImage image(reinterpret_cast<uchar*>(surface.Data()), surface.StoredWidth(), surface.StoredHeight(),
+                 surface.StoredWidth() * 4, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QRect area(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top);
+    painter.setClipRect(area);
+    painter.setFont(MakeFont(font));
+    painter.setPen(QColor::fromRgb(rgb));
+    // Paths and Japanese have no spaces to break at: a line breaks
+    // wherever the box ends.
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWrapAnywhere, FromUtf8(utf8));
+}
+
 int TextWidth(std::string_view utf8, const std::optional<FontChoice>& font) {
     // Measured on an image, the device PaintText draws on.
     QImage device(1, 1, QImage::Format_RGB32);

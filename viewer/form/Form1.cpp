@@ -126,6 +126,7 @@ void TForm1::RecoverFromScreenError(const std::string& message) {
 void TForm1::FormKeyDown(Key key) {
     if (key == Key::Escape) Quit();
     if (key == Key::F11) Mouse.DisplaySwitchAsked = true;
+    Mouse.KeyPressed(key);
 }
 
 void TForm1::WheelTurned(int notchesDown) { Mouse.WheelNotches += notchesDown; }

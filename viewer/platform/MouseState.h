@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "viewer/platform/Platform.h"
 
 namespace folivo {
 
@@ -25,6 +29,21 @@ struct TMouseState {
     // F11 was pressed: the display is to go between the window and full
     // screen as soon as a screen that can switch it gets there.
     bool DisplaySwitchAsked = false;
+    // The keys that move through a book (the arrows, Page Up, Page Down,
+    // Home and End), one entry a press, in the order pressed, while no
+    // screen has taken them: a press during a turn waits for it to end, as
+    // the wheel's notches do. A hand on the keys far ahead of the screen
+    // is not followed past this many.
+    static constexpr std::size_t kKeysKept = 64;
+    std::deque<Key> KeysPressed;
+
+    // Records a press of a key that moves through a book; others are not
+    // kept.
+    void KeyPressed(Key key) {
+        const bool moves = key == Key::Left || key == Key::Right || key == Key::PageUp || key == Key::PageDown ||
+                           key == Key::Home || key == Key::End;
+        if (moves && KeysPressed.size() < kKeysKept) KeysPressed.push_back(key);
+    }
 
     // A left or middle press, on either half.
     bool Pressed() const { return MouseButton == TMouseButton::RightHalf || MouseButton == TMouseButton::LeftHalf; }

@@ -57,6 +57,7 @@ struct PictureOnDisplay {
 class InputHandler {
 public:
     virtual ~InputHandler() = default;
+    // A key was pressed; a held key's repeats are no presses.
     virtual void KeyDown(Key key) = 0;
     virtual void MouseDown(MouseButton button, int x, int y) = 0;
     virtual void MouseUp(MouseButton button, int x, int y) = 0;

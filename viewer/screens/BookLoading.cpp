@@ -67,7 +67,7 @@ private:
     // counts as none laid out: then every page has been waited for.
     void AwaitFirstSpread();
     bool AnyPageMade() const;
-    void DrawSettingScreen();
+    void DrawSettingScreen(bool banner = true);
     void ReportAfterLoading();
 
     Platform& machine_;
@@ -124,7 +124,7 @@ bool BookLoader::Plan(int i, TRect rect, const std::string& path, int x, int y, 
     const auto scale = [](double room, int size) { return size > room ? room / size : 1.0; };
     image.scaleX = std::max(image.scaleX, scale(screen_.Width() / 2, rect.Right - rect.Left));
     image.scaleY = std::max(image.scaleY, scale(screen_.Height(), rect.Bottom - rect.Top));
-    image.pages.push_back({i, x, y, right, bottom, whole});
+    image.pages.push_back({i, x, y, right, bottom, whole, book_.PageNumber(i)});
     return true;
 }
 
@@ -154,13 +154,15 @@ void BookLoader::RightReading(const TPageEntry& e) {
 }
 
 // Left-reading books: entries are paired, the earlier one held until its
-// partner comes; the earlier page of a facing pair stands on the right.
+// partner comes; the earlier page of a facing pair stands on the right. A
+// missing image is told and left out, the first of a pair or the second,
+// as a right-reading book leaves it out: the next entry takes its place.
 void BookLoader::LeftReading(const TPageEntry& e) {
+    if (!resolver_->FileExists(e.Path)) {
+        Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImageText);
+        return;
+    }
     if (!held_) {
-        if (!resolver_->FileExists(e.Path)) {
-            Tell(cp932::ToUtf8ForDisplay(e.Path) + kMissingImageText);
-            return;
-        }
         if (!Fits(n_ + 1)) return;
         held_ = e;
         ++n_;
@@ -215,11 +217,15 @@ void BookLoader::ReportAfterLoading() {
              std::to_string(firstMalformedLine_) + " 行目: " + firstMalformedReason_ + ")");
 }
 
-// "NOW SETTING" over the title page while the first spread is made.
-void BookLoader::DrawSettingScreen() {
+// "NOW SETTING" over the title page while the book is laid out and the
+// first spread is made: what is told meanwhile stands over it, never over
+// a black window. Without the banner, the title page alone, behind a book
+// that could not be opened.
+void BookLoader::DrawSettingScreen(bool banner) {
     const int cx = screen_.Width() / 2, cy = screen_.Height() / 2;
+    DrawBlack(screen_, {0, 0, screen_.Width(), screen_.Height()});
     DrawTitlePage(screen_);
-    DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
+    if (banner) DrawSheetPiece(screen_, screen_images::kNowSettingBanner, {cx - 128, cy + 60, cx + 96, cy + 135});
     PresentFrame(screen_);
 }
 
@@ -253,10 +259,12 @@ TBookLoad BookLoader::Run(std::string_view path) {
     book_.LastPage = 0;
     Result<std::ifstream> opened = OpenWinFile(path);
     if (!opened) {
+        DrawSettingScreen(false);
         Tell("ロ－ドに失敗! 指定された場所にファイルがありません");
         return outcome_;
     }
     textFile_ = std::make_unique<std::ifstream>(std::move(opened).value());
+    DrawSettingScreen();
 
     // Nothing of the book before (or of the bookshelf's covers) is left in a
     // slot this book does not fill.
@@ -311,6 +319,14 @@ TBookLoad BookLoader::Run(std::string_view path) {
 bool TellPageFailures(Platform& machine, TDrawScreen& screen) {
     for (const std::string& failure : screen.TakePageFailures())
         machine.MessageBox(failure, "Folivo", MessageIcon::None, MessageButtons::Ok);
+    return TellPageMemoryRanOut(machine, screen);
+}
+
+bool TellPageMemoryRanOut(Platform& machine, TDrawScreen& screen) {
+    // The pages that failed while the book is read show why in their
+    // places, where the reader meets them; a box would take a key meant
+    // for a turn.
+    screen.TakePageFailures();
     if (!screen.PageMemoryRanOut()) return false;
     // A page the machine has no memory for: the book cannot be shown.
     machine.MessageBox("読み込み失敗！", "Folivo", MessageIcon::None, MessageButtons::Ok);

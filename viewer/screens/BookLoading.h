@@ -44,9 +44,13 @@ struct TBookLoad {
 // the book is read.
 TBookLoad LoadBook(const TBookLoading& parts, std::string_view path);
 
-// Tells the reader, a message each, of the pages that could not be made
-// since the last call. True when the machine had no memory for a page
-// (that is told too): the book cannot be shown.
+// Tells the reader, a message for each file or archive, of the pages that
+// could not be made since the last call. True when the machine had no
+// memory for a page (that is told too): the book cannot be shown.
 bool TellPageFailures(Platform& machine, TDrawScreen& screen);
+// While the book is read: the pages that could not be made are shown as
+// such in their places, not told in a box; only a machine with no memory
+// for a page is told, and then true is returned.
+bool TellPageMemoryRanOut(Platform& machine, TDrawScreen& screen);
 
 }  // namespace folivo

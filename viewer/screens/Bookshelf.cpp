@@ -73,7 +73,7 @@ bool Shelf::Step() {
                 st_.ShelfPhase = TShelfPhase::ListsOpen;
                 TShelfListResult lists = ShelfList(s_, parts_, book_, bookChosen_);
                 chosenBook_ = std::move(lists.ChosenBook);
-                if (lists.End == TShelfListEnd::LoadFailed) {
+                if (lists.End != TShelfListEnd::Closed) {
                     // The next visit opens from the start.
                     st_.ShelfPhase = TShelfPhase::CoverSlidesLeft;
                     return false;
@@ -144,6 +144,12 @@ std::optional<std::string> Shelf::Run() {
     s_.machine.SetPacedPresents(true);
     running_ = true;
     do {
+        // F11 switches the display at once: the title screen does it, and
+        // the next visit opens from the start.
+        if (s_.mouse.DisplaySwitchAsked) {
+            st_.ShelfPhase = TShelfPhase::CoverSlidesLeft;
+            return chosenBook_;
+        }
         DrawBlack(screen, {0, 0, s_.Width(), s_.Height()});
         if (!Step()) return chosenBook_;
         if (st_.ShelfPhase < TShelfPhase::RightPageUnfolds) {

@@ -1,7 +1,10 @@
 #include "viewer/screens/ReadingLoop.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <utility>
+#include <deque>
 #include <vector>
 
 #include "core/fs/WinFiles.h"
@@ -65,8 +68,13 @@ private:
     bool Turning() const { return st_.TurnDirection != TTurnDirection::None; }
 
     void Input();
-    // Home, End, Page Up, Page Down and the wheel.
-    void ComfortKeys();
+    // The oldest press not yet acted on; false when none could act.
+    bool TakeKeyPress();
+    // Home, End, Page Up and Page Down held down.
+    void HeldComfortKeys();
+    void Wheel();
+    // Presses made on the index or the menu were theirs, not turns.
+    void ForgetKeysOfAnotherScreen() { s_.mouse.KeysPressed.clear(); }
     // A drop or F11 that leaves the book; false when there was none.
     bool LeaveForTitle();
     void GoTo(std::optional<int> spread);
@@ -84,9 +92,14 @@ private:
     // book, else the first.
     int StartSpread() const;
     void AutoTurn();
-    // What the pass leaves to come: a turn, notches to turn, the timer.
+    // What the pass leaves to come: a turn, notches and presses to turn, the
+    // timer.
     TPassEnd Outlook() const;
     void TurnStep();
+    // How many frames of the display's rate this step of the turn stands
+    // for: one, unless the last frame took longer to show (a large display
+    // does), so that a turn takes the same time at every size.
+    int FramesSinceLastStep();
     void Draw();
     std::vector<TPageShown> Ahead() const;
 
@@ -100,20 +113,28 @@ private:
     TMenuAction menuAction_ = TMenuAction::Read;
     // The turning leaf's edges, kept from frame to frame while it turns.
     int leafLeft_ = 0, leafRight_ = 0;
+    std::uint32_t lastStepTick_ = 0;
 };
 
 // Step 1 of a frame: keys, presses, the index, the menu and the timer.
+// A press waiting since a turn began goes before what is held now: it was
+// first.
 void Reader::Input() {
     Platform& machine = s_.machine;
-    const TMouseButton button = s_.mouse.MouseButton;
-    if ((machine.IsKeyDown(Key::Left) || button == TMouseButton::LeftHalf) && Allowed(TTurnDirection::LeftHand))
-        StartTurn(TTurnDirection::LeftHand);
-    if ((machine.IsKeyDown(Key::Right) || button == TMouseButton::RightHalf) && Allowed(TTurnDirection::RightHand))
-        StartTurn(TTurnDirection::RightHand);
-    ComfortKeys();
+    if (!TakeKeyPress()) {
+        const TMouseButton button = s_.mouse.MouseButton;
+        if ((machine.IsKeyDown(Key::Left) || button == TMouseButton::LeftHalf) && Allowed(TTurnDirection::LeftHand))
+            StartTurn(TTurnDirection::LeftHand);
+        if ((machine.IsKeyDown(Key::Right) || button == TMouseButton::RightHalf) &&
+            Allowed(TTurnDirection::RightHand))
+            StartTurn(TTurnDirection::RightHand);
+        HeldComfortKeys();
+    }
+    Wheel();
     if (machine.IsKeyDown(Key::Space)) {
         st_.Reading = false;
         GoTo(ThumbnailIndex(s_, book_, PrepareSpreadPointedAt(s_, book_, st_.LeftPage, Fit())));
+        ForgetKeysOfAnotherScreen();
         st_.Reading = true;
     }
     if (s_.mouse.MouseButton == TMouseButton::Right) {
@@ -121,21 +142,54 @@ void Reader::Input() {
         const TMenuChoice choice = ReadingMenu(s_, book_, settings_, st_, s_.mouse.MouseX, s_.mouse.MouseY);
         menuAction_ = choice.Action;
         GoTo(choice.Spread);
+        ForgetKeysOfAnotherScreen();
         st_.Reading = true;
         if (menuAction_ == TMenuAction::Quit) return;
     }
     AutoTurn();
 }
 
-void Reader::ComfortKeys() {
+// Every press is a move of its own, in the order pressed. A press that
+// would go past either end is dropped, and the next one tried.
+bool Reader::TakeKeyPress() {
+    std::deque<Key>& presses = s_.mouse.KeysPressed;
+    while (!presses.empty() && !Turning()) {
+        const Key key = presses.front();
+        presses.pop_front();
+        switch (key) {
+            case Key::Home:
+                GoTo(0);
+                return true;
+            case Key::End:
+                GoTo(book_.LastSpread());
+                return true;
+            default:
+                break;
+        }
+        // Page Down is the reader's next page, whichever way the book reads.
+        const TTurnDirection direction = key == Key::Left       ? TTurnDirection::LeftHand
+                                         : key == Key::Right    ? TTurnDirection::RightHand
+                                         : key == Key::PageDown ? Forward()
+                                                                : Backward();
+        if (!Allowed(direction)) continue;
+        StartTurn(direction);
+        return true;
+    }
+    return false;
+}
+
+// A key held on past its press goes on moving, a turn after a turn.
+void Reader::HeldComfortKeys() {
     Platform& machine = s_.machine;
     if (machine.IsKeyDown(Key::Home)) GoTo(0);
     if (machine.IsKeyDown(Key::End)) GoTo(book_.LastSpread());
-    // Page Down is the reader's next page, whichever way the book reads.
     if (!Turning() && machine.IsKeyDown(Key::PageDown) && ForwardAllowed()) StartTurn(Forward());
     if (!Turning() && machine.IsKeyDown(Key::PageUp) && BackwardAllowed()) StartTurn(Backward());
-    // One turn a notch: the notches rolled during a turn wait for it to
-    // end. Those that would go past either end are dropped.
+}
+
+// One turn a notch: the notches rolled during a turn wait for it to end.
+// Those that would go past either end are dropped.
+void Reader::Wheel() {
     if (!Turning() && s_.mouse.WheelNotches != 0) {
         const bool down = s_.mouse.WheelNotches > 0;
         s_.mouse.WheelNotches += down ? -1 : 1;
@@ -199,22 +253,36 @@ void Reader::AutoTurn() {
 }
 
 TPassEnd Reader::Outlook() const {
-    if (Turning() || s_.mouse.WheelNotches != 0 || s_.screen.PagesComing()) return TPassEnd::Moving(true);
+    if (Turning() || s_.mouse.WheelNotches != 0 || !s_.mouse.KeysPressed.empty() || s_.screen.PagesComing())
+        return TPassEnd::Moving(true);
     if (!st_.AutoTurn) return {};
     const std::uint32_t now = s_.machine.TickCount();
     return TPassEnd::DueAt(AutoTurnDue(now, st_.NextAutoTurn) ? now : *st_.NextAutoTurn);
 }
 
+int Reader::FramesSinceLastStep() {
+    // Presents are paced at 60 a second; a step late by a stall (a spread
+    // waited for) is not made up for by more than a few frames.
+    constexpr std::uint32_t kFramesASecond = 60;
+    constexpr std::uint32_t kMostFrames = 4;
+    const std::uint32_t now = s_.machine.TickCount();
+    const std::uint32_t elapsed = now - std::exchange(lastStepTick_, now);
+    if (st_.TurnState == TTurnState::Start) return 1;
+    const std::uint32_t frames = (std::min<std::uint32_t>(elapsed, 1000) * kFramesASecond + 500) / 1000;
+    return static_cast<int>(std::clamp<std::uint32_t>(frames, 1, kMostFrames));
+}
+
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.
 void Reader::TurnStep() {
+    if (st_.TurnState == TTurnState::Start) WaitForSpread(TurnDestination());
     const int Wh = s_.Width() / 2;
     // A speed below 1 would keep a turn from ever ending; one past the
     // screen ends a phase in one frame, the edges held at the ends of int.
-    const int speed = std::max(settings_.PageSpeed, 1);
+    const int speed = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{std::max(settings_.PageSpeed, 1)} * FramesSinceLastStep(), INT_MAX));
     const int step = book_.IsLeftReading() ? 2 : -2;  // how far LeftPage moves on a left-hand turn
     int& leafLeft = leafLeft_;
     int& leafRight = leafRight_;
-    if (st_.TurnState == TTurnState::Start) WaitForSpread(TurnDestination());
     switch (st_.TurnState) {
         case TTurnState::Start:
             if (st_.TurnDirection == TTurnDirection::RightHand) {
@@ -317,8 +385,10 @@ TScreenMode Reader::Run() {
     st_.LeftPage = StartSpread();
     st_.RightPage = st_.LeftPage + 1;
     st_.MovingPage = 0;
-    // The wheel turned before the book was open turns nothing in it.
+    // The wheel turned and the keys pressed before the book was open turn
+    // nothing in it.
     s_.mouse.WheelNotches = 0;
+    s_.mouse.KeysPressed.clear();
     // Each book is read until the menu leaves it.
     menuAction_ = TMenuAction::Read;
     const auto remember = [this] {
@@ -327,11 +397,11 @@ TScreenMode Reader::Run() {
     WaitForSpread(st_.LeftPage);
     do {
         // The pages decoded meanwhile go into their places, those nearest the
-        // spread shown coming next; what could not be made is told between
-        // turns.
+        // spread shown coming next; a page that could not be made shows why
+        // in its place.
         s_.screen.PlaceArrivedPages();
         s_.screen.AimPages(st_.LeftPage);
-        if (!Turning() && TellPageFailures(s_.machine, s_.screen)) return TScreenMode::OutOfMemory;
+        if (!Turning() && TellPageMemoryRanOut(s_.machine, s_.screen)) return TScreenMode::OutOfMemory;
         if (!Turning()) Input();
         if (menuAction_ == TMenuAction::Quit) {
             remember();

@@ -211,6 +211,8 @@ TMenuChoice Menu::Run() {
     TMouseState& mouse = s_.mouse;
     KeepWhatIsUnder();
     do {
+        // F11 closes the menu at once, for reading to switch the display.
+        if (mouse.DisplaySwitchAsked) break;
         // The book's pages keep coming while the menu is open.
         s_.screen.PlaceArrivedPages();
         PutBackWhatIsUnder();
@@ -244,7 +246,8 @@ TMenuChoice Menu::Run() {
         if (running_) {
             // The mark points the way the book reads.
             Draw(book_.IsLeftReading() ? screen_images::kArrowLeft : screen_images::kArrowRight, kDirectionMark);
-            PresentFrame(s_.screen);
+            // The pages around the panel stay at the display's pixels.
+            s_.screen.PresentAround(Placed(optionsOpen_ ? kTallPanel : kPanel));
         }
         if (pressed_) machine.Sleep(kHeldPause);
         EndPass(s_, TPassEnd::Moving(pressed_ || s_.screen.PagesComing()));

@@ -418,6 +418,10 @@ TShelfListResult ShelfLists::Run() {
     TDrawScreen& screen = s_.screen;
     bool running = true;
     do {
+        if (s_.mouse.DisplaySwitchAsked) {
+            end = TShelfListEnd::Left;
+            break;
+        }
         DrawWhite(screen, Place(layout::kPageArea));
         DrawBlack(screen, Place(layout::kLeftField));
         DrawBlack(screen, Place(layout::kRightField));

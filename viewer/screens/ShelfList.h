@@ -12,6 +12,7 @@ namespace folivo {
 enum class TShelfListEnd {
     Closed,      // a book was chosen or a right click closed them: the right page folds back
     LoadFailed,  // a group file could not be read; the user has been told
+    Left,        // F11: the shelf goes at once, with no animation, for the display to be switched
 };
 
 struct TShelfListResult {

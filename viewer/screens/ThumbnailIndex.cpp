@@ -1,6 +1,8 @@
 #include "viewer/screens/ThumbnailIndex.h"
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "viewer/screens/Furniture.h"
 #include "viewer/screens/PassEnd.h"
@@ -63,6 +65,17 @@ private:
     int Cy() const { return s_.Height() / 2; }
 
     void Scroll();
+    // One row towards either end, where there is one; false at the end.
+    bool RowUp() {
+        if (scroll_ < kColumns) return false;
+        scroll_ -= kColumns;
+        return true;
+    }
+    bool RowDown() {
+        if (scroll_ + kColumns * kRows > book_.LastPage) return false;
+        scroll_ += kColumns;
+        return true;
+    }
     void DrawPairs();
     void DrawHoveredPair(int m, int n, int onLeft, int onRight);
     void Leave();
@@ -95,11 +108,13 @@ private:
         return InBook(page) ||
                (book_.IsLeftReading() && page == book_.LastPage + 1 && page % 2 == 1 && page < TDrawScreen::kPageSlots);
     }
-    // The page from the top of its image, stretched to the cell.
+    // The page from the top of its image, stretched to the cell; on a
+    // larger display it is shown at the display's pixels as well.
     void DrawThumbnail(int page, const TRect& to) {
         if (!Drawn(page)) return;
         const TRect& source = book_.Page(page);
         s_.screen.BlitPage(source.Left, 0, source.Right, source.Bottom, to.Left, to.Top, to.Right, to.Bottom, page);
+        shown_.push_back({page, {source.Left, 0, source.Right, source.Bottom}, to});
     }
 
     const TScreenServices& s_;
@@ -111,6 +126,7 @@ private:
     std::optional<int> chosen_;  // the first page of the spread clicked
     const TSpreadPointedAt& pointedAt_;
     std::optional<int> pointed_;  // the first page of the spread under the pointer
+    std::vector<TPageShown> shown_;  // the thumbnails drawn this pass
 };
 
 void Index::Scroll() {
@@ -120,12 +136,24 @@ void Index::Scroll() {
     const bool up = machine.IsKeyDown(Key::Up) || (held && mouse.MouseY < Cy() - kStillBand);
     const bool down = machine.IsKeyDown(Key::Down) || (held && mouse.MouseY > Cy() + kStillBand);
     const std::uint32_t now = machine.TickCount();
-    if (up_.Step(up, now) && scroll_ >= kColumns) scroll_ -= kColumns;
-    if (down_.Step(down, now) && scroll_ + kColumns * kRows <= book_.LastPage) scroll_ += kColumns;
+    if (up_.Step(up, now)) RowUp();
+    if (down_.Step(down, now)) RowDown();
     // The wheel: a row a notch, as far as the arrows go.
     for (int notches = s_.mouse.TakeWheelNotches(); notches != 0; notches += notches > 0 ? -1 : 1) {
-        if (notches < 0 && scroll_ >= kColumns) scroll_ -= kColumns;
-        if (notches > 0 && scroll_ + kColumns * kRows <= book_.LastPage) scroll_ += kColumns;
+        if (notches < 0) RowUp();
+        if (notches > 0) RowDown();
+    }
+    // Page Up and Page Down a gridful at a time, Home and End to the ends:
+    // each press once, in the order pressed.
+    for (std::deque<Key>& presses = s_.mouse.KeysPressed; !presses.empty(); presses.pop_front()) {
+        for (int row = 0; row < kRows; ++row) {
+            if (presses.front() == Key::PageUp) RowUp();
+            if (presses.front() == Key::PageDown) RowDown();
+        }
+        if (presses.front() == Key::Home) scroll_ = 0;
+        if (presses.front() == Key::End)
+            while (RowDown()) {
+            }
     }
     // Held, the pass waits whether it scrolled or not.
     scrolling_ = up || down;
@@ -172,6 +200,7 @@ void Index::DrawHoveredPair(int m, int n, int onLeft, int onRight) {
 }
 
 void Index::Leave() {
+    s_.screen.ForgetThumbnails();
     DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
     PresentFrame(s_.screen);
     s_.mouse.MouseButton = TMouseButton::None;
@@ -181,18 +210,23 @@ void Index::Leave() {
 
 std::optional<int> Index::Run() {
     Platform& machine = s_.machine;
-    // Notches rolled while reading turned pages there, not rows here.
+    // Notches rolled and keys pressed while reading turned pages there,
+    // not rows here.
     s_.mouse.WheelNotches = 0;
+    s_.mouse.KeysPressed.clear();
     do {
         // Thumbnails show as their pages come, those from the grid's first
         // on coming next.
         s_.screen.PlaceArrivedPages();
         s_.screen.AimPages(scroll_);
-        if (machine.IsKeyDown(Key::Backspace)) running_ = false;
+        // F11 leaves at once, for the display to be switched where reading
+        // can switch it.
+        if (machine.IsKeyDown(Key::Backspace) || s_.mouse.DisplaySwitchAsked) running_ = false;
         Scroll();
         DrawBlack(s_.screen, {0, 0, s_.Width(), s_.Height()});
+        shown_.clear();
         DrawPairs();
-        PresentFrame(s_.screen);
+        s_.screen.PresentThumbnails(shown_);
         if (scrolling_) machine.Sleep(kScrollPause);
         EndPass(s_, TPassEnd::Moving(scrolling_ || s_.screen.PagesComing()));
     } while (running_);

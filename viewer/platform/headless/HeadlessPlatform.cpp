@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cstring>
+#include <utility>
 
 namespace folivo {
 
@@ -39,12 +40,13 @@ void HeadlessPlatform::PresentWithPictures(const Surface& backBuffer, const TRec
     if (keepFrames_)
         for (const PictureOnDisplay& over : pictures)
             if (over.picture) copies.push_back({*over.picture, over.x, over.y});
+    picturesComing_ = std::move(copies);
     Present(backBuffer, source);
-    lastPictures_ = std::move(copies);
 }
 
 void HeadlessPlatform::Present(const Surface& backBuffer, const TRect&) {
-    lastPictures_.clear();
+    // The pictures of this present, if any, are there for its callback.
+    lastPictures_ = std::exchange(picturesComing_, {});
     if (keepFrames_) {
         if (lastFrame_.Width() != backBuffer.Width() || lastFrame_.Height() != backBuffer.Height())
             lastFrame_ = Surface(backBuffer.Width(), backBuffer.Height());

@@ -184,6 +184,7 @@ private:
     int displayWidth_ = 0;
     int displayHeight_ = 0;
     std::vector<LaidOver> lastPictures_;
+    std::vector<LaidOver> picturesComing_;
     int displayChanges_ = 0;
     CursorShape cursor_ = CursorShape::Default;
     bool paced_ = true;

@@ -180,10 +180,14 @@ void FolivoWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FolivoWindow::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) {
-        keys_.Pressed(event->key());
-        inputArrived_ = true;
+    // A held key is seen as held; its repeats are not presses of their own,
+    // which would queue turn after turn behind a key already let go.
+    if (event->isAutoRepeat()) {
+        ++eventsSeen_;
+        return;
     }
+    keys_.Pressed(event->key());
+    inputArrived_ = true;
     const Key key = KeyFromQt(event->key());
     Deliver([key](InputHandler& handler) { handler.KeyDown(key); });
 }
