@@ -2,7 +2,8 @@
 // and deflated, beside the same pages loose, in one run: the viewer at
 // 640 × 480 and at 1024 × 768, each archive load next to the loose load it
 // is judged by; then, at 1024 × 768, the same for scans with a grain, whose
-// bytes deflate as little as real JPEGs do. The pages and the archives are
+// bytes deflate as little as real JPEGs do; and a solid ".7z" beside one
+// pass over its data. The pages and the archives are
 // made on the first run and kept in the temporary folder.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "BenchViewer.h"
 #include "TestArchives.h"
 #include "TestImages.h"
+#include "core/archive/Archive.h"
 #include "core/book/PageEntry.h"
 #include "core/book/WriteRows.h"
 #include "core/fs/AtomicFile.h"
@@ -32,7 +34,7 @@ constexpr int kPages = 100;
 constexpr int kWidth = 2400;
 constexpr int kHeight = 3400;
 
-enum class Kept { Loose, Stored, Deflated };
+enum class Kept { Loose, Stored, Deflated, SolidSevenZip };
 
 // The pages: the scans the other benchmarks read, whose regular pattern
 // leaves deflate a quarter of their bytes to take, or scans whose paper has
@@ -73,7 +75,7 @@ const fs::path& Library(Scans scans) {
                                                                : "folivo-archive-bench-2400x3400-grained");
         fs::create_directories(root / "pages");
         std::vector<std::pair<std::string, std::string>> members;
-        std::vector<std::string> loose, stored, deflated;
+        std::vector<std::string> loose, stored, deflated, solid;
         for (int i = 0; i < kPages; ++i) {
             const std::string name = "p" + std::to_string(i + 1) + ".jpg";
             const fs::path page = root / "pages" / name;
@@ -88,9 +90,11 @@ const fs::path& Library(Scans scans) {
             loose.push_back(row("pages"));
             stored.push_back(row("stored.cbz"));
             deflated.push_back(row("deflated.cbz"));
+            solid.push_back(row("solid.7z"));
         }
         for (const auto& [file, kind] : {std::pair{"stored.cbz", ArchiveKind::ZipStored},
-                                         std::pair{"deflated.cbz", ArchiveKind::ZipDeflated}})
+                                         std::pair{"deflated.cbz", ArchiveKind::ZipDeflated},
+                                         std::pair{"solid.7z", ArchiveKind::SevenZip}})
             if (!fs::exists(root / file))
                 (void)folivo::ReplaceFileContents(root / file, folivo::testing::MakeArchive(kind, members));
         folivo::DriveMap map = folivo::DriveMap::Defaults();
@@ -99,6 +103,7 @@ const fs::path& Library(Scans scans) {
         (void)folivo::WriteRows("b:\\loose.folvR", loose);
         (void)folivo::WriteRows("b:\\stored.folvR", stored);
         (void)folivo::WriteRows("b:\\deflated.folvR", deflated);
+        (void)folivo::WriteRows("b:\\solid.folvR", solid);
         return root;
     }();
     return folder;
@@ -112,6 +117,8 @@ const char* BookOf(Kept kept) {
             return "b:\\stored.folvR";
         case Kept::Deflated:
             return "b:\\deflated.folvR";
+        case Kept::SolidSevenZip:
+            return "b:\\solid.folvR";
     }
     return "";
 }
@@ -139,6 +146,20 @@ BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(640)->A
 BENCHMARK_CAPTURE(Load, loose_100x2400x3400, Kept::Loose)->Arg(1024)->Apply(LooseOrInArchive);
 BENCHMARK_CAPTURE(Load, stored_cbz_100x2400x3400, Kept::Stored)->Arg(1024)->Apply(LooseOrInArchive);
 BENCHMARK_CAPTURE(Load, deflated_cbz_100x2400x3400, Kept::Deflated)->Arg(1024)->Apply(LooseOrInArchive);
+// A solid ".7z" as libarchive writes it, beside one pass over its data in
+// the archive's order: the least any reader of it can do.
+BENCHMARK_CAPTURE(Load, solid_7z_100x2400x3400, Kept::SolidSevenZip)->Arg(1024)->Apply(LooseOrInArchive);
+
+void OnePassOverTheSolidSevenZip(benchmark::State& state) {
+    const fs::path archive = Library(Scans::Patterned) / "solid.7z";
+    for (auto _ : state) {
+        auto opened = folivo::TArchive::Open(archive);
+        if (!opened) return state.SkipWithError("the archive does not open");
+        for (const folivo::ArchiveMember& member : (*opened)->Members()) benchmark::DoNotOptimize((*opened)->Read(member));
+    }
+}
+BENCHMARK(OnePassOverTheSolidSevenZip)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 // Scans with a grain, loose and deflated.
 BENCHMARK_CAPTURE(Load, grained_loose_100x2400x3400, Kept::Loose, Scans::Grained)->Arg(1024)->Apply(LooseOrInArchive);
 BENCHMARK_CAPTURE(Load, grained_deflated_cbz_100x2400x3400, Kept::Deflated, Scans::Grained)

@@ -2,8 +2,8 @@
 // 500 dropped files, as their dropped folder and as one dropped ".cbz" that
 // holds them (stored, as JPEG pages are, and deflated): the whole intake
 // from host paths to rows, the horizontal extent and the preview of the
-// last page; then the same scans in a solid ".7z" beside one pass over its
-// data, and zips of 5,000 and 100,000 small pictures beside the listing of
+// last page; then 100 of the scans in a solid ".7z" beside the same in a
+// stored ".cbz" and one pass over the 7z's data, and zips of 5,000 and 100,000 small pictures beside the listing of
 // their members. The pages and archives are made on the first run and kept
 // in the temporary folder.
 
@@ -119,17 +119,46 @@ void DropOfTheirDeflatedArchive(benchmark::State& state) {
 }
 BENCHMARK(DropOfTheirDeflatedArchive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The same 500 scans in a ".7z" as libarchive writes it: one solid stream,
-// whose members are cheap to read only in its own order. Judged against the
-// stored ".cbz" beside it and against one pass over its data (every
+// The first 100 scans in a ".7z" as libarchive writes it: one solid
+// stream, whose members are cheap to read only in its own order (making it
+// takes minutes, so it holds a fifth of the pages). Judged against the same
+// 100 pages in a stored ".cbz" and against one pass over its data (every
 // member read whole, in order), the least any reader of it can do.
-void DropOfTheirSevenZip(benchmark::State& state) {
-    Take(state, {ScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans.7z")});
+constexpr int kSevenZipPages = 100;
+
+fs::path FirstScansArchive(folivo::testing::ArchiveKind kind, const char* name) {
+    const fs::path archive = Scans().front().parent_path().parent_path() / name;
+    if (!fs::exists(archive)) {
+        std::vector<std::pair<std::string, std::string>> members;
+        for (int i = 0; i < kSevenZipPages; ++i)
+            members.emplace_back(Scans()[i].filename().string(), *folivo::ReadFileContents(Scans()[i]));
+        (void)folivo::ReplaceFileContents(archive, folivo::testing::MakeArchive(kind, members));
+    }
+    return archive;
 }
-BENCHMARK(DropOfTheirSevenZip)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void TakeArchive(benchmark::State& state, const fs::path& archive) {
+    Maker maker;
+    for (auto _ : state) {
+        maker.form1.Entries.Clear();
+        maker.form1.FilesDropped({archive});
+    }
+    if (maker.form1.Entries.Count() != kSevenZipPages || maker.messages != 0)
+        state.SkipWithError("the drop was not taken in whole");
+}
+
+void DropOfHundredScansInASolidSevenZip(benchmark::State& state) {
+    TakeArchive(state, FirstScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans-100.7z"));
+}
+BENCHMARK(DropOfHundredScansInASolidSevenZip)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void DropOfHundredScansInAStoredCbz(benchmark::State& state) {
+    TakeArchive(state, FirstScansArchive(folivo::testing::ArchiveKind::ZipStored, "scans-100.cbz"));
+}
+BENCHMARK(DropOfHundredScansInAStoredCbz)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void OnePassOverTheSevenZip(benchmark::State& state) {
-    const fs::path archive = ScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans.7z");
+    const fs::path archive = FirstScansArchive(folivo::testing::ArchiveKind::SevenZip, "scans-100.7z");
     for (auto _ : state) {
         auto opened = folivo::TArchive::Open(archive);
         if (!opened) return state.SkipWithError("the archive does not open");
@@ -137,7 +166,7 @@ void OnePassOverTheSevenZip(benchmark::State& state) {
             benchmark::DoNotOptimize((*opened)->Read(member));
     }
 }
-BENCHMARK(OnePassOverTheSevenZip)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(OnePassOverTheSevenZip)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // A zip of many small pictures, as a hostile or merely huge archive holds
 // them: the drop of it beside the mere listing of its members.

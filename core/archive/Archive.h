@@ -85,9 +85,15 @@ public:
     // no more than they need: a picture's header.
     Result<std::string> ReadHead(const ArchiveMember& member, std::size_t bytes);
 
-    // The entry reached last (-1 before the first): reading a member at or
-    // before it starts from the top again.
+    // The entry reached last (-1 before the first): reading a member before
+    // it, or it again once read whole, starts from the top again.
     std::ptrdiff_t Position() const { return current_; }
+    // The member can be read without starting from the top again: it lies
+    // ahead, or only its head has been read.
+    bool GoesOnTo(const ArchiveMember& member) const {
+        const auto at = static_cast<std::ptrdiff_t>(member.position);
+        return current_ < at || (current_ == at && begunOpen_);
+    }
     // Members are read by seeking: in any order, and Read and ReadHead are
     // safe from several threads at once.
     bool ReadsInAnyOrder() const { return zip_ != nullptr; }

@@ -32,7 +32,7 @@ std::size_t TArchiveReaders::TakeReaderFor(const ArchiveMember& member) {
             }
             const std::ptrdiff_t at = readers_[i]->Position();
             any = i;
-            if (at < target && (!before || at > readers_[*before]->Position())) before = i;
+            if (readers_[i]->GoesOnTo(member) && (!before || at > readers_[*before]->Position())) before = i;
         }
         if (before) {
             busy_[*before] = true;
