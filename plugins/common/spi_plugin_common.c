@@ -73,3 +73,14 @@ void spi_rgba_row_over_white(uint8_t* bgr, const uint8_t* rgba, uint32_t width) 
 int spi_progress_cancelled(const SpiProgress* progress, int32_t done, int32_t total) {
     return progress->callback && progress->callback(done, total, progress->user) != 0;
 }
+
+int32_t spi_dib24_from_rgba(SpiDib24* dib, const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride,
+                            const SpiProgress* progress) {
+    int32_t result = spi_dib24_create(dib, width, height);
+    if (result != SPI_OK) return result;
+    for (uint32_t y = 0; y < height; ++y) {
+        spi_rgba_row_over_white(spi_dib24_row(dib, y), rgba + stride * y, width);
+        if (spi_progress_cancelled(progress, (int32_t)y + 1, (int32_t)height)) return SPI_CANCELLED;
+    }
+    return SPI_OK;
+}
