@@ -6,6 +6,7 @@
 #include "core/book/FileKind.h"
 #include "core/locate/PathResolver.h"
 #include "core/image/BmpHeader.h"
+#include "core/image/ExifOrientation.h"
 #include "core/image/HeifHeader.h"
 #include "core/image/JxlHeader.h"
 #include "core/image/JpegDecoder.h"
@@ -33,6 +34,14 @@ bool HasReadableHeader(std::string_view path) {
     for (const char* known : {".avif", ".jxl", ".heic", ".heif", ".hif"})
         if (cp932::EqualsIgnoreAsciiCase(ext, known)) return true;
     return false;
+}
+
+// A JPEG's size upright: its orientation is in an APP1 segment before the
+// frame header, so in any head that holds the frame header.
+Result<TPictureSize> UprightJpegHeaderSize(std::string_view head, std::uint64_t fileSize) {
+    Result<TPictureSize> size = JpegHeaderSize(head, fileSize);
+    if (!size || !SwapsSides(JpegOrientation(head))) return size;
+    return TPictureSize{size->Height, size->Width};
 }
 
 Result<TPictureSize> PlugInHeaderSize(std::string_view head, std::uint64_t) {
@@ -75,7 +84,7 @@ Result<TPictureSize> ReadPictureSize(TPathResolver& resolver, std::string_view w
         return BmpHeaderSize(read->bytes, read->size);
     }
     using HeaderSize = Result<TPictureSize> (*)(std::string_view, std::uint64_t);
-    const HeaderSize headerSize = decoder == PictureDecoder::Jpeg ? HeaderSize{&JpegHeaderSize} : &PlugInHeaderSize;
+    const HeaderSize headerSize = decoder == PictureDecoder::Jpeg ? HeaderSize{&UprightJpegHeaderSize} : &PlugInHeaderSize;
     for (const std::size_t want : kHeadSteps) {
         Result<TResolvedLocation::Head> read = file->ReadHead(want);
         if (!read) return read.error();

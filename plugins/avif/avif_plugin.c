@@ -8,7 +8,7 @@
  */
 #include "spi_decoder.h"
 #include "spi_ftyp.h"
-#include "spi_orientation.h"
+#include "spi_dib_orientation.h"
 
 #include <avif/avif.h>
 #include <string.h>
@@ -68,4 +68,5 @@ const SpiDecoder spi_decoder = {
     SPI_FTYP_HEAD_SIZE,
     has_avif_magic,
     decode_avif,
+    NULL,
 };

@@ -22,6 +22,10 @@ typedef struct SpiDecoder {
        with dib made by spi_dib24_create(), or an error code; the caller
        frees dib either way. */
     int32_t (*decode)(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress);
+    /* The EXIF orientation the file declares (spi_exif.h), applied to what
+       decode made; NULL for formats that carry none or that turn the
+       picture themselves. */
+    int (*orientation)(const uint8_t* data, size_t size);
 } SpiDecoder;
 
 extern const SpiDecoder spi_decoder;

@@ -78,4 +78,5 @@ const SpiDecoder spi_decoder = {
     SPI_FTYP_HEAD_SIZE,
     has_heif_magic,
     decode_heif,
+    NULL,
 };

@@ -104,4 +104,5 @@ const SpiDecoder spi_decoder = {
     JXL_MAGIC_SIZE,
     has_jxl_magic,
     decode_jxl,
+    NULL,
 };

@@ -8,6 +8,7 @@
  * is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_exif.h"
 #include "spi_picture_limits.h"
 
 #include <png.h>
@@ -157,4 +158,5 @@ const SpiDecoder spi_decoder = {
     PNG_SIGNATURE_SIZE,
     has_png_magic,
     decode_png,
+    spi_png_orientation,
 };

@@ -3,6 +3,7 @@
  * of an animation, with alpha flattened onto white into a 24-bit DIB.
  */
 #include "spi_decoder.h"
+#include "spi_exif.h"
 
 #include <string.h>
 #include <webp/decode.h>
@@ -58,4 +59,5 @@ const SpiDecoder spi_decoder = {
     WEBP_MAGIC_SIZE,
     has_webp_magic,
     decode_webp,
+    spi_webp_orientation,
 };

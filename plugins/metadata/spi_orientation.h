@@ -1,14 +1,14 @@
 /*
- * Turning a decoded picture upright. Orientations are numbered as EXIF
- * numbers them: 1 upright, 2 mirrored left to right, 3 turned half round,
- * 4 mirrored top to bottom, 5 mirrored along the diagonal from the top left,
- * 6 to be turned a quarter clockwise, 7 mirrored along the other diagonal,
- * 8 to be turned a quarter anticlockwise.
+ * Orientations, numbered as EXIF numbers them: 1 upright, 2 mirrored left
+ * to right, 3 turned half round, 4 mirrored top to bottom, 5 mirrored along
+ * the diagonal from the top left, 6 to be turned a quarter clockwise, 7
+ * mirrored along the other diagonal, 8 to be turned a quarter anticlockwise.
+ * Shared by the plug-ins and the programs' own JPEG decoder.
  */
 #ifndef FOLIVO_SPI_ORIENTATION_H
 #define FOLIVO_SPI_ORIENTATION_H
 
-#include "spi_plugin_common.h"
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,10 +24,10 @@ static inline int spi_orientation_swaps_sides(int orientation) { return orientat
    bottom, 1 left and right, -1 none). */
 int spi_orientation_of_transforms(int quarter_turns, int mirror);
 
-/* Makes dib upright. Orientation 1 and values out of range (a damaged tag)
-   leave it as it is. Returns SPI_OK or SPI_NO_MEMORY; on failure the dib
-   is kept unturned. */
-int32_t spi_dib24_orient(SpiDib24* dib, int orientation);
+/* Where the upright pixel (x, y) lies in the stored picture of w x h.
+   Orientation 1 and values out of range (a damaged tag) leave it. */
+void spi_orientation_stored_place(int orientation, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t* sx,
+                                  uint32_t* sy);
 
 #ifdef __cplusplus
 }
