@@ -33,22 +33,8 @@ void ExpectNear(std::uint32_t got, std::uint32_t want, const char* what) {
             << what << std::hex << ": got " << got << ", want " << want;
 }
 
-class ExifOrientationTest : public ::testing::Test {
+class ExifOrientationTest : public ::testing::Test, protected testing::DriveETree {
 protected:
-    ExifOrientationTest()
-        : drives([this] {
-              DriveMap map;
-              map.Set('E', tree.Root());
-              return map;
-          }()) {}
-
-    std::string Put(const std::string& name, const std::string& bytes) {
-        tree.File(name, bytes);
-        return "e:\\" + name;
-    }
-
-    TempTree tree;
-    ScopedDriveMap drives;
     TSusiePlugIn plugIns;
 };
 

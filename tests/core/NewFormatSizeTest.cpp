@@ -46,19 +46,10 @@ const MadeFile kMadeFiles[] = {
     {"container.jxl", "cjxl {in} {out} -d 0 --container=1", 33, 530, 33, 530},
 };
 
-class NewFormatSizeTest : public ::testing::Test {
+class NewFormatSizeTest : public ::testing::Test, protected testing::DriveETree {
 protected:
-    NewFormatSizeTest()
-        : drives([this] {
-              DriveMap map;
-              map.Set('E', tree.Root());
-              return map;
-          }()) {
-        plugIns.LoadPlugInFolder(FOLIVO_PLUGIN_DIR);
-    }
+    NewFormatSizeTest() { plugIns.LoadPlugInFolder(FOLIVO_PLUGIN_DIR); }
 
-    TempTree tree;
-    ScopedDriveMap drives;
     TSusiePlugIn plugIns;
 };
 
