@@ -9,6 +9,7 @@
 #include "core/locate/PathResolver.h"
 #include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
+#include "core/image/ColourProfile.h"
 #include "core/image/ExifOrientation.h"
 #include "core/image/JpegDecoder.h"
 #include "core/plugin/SusiePlugIn.h"
@@ -68,6 +69,7 @@ PictureLoad Load(TPathResolver& resolver, std::string_view windowsPath, TSusiePl
                 }
             }
             if (decoded) {
+                JpegColoursToSrgb(*bytes, bitmap);
                 TurnUpright(bitmap, orientation);
                 if (fullSize && onItsSide) std::swap(fullSize->first, fullSize->second);
             }

@@ -4,7 +4,8 @@
  * image sequence, and the picture turned upright by its 'irot' and 'imir'
  * transforms. An Exif orientation inside the file is not applied on top:
  * in HEIF files the transforms are the ones that count, and writers that
- * keep both keep them in step.
+ * keep both keep them in step. An embedded ICC profile's colours are
+ * brought to sRGB.
  */
 #include "spi_decoder.h"
 #include "spi_ftyp.h"
@@ -41,7 +42,9 @@ static int32_t flatten(const avifImage* image, SpiDib24* dib, const SpiProgress*
     int32_t result = spi_result_of(avifImageYUVToRGB(image, &rgb));
     if (result == SPI_OK) result = spi_dib24_from_rgba(dib, rgb.pixels, image->width, image->height, rgb.rowBytes, progress);
     free(rgb.pixels);
-    return result == SPI_OK ? spi_dib24_orient(dib, orientation_of(image)) : result;
+    if (result != SPI_OK) return result;
+    spi_dib24_profile_to_srgb(dib, image->icc.data, image->icc.size);
+    return spi_dib24_orient(dib, orientation_of(image));
 }
 
 static int32_t decode_avif(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
@@ -68,5 +71,6 @@ const SpiDecoder spi_decoder = {
     SPI_FTYP_HEAD_SIZE,
     has_avif_magic,
     decode_avif,
+    NULL,
     NULL,
 };

@@ -26,6 +26,10 @@ typedef struct SpiDecoder {
        decode made; NULL for formats that carry none or that turn the
        picture themselves. */
     int (*orientation)(const uint8_t* data, size_t size);
+    /* The ICC profile the file embeds (spi_colour.h), by which the colours
+       decode made are brought to sRGB before it is turned; NULL for
+       formats whose decoders do that themselves. */
+    uint8_t* (*icc_profile)(const uint8_t* data, size_t size, size_t* icc_size);
 } SpiDecoder;
 
 extern const SpiDecoder spi_decoder;

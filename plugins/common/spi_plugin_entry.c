@@ -4,7 +4,10 @@
  * its magic, and make sure a failed decode leaves nothing allocated.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
 #include "spi_dib_orientation.h"
+
+#include <stdlib.h>
 
 #include <string.h>
 
@@ -29,6 +32,12 @@ SPI_EXPORT int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiH
     memset(&dib, 0, sizeof dib);
     SpiProgress report = {progress, user};
     int32_t result = spi_decoder.decode((const uint8_t*)buf, (size_t)len, &dib, &report);
+    if (result == SPI_OK && spi_decoder.icc_profile) {
+        size_t size = 0;
+        uint8_t* icc = spi_decoder.icc_profile((const uint8_t*)buf, (size_t)len, &size);
+        spi_dib24_profile_to_srgb(&dib, icc, size);
+        free(icc);
+    }
     if (result == SPI_OK && spi_decoder.orientation)
         result = spi_dib24_orient(&dib, spi_decoder.orientation((const uint8_t*)buf, (size_t)len));
     if (result == SPI_OK)

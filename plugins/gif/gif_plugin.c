@@ -146,4 +146,5 @@ const SpiDecoder spi_decoder = {
     has_gif_magic,
     decode_gif,
     NULL,
+    NULL,
 };

@@ -10,6 +10,7 @@
 #include "spi_ftyp.h"
 
 #include <libheif/heif.h>
+#include <stdlib.h>
 #include <string.h>
 
 static int has_heif_magic(const uint8_t* head) {
@@ -34,6 +35,17 @@ static int32_t flatten(const struct heif_image* image, SpiDib24* dib, const SpiP
     return spi_dib24_from_rgba(dib, rgba, (uint32_t)width, (uint32_t)height, (size_t)stride, progress);
 }
 
+/* An embedded ICC profile's colours are brought to sRGB. */
+static void to_srgb(const struct heif_image_handle* handle, SpiDib24* dib) {
+    enum heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) return;
+    size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+    uint8_t* icc = size ? (uint8_t*)malloc(size) : NULL;
+    if (icc && heif_image_handle_get_raw_color_profile(handle, icc).code == heif_error_Ok)
+        spi_dib24_profile_to_srgb(dib, icc, size);
+    free(icc);
+}
+
 static int32_t decode_primary(struct heif_context* context, SpiDib24* dib, const SpiProgress* progress) {
     struct heif_image_handle* handle = NULL;
     int32_t result = spi_result_of(heif_context_get_primary_image_handle(context, &handle));
@@ -53,6 +65,7 @@ static int32_t decode_primary(struct heif_context* context, SpiDib24* dib, const
     struct heif_image* image = NULL;
     result = spi_result_of(heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options));
     if (result == SPI_OK) result = flatten(image, dib, progress);
+    if (result == SPI_OK) to_srgb(handle, dib);
     heif_image_release(image);
     heif_decoding_options_free(options);
     heif_image_handle_release(handle);
@@ -78,5 +91,6 @@ const SpiDecoder spi_decoder = {
     SPI_FTYP_HEAD_SIZE,
     has_heif_magic,
     decode_heif,
+    NULL,
     NULL,
 };

@@ -8,6 +8,7 @@
  * it declares is refused before the picture is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
 #include "spi_exif.h"
 #include "spi_jpeg_limits.h"
 
@@ -111,4 +112,5 @@ const SpiDecoder spi_decoder = {
     has_jpeg_magic,
     decode_jpeg,
     spi_jpeg_orientation,
+    spi_jpeg_icc_profile,
 };

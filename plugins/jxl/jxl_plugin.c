@@ -3,7 +3,8 @@
  * flattened onto white, the first frame of an animation, upright by the
  * orientation of the codestream (libjxl turns the picture itself). A lossy
  * picture is asked for in sRGB, which libjxl makes from its internal
- * colours at no cost.
+ * colours at no cost; a lossless one in other colours is brought to sRGB
+ * by its profile.
  */
 #include "spi_decoder.h"
 
@@ -25,6 +26,8 @@ typedef struct JxlDecode {
     void* runner;
     JxlBasicInfo info;
     uint8_t* rgba;
+    uint8_t* icc; /* the profile of the pixels libjxl gives, when not sRGB */
+    size_t icc_size;
 } JxlDecode;
 
 static const JxlPixelFormat kRgba8 = {4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
@@ -44,6 +47,22 @@ static int32_t on_colour_encoding(JxlDecode* d) {
     /* Only taken where libjxl converts by itself (a lossy picture); a
        lossless one comes in the colours it was stored in. */
     JxlDecoderSetPreferredColorProfile(d->decoder, &srgb);
+    JxlColorEncoding given;
+    if (JxlDecoderGetColorAsEncodedProfile(d->decoder, NULL, JXL_COLOR_PROFILE_TARGET_DATA, &given) ==
+            JXL_DEC_SUCCESS &&
+        given.white_point == JXL_WHITE_POINT_D65 && given.transfer_function == JXL_TRANSFER_FUNCTION_SRGB &&
+        (given.color_space == JXL_COLOR_SPACE_GRAY ||
+         (given.color_space == JXL_COLOR_SPACE_RGB && given.primaries == JXL_PRIMARIES_SRGB)))
+        return SPI_OK;
+    /* Any other colours are brought to sRGB by their profile. */
+    if (JxlDecoderGetICCProfileSize(d->decoder, NULL, JXL_COLOR_PROFILE_TARGET_DATA, &d->icc_size) != JXL_DEC_SUCCESS)
+        return SPI_OK;
+    d->icc = (uint8_t*)malloc(d->icc_size);
+    if (d->icc && JxlDecoderGetColorAsICCProfile(d->decoder, NULL, JXL_COLOR_PROFILE_TARGET_DATA, d->icc,
+                                                 d->icc_size) != JXL_DEC_SUCCESS) {
+        free(d->icc);
+        d->icc = NULL;
+    }
     return SPI_OK;
 }
 
@@ -57,7 +76,9 @@ static int32_t on_need_image_buffer(JxlDecode* d) {
 }
 
 static int32_t flatten(const JxlDecode* d, SpiDib24* dib, const SpiProgress* progress) {
-    return spi_dib24_from_rgba(dib, d->rgba, d->info.xsize, d->info.ysize, (size_t)d->info.xsize * 4, progress);
+    int32_t result = spi_dib24_from_rgba(dib, d->rgba, d->info.xsize, d->info.ysize, (size_t)d->info.xsize * 4, progress);
+    if (result == SPI_OK && d->icc) spi_dib24_profile_to_srgb(dib, d->icc, d->icc_size);
+    return result;
 }
 
 static int32_t run(JxlDecode* d, const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
@@ -94,6 +115,7 @@ static int32_t decode_jxl(const uint8_t* data, size_t size, SpiDib24* dib, const
     d.runner = JxlResizableParallelRunnerCreate(NULL);
     int32_t result = d.decoder && d.runner ? run(&d, data, size, dib, progress) : SPI_NO_MEMORY;
     free(d.rgba);
+    free(d.icc);
     JxlResizableParallelRunnerDestroy(d.runner);
     JxlDecoderDestroy(d.decoder);
     return result;
@@ -104,5 +126,6 @@ const SpiDecoder spi_decoder = {
     JXL_MAGIC_SIZE,
     has_jxl_magic,
     decode_jxl,
+    NULL,
     NULL,
 };

@@ -8,6 +8,7 @@
  * is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
 #include "spi_exif.h"
 #include "spi_picture_limits.h"
 
@@ -159,4 +160,5 @@ const SpiDecoder spi_decoder = {
     has_png_magic,
     decode_png,
     spi_png_orientation,
+    spi_png_icc_profile,
 };

@@ -3,6 +3,7 @@
  * of an animation, with alpha flattened onto white into a 24-bit DIB.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
 #include "spi_exif.h"
 
 #include <string.h>
@@ -60,4 +61,5 @@ const SpiDecoder spi_decoder = {
     has_webp_magic,
     decode_webp,
     spi_webp_orientation,
+    spi_webp_icc_profile,
 };

@@ -207,3 +207,16 @@ Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rg
     check(ok, "WebPAnimEncoder");
     return out;
 }
+
+Bytes webpWithChunk(const Bytes& plain, const char fourcc[4], const std::string& payload) {
+    WebPData image{plain.data(), plain.size()}, chunk{reinterpret_cast<const uint8_t*>(payload.data()), payload.size()};
+    WebPMux* mux = WebPMuxCreate(&image, 1);
+    WebPData out;
+    WebPDataInit(&out);
+    const bool ok = mux && WebPMuxSetChunk(mux, fourcc, &chunk, 1) == WEBP_MUX_OK && WebPMuxAssemble(mux, &out) == WEBP_MUX_OK;
+    Bytes file(out.bytes, out.bytes + out.size);
+    WebPDataClear(&out);
+    WebPMuxDelete(mux);
+    check(ok, "WebPMuxSetChunk");
+    return file;
+}

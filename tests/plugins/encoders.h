@@ -38,5 +38,8 @@ Bytes encodeGif(int screenWidth, int screenHeight, const std::vector<Rgb>& globa
 
 Bytes encodeWebpLossless(int width, int height, const std::vector<Rgba>& pixels);
 Bytes encodeWebpLossy(int width, int height, const std::vector<Rgb>& pixels);
+// The WebP file with a chunk (e.g. "EXIF", "ICCP") added by libwebpmux.
+Bytes webpWithChunk(const Bytes& plain, const char fourcc[4], const std::string& payload);
+
 // A lossless animation with one frame per entry, each covering the canvas.
 Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rgba>>& frames);

@@ -6,7 +6,6 @@
 #include "plugin_paths.h"
 
 #include <gtest/gtest.h>
-#include <webp/mux.h>
 #include <zlib.h>
 
 #include <functional>
@@ -39,17 +38,7 @@ Bytes pngWithExif(const std::string& tiff) {
 }
 
 Bytes webpWithExif(const std::string& tiff) {
-    const Bytes plain = encodeWebpLossless(kWidth, kHeight, markedCorners());
-    WebPData image{plain.data(), plain.size()}, exif{reinterpret_cast<const uint8_t*>(tiff.data()), tiff.size()};
-    WebPMux* mux = WebPMuxCreate(&image, 1);
-    WebPData out;
-    WebPDataInit(&out);
-    EXPECT_EQ(WebPMuxSetChunk(mux, "EXIF", &exif, 1), WEBP_MUX_OK);
-    EXPECT_EQ(WebPMuxAssemble(mux, &out), WEBP_MUX_OK);
-    Bytes file(out.bytes, out.bytes + out.size);
-    WebPDataClear(&out);
-    WebPMuxDelete(mux);
-    return file;
+    return webpWithChunk(encodeWebpLossless(kWidth, kHeight, markedCorners()), "EXIF", tiff);
 }
 
 struct Carrier {

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "core/image/AreaScale.h"
+#include "core/image/ColourProfile.h"
 #include "core/image/ExifOrientation.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
@@ -71,7 +72,9 @@ std::optional<std::vector<TBitmap>> FromJpegRows(const std::string& path, const 
     if (!bytes || JpegOrientation(*bytes) != 1) return std::nullopt;
     Result<std::vector<TBitmap>> made = DecodeJpegParts(*bytes, parts);
     if (!made) return std::nullopt;
-    return std::move(*made);
+    std::vector<TBitmap> pictures = std::move(*made);
+    for (TBitmap& picture : pictures) JpegColoursToSrgb(*bytes, picture);
+    return pictures;
 }
 
 Surface SurfaceOf(TBitmap&& bitmap) {
