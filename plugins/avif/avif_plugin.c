@@ -20,7 +20,8 @@ static int32_t spi_result_of(avifResult result) {
     switch (result) {
         case AVIF_RESULT_OK: return SPI_OK;
         case AVIF_RESULT_OUT_OF_MEMORY: return SPI_NO_MEMORY;
-        case AVIF_RESULT_NO_CODEC_AVAILABLE: return SPI_INTERNAL_ERROR;
+        /* dav1d is always there: a file asking for another codec is a
+           damaged one, like any other failure. */
         default: return SPI_BROKEN_DATA;
     }
 }
@@ -68,7 +69,7 @@ static int32_t decode_avif(const uint8_t* data, size_t size, SpiDib24* dib, cons
 
 const SpiDecoder spi_decoder = {
     {"00IN", "Folivo AVIF decoder 1.0", "*.avif", "AVIF file"},
-    SPI_FTYP_HEAD_SIZE,
+    SPI_FTYP_SMALLEST,
     has_avif_magic,
     decode_avif,
     NULL,

@@ -15,7 +15,8 @@ extern "C" {
 typedef struct SpiDecoder {
     /* GetPluginInfo items 0 to 3: API version, description, mask, type name. */
     const char* info[4];
-    /* Bytes has_magic looks at; GetPicture refuses shorter input. */
+    /* GetPicture refuses input shorter than this; has_magic is given a head
+       of SPI_HEAD_SIZE bytes, padded with zeros. */
     size_t magic_size;
     int (*has_magic)(const uint8_t* head);
     /* Decodes a file image (which has the magic) into dib. Returns SPI_OK

@@ -10,8 +10,9 @@
 #include <string.h>
 
 /* Only this much of a file is looked at, and a longer file-type box is
-   taken for a damaged one: those of real files name a handful of brands. */
-enum { SPI_FTYP_HEAD_SIZE = 128 };
+   taken for a damaged one: those of real files name a handful of brands.
+   Shorter than the smallest box, a file is no such file. */
+enum { SPI_FTYP_HEAD_SIZE = 128, SPI_FTYP_SMALLEST = 16 };
 
 /* Whether head opens with a file-type box naming one of `brands` (a string
    of four-letter codes run together) as its major or a compatible brand. */

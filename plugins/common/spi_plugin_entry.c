@@ -25,8 +25,14 @@ SPI_EXPORT int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiH
     /* With any other flag buf would be a file name, not image data. */
     if (flag != SPI_INPUT_MEMORY) return SPI_NOT_IMPLEMENTED;
     if (!info || !bits) return SPI_INTERNAL_ERROR;
-    if (!buf || len <= 0 || (size_t)len < spi_decoder.magic_size || !spi_decoder.has_magic((const uint8_t*)buf))
-        return SPI_UNKNOWN_FORMAT;
+    if (!buf || len <= 0 || (size_t)len < spi_decoder.magic_size) return SPI_UNKNOWN_FORMAT;
+    /* The magic is looked for in a head padded with zeros, as IsSupported
+       is given it: a short file is judged as the host judged it. */
+    uint8_t head[SPI_HEAD_SIZE];
+    size_t head_size = (size_t)len < sizeof head ? (size_t)len : sizeof head;
+    memcpy(head, buf, head_size);
+    memset(head + head_size, 0, sizeof head - head_size);
+    if (!spi_decoder.has_magic(head)) return SPI_UNKNOWN_FORMAT;
 
     SpiDib24 dib;
     memset(&dib, 0, sizeof dib);

@@ -88,7 +88,7 @@ static int32_t decode_heif(const uint8_t* data, size_t size, SpiDib24* dib, cons
 
 const SpiDecoder spi_decoder = {
     {"00IN", "Folivo HEIF decoder 1.0", "*.heic;*.heif;*.hif", "HEIF file"},
-    SPI_FTYP_HEAD_SIZE,
+    SPI_FTYP_SMALLEST,
     has_heif_magic,
     decode_heif,
     NULL,

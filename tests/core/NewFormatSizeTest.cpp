@@ -10,6 +10,7 @@
 #include "cli_tools.h"
 #include "core/image/HeifHeader.h"
 #include "core/image/JxlHeader.h"
+#include "core/image/PictureFile.h"
 #include "core/image/PictureSize.h"
 #include "core/plugin/SusiePlugIn.h"
 #include "encoders.h"
@@ -62,10 +63,29 @@ TEST_F(NewFormatSizeTest, HeaderGivesTheSizeOfADecode) {
         ASSERT_EQ(plugIns.Decode(file.data(), file.size(), &decoded), TPlugInDecode::Decoded);
         EXPECT_EQ(decoded.Width(), c.uprightWidth);
         EXPECT_EQ(decoded.Height(), c.uprightHeight);
-        tree.File(c.name, std::string(file.begin(), file.end()));
-        const Result<TPictureSize> size = ReadPictureSize(std::string("e:\\") + c.name);
+        const Result<TPictureSize> size = ReadPictureSize(Put(c.name, std::string(file.begin(), file.end())));
         ASSERT_TRUE(size) << size.error().message;
         EXPECT_EQ(*size, (TPictureSize{decoded.Width(), decoded.Height()}));
+    }
+}
+
+// A damaged file of each format is shown as far as it decodes, or refused
+// saying it is broken; never a crash, never another reason.
+TEST_F(NewFormatSizeTest, DamagedFilesAreShownInPartOrSaidToBeBroken) {
+    for (const MadeFile& c : kMadeFiles) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = runTool(c.command, Gradient(c.width, c.height), "in.png", "out");
+        ASSERT_FALSE(file.empty());
+        for (const double kept : {0.9, 0.6, 0.3}) {
+            std::string damaged(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * kept));
+            damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+            TBitmap bitmap;
+            const PictureLoad load = LoadPictureFile(Put(c.name, damaged), plugIns, bitmap);
+            if (load.outcome == PictureLoad::Decoded)
+                EXPECT_FALSE(bitmap.Empty());
+            else
+                EXPECT_EQ(load.reason, "ファイルが壊れています") << kept;
+        }
     }
 }
 

@@ -67,7 +67,7 @@ const DecoderCase kDecoders[] = {
          static const Bytes sample = toolSample("avifenc -l {in} {out}", "s.avif");
          return sample;
      },
-     128},
+     16},
     {"jxl",
      jxlPlugin,
      {"00IN", "Folivo JPEG XL decoder 1.0", "*.jxl", "JPEG XL file"},
@@ -91,7 +91,7 @@ const DecoderCase kDecoders[] = {
          static const Bytes sample = toolSample("heif-enc -q 80 {in} -o {out}", "s.heic");
          return sample;
      },
-     128},
+     16},
 };
 
 class DecoderContract : public ::testing::TestWithParam<DecoderCase> {
