@@ -9,6 +9,7 @@
 #include <png.h>
 #include <vector>
 
+#include "ScanPage.h"
 #include "TestImages.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
@@ -18,24 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 2400;
-constexpr int kHeight = 3400;
+constexpr int kWidth = folivo::bench::kScanWidth;
+constexpr int kHeight = folivo::bench::kScanHeight;
 
-// A scanned page: paper with text-like strokes. A noisy one, as a scanner
-// gives, compresses like a real scan; a clean one decodes much faster, so
-// the host's own fixed cost weighs more there.
+// A scanned page. A noisy one compresses like a real scan; a clean one
+// decodes much faster, so the host's own fixed cost weighs more there.
 std::string MakePage(bool noisy) {
-    return folivo::testing::MakePng(kWidth, kHeight, [noisy](int x, int y) -> std::uint32_t {
-        // Sensor noise: a well-mixed hash of the position, a few levels deep.
-        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        h ^= h >> 12;
-        if (!noisy) h = 0;
-        const bool ink = ((x / 7 + y / 23) % 5 == 0) && (y % 40 < 28);
-        const unsigned v = ink ? 30 + (h >> 28) : 235 + (h >> 29);
-        return v << 16 | v << 8 | (v - 8);
-    });
+    return folivo::testing::MakePng(kWidth, kHeight, [noisy](int x, int y) { return folivo::bench::ScanPixel(x, y, noisy); });
 }
 
 const std::string& PagePng(bool noisy) {

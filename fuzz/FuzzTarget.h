@@ -45,6 +45,9 @@ void PngPlugIn(std::string_view data);
 void GifPlugIn(std::string_view data);
 void WebpPlugIn(std::string_view data);
 void JpegPlugIn(std::string_view data);
+void AvifPlugIn(std::string_view data);
+void JxlPlugIn(std::string_view data);
+void HeifPlugIn(std::string_view data);
 void ArchiveMembers(std::string_view data);
 void ReadingPlacesFile(std::string_view data);
 

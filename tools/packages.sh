@@ -5,6 +5,8 @@ FOLIVO_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev libarchive-dev
   libdeflate-dev zlib1g-dev
+  libavif-dev libjxl-dev libheif-dev liblcms2-dev
+  libavif-bin libjxl-tools libheif-examples
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho

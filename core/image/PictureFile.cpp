@@ -9,6 +9,8 @@
 #include "core/locate/PathResolver.h"
 #include "core/image/AreaScale.h"
 #include "core/image/BmpDecoder.h"
+#include "core/image/ColourProfile.h"
+#include "core/image/ExifOrientation.h"
 #include "core/image/JpegDecoder.h"
 #include "core/plugin/SusiePlugIn.h"
 #include "core/text/Cp932.h"
@@ -47,9 +49,15 @@ PictureLoad Load(TPathResolver& resolver, std::string_view windowsPath, TSusiePl
         case PictureDecoder::Bmp:
             decoded = DecodeBmp(*bytes, bitmap);
             break;
-        case PictureDecoder::Jpeg:
+        case PictureDecoder::Jpeg: {
+            // A JPEG is turned upright after it is decoded; a shrink asked
+            // of the upright picture is asked of the stored one with its
+            // sides exchanged when it lies on its side.
+            const int orientation = JpegOrientation(*bytes);
+            const bool onItsSide = SwapsSides(orientation);
             if (jpeg.denominator == 0) {
-                Result<std::pair<int, int>> shrunk = DecodeJpegShrunk(*bytes, bitmap, jpeg.scaleX, jpeg.scaleY);
+                Result<std::pair<int, int>> shrunk = DecodeJpegShrunk(*bytes, bitmap, onItsSide ? jpeg.scaleY : jpeg.scaleX,
+                                                                      onItsSide ? jpeg.scaleX : jpeg.scaleY);
                 if (shrunk)
                     fullSize = *shrunk;
                 else
@@ -60,7 +68,13 @@ PictureLoad Load(TPathResolver& resolver, std::string_view windowsPath, TSusiePl
                     if (Result<std::pair<int, int>> size = JpegSize(*bytes)) fullSize = *size;
                 }
             }
+            if (decoded) {
+                JpegColoursToSrgb(*bytes, bitmap);
+                TurnUpright(bitmap, orientation);
+                if (fullSize && onItsSide) std::swap(fullSize->first, fullSize->second);
+            }
             break;
+        }
         case PictureDecoder::PlugIn:
             break;
     }

@@ -15,9 +15,11 @@ struct TPictureSize {
     friend bool operator==(const TPictureSize&, const TPictureSize&) = default;
 };
 
-// The size a full decode of a ".jpg" or ".bmp" file (Windows path) would
-// give, read from the file's header alone: a JPEG's frame header, a
-// bitmap's information header. Fails, saying why, for every other name,
+// The size a full decode of a ".jpg", ".bmp", ".avif", ".jxl", ".heic",
+// ".heif" or ".hif" file (Windows path) would give, read from the file's
+// header alone: a JPEG's frame header, a bitmap's information header, the
+// boxes of a HEIF or AVIF file that describe its primary picture, a JPEG
+// XL codestream's size header; upright, as the decoders turn them. Fails, saying why, for every other name,
 // for a header our decoders would refuse, and for a file that is plainly
 // too short for the picture it declares. A body that is damaged behind a
 // sound header is only found by decoding it.

@@ -15,13 +15,22 @@ extern "C" {
 typedef struct SpiDecoder {
     /* GetPluginInfo items 0 to 3: API version, description, mask, type name. */
     const char* info[4];
-    /* Bytes has_magic looks at; GetPicture refuses shorter input. */
+    /* GetPicture refuses input shorter than this; has_magic is given a head
+       of SPI_HEAD_SIZE bytes, padded with zeros. */
     size_t magic_size;
     int (*has_magic)(const uint8_t* head);
     /* Decodes a file image (which has the magic) into dib. Returns SPI_OK
        with dib made by spi_dib24_create(), or an error code; the caller
        frees dib either way. */
     int32_t (*decode)(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress);
+    /* The EXIF orientation the file declares (spi_exif.h), applied to what
+       decode made; NULL for formats that carry none or that turn the
+       picture themselves. */
+    int (*orientation)(const uint8_t* data, size_t size);
+    /* The ICC profile the file embeds (spi_colour.h), by which the colours
+       decode made are brought to sRGB before it is turned; NULL for
+       formats whose decoders do that themselves. */
+    uint8_t* (*icc_profile)(const uint8_t* data, size_t size, size_t* icc_size);
 } SpiDecoder;
 
 extern const SpiDecoder spi_decoder;

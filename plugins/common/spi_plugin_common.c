@@ -1,5 +1,7 @@
 #include "spi_plugin_common.h"
 
+#include "spi_colour.h"
+
 #include <string.h>
 
 int32_t spi_answer_info(const char* const items[4], int32_t no, char* buf, int32_t len) {
@@ -72,4 +74,19 @@ void spi_rgba_row_over_white(uint8_t* bgr, const uint8_t* rgba, uint32_t width) 
 
 int spi_progress_cancelled(const SpiProgress* progress, int32_t done, int32_t total) {
     return progress->callback && progress->callback(done, total, progress->user) != 0;
+}
+
+int32_t spi_dib24_from_rgba(SpiDib24* dib, const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride,
+                            const SpiProgress* progress) {
+    int32_t result = spi_dib24_create(dib, width, height);
+    if (result != SPI_OK) return result;
+    for (uint32_t y = 0; y < height; ++y) {
+        spi_rgba_row_over_white(spi_dib24_row(dib, y), rgba + stride * y, width);
+        if (spi_progress_cancelled(progress, (int32_t)y + 1, (int32_t)height)) return SPI_CANCELLED;
+    }
+    return SPI_OK;
+}
+
+void spi_dib24_profile_to_srgb(SpiDib24* dib, const uint8_t* icc, size_t size) {
+    spi_colour_to_srgb(icc, size, SPI_LAYOUT_BGR, dib->pixels, dib->width, dib->height, dib->stride);
 }

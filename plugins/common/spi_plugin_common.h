@@ -71,6 +71,15 @@ typedef struct SpiProgress {
     intptr_t user;
 } SpiProgress;
 
+/* Brings dib's colours to sRGB from the ICC profile (icc, size) when there
+   is one; nothing changes without one, or when lcms2 refuses it. */
+void spi_dib24_profile_to_srgb(SpiDib24* dib, const uint8_t* icc, size_t size);
+
+/* Makes dib from a whole picture of R,G,B,A rows `stride` bytes apart,
+   flattened onto white, reporting progress row by row. */
+int32_t spi_dib24_from_rgba(SpiDib24* dib, const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride,
+                            const SpiProgress* progress);
+
 /* Reports progress if the host gave a callback; nonzero means the host
    asked to cancel and the decoder must return SPI_CANCELLED. */
 int spi_progress_cancelled(const SpiProgress* progress, int32_t done, int32_t total);

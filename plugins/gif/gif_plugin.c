@@ -145,4 +145,6 @@ const SpiDecoder spi_decoder = {
     GIF_MAGIC_SIZE,
     has_gif_magic,
     decode_gif,
+    NULL,
+    NULL,
 };

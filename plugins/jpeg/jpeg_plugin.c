@@ -8,6 +8,8 @@
  * it declares is refused before the picture is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
+#include "spi_exif.h"
 #include "spi_jpeg_limits.h"
 
 #include <setjmp.h>
@@ -109,4 +111,6 @@ const SpiDecoder spi_decoder = {
     JPEG_SIGNATURE_SIZE,
     has_jpeg_magic,
     decode_jpeg,
+    spi_jpeg_orientation,
+    spi_jpeg_icc_profile,
 };

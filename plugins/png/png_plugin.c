@@ -8,6 +8,8 @@
  * is allocated.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
+#include "spi_exif.h"
 #include "spi_picture_limits.h"
 
 #include <png.h>
@@ -157,4 +159,6 @@ const SpiDecoder spi_decoder = {
     PNG_SIGNATURE_SIZE,
     has_png_magic,
     decode_png,
+    spi_png_orientation,
+    spi_png_icc_profile,
 };

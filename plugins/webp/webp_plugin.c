@@ -3,6 +3,8 @@
  * of an animation, with alpha flattened onto white into a 24-bit DIB.
  */
 #include "spi_decoder.h"
+#include "spi_colour.h"
+#include "spi_exif.h"
 
 #include <string.h>
 #include <webp/decode.h>
@@ -14,22 +16,11 @@ static int has_webp_magic(const uint8_t* head) {
     return memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0;
 }
 
-static int32_t flatten_rgba(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, SpiDib24* dib,
-                            const SpiProgress* progress) {
-    int32_t result = spi_dib24_create(dib, width, height);
-    if (result != SPI_OK) return result;
-    for (uint32_t y = 0; y < height; ++y) {
-        spi_rgba_row_over_white(spi_dib24_row(dib, y), rgba + stride * y, width);
-        if (spi_progress_cancelled(progress, (int32_t)y + 1, (int32_t)height)) return SPI_CANCELLED;
-    }
-    return SPI_OK;
-}
-
 static int32_t decode_still(const uint8_t* data, size_t size, SpiDib24* dib, const SpiProgress* progress) {
     int width = 0, height = 0;
     uint8_t* rgba = WebPDecodeRGBA(data, size, &width, &height);
     if (!rgba) return SPI_BROKEN_DATA;
-    int32_t result = flatten_rgba(rgba, (uint32_t)width, (uint32_t)height, (size_t)width * 4, dib, progress);
+    int32_t result = spi_dib24_from_rgba(dib, rgba, (uint32_t)width, (uint32_t)height, (size_t)width * 4, progress);
     WebPFree(rgba);
     return result;
 }
@@ -47,8 +38,8 @@ static int32_t decode_first_frame(const uint8_t* data, size_t size, SpiDib24* di
     int timestamp = 0;
     int32_t result = SPI_BROKEN_DATA;
     if (WebPAnimDecoderGetInfo(decoder, &anim) && WebPAnimDecoderGetNext(decoder, &canvas, &timestamp))
-        result =
-            flatten_rgba(canvas, anim.canvas_width, anim.canvas_height, (size_t)anim.canvas_width * 4, dib, progress);
+        result = spi_dib24_from_rgba(dib, canvas, anim.canvas_width, anim.canvas_height, (size_t)anim.canvas_width * 4,
+                                     progress);
     WebPAnimDecoderDelete(decoder);
     return result;
 }
@@ -69,4 +60,6 @@ const SpiDecoder spi_decoder = {
     WEBP_MAGIC_SIZE,
     has_webp_magic,
     decode_webp,
+    spi_webp_orientation,
+    spi_webp_icc_profile,
 };

@@ -89,23 +89,7 @@ std::string BitFields(std::uint16_t bits, std::uint32_t red, std::uint32_t green
     return bmp;
 }
 
-class PictureSizeTest : public ::testing::Test {
-protected:
-    PictureSizeTest()
-        : drives([this] {
-              DriveMap map;
-              map.Set('E', tree.Root());
-              return map;
-          }()) {}
-
-    std::string Put(const std::string& name, const std::string& bytes) {
-        tree.File(name, bytes);
-        return "e:\\" + name;
-    }
-
-    TempTree tree;
-    ScopedDriveMap drives;
-};
+class PictureSizeTest : public ::testing::Test, protected testing::DriveETree {};
 
 TEST_F(PictureSizeTest, HeaderGivesTheSizeOfAFullDecode) {
     struct Case {

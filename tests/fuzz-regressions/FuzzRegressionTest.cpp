@@ -22,6 +22,7 @@ const Target kTargets[] = {
     {"cp932_text", Cp932Text},   {"drive_map", DriveMapPaths}, {"bmp_decoder", BmpDecoder},
     {"jpeg_scaled", JpegScaled}, {"dib_bits", DibBits},        {"png_plugin", PngPlugIn},
     {"gif_plugin", GifPlugIn},   {"webp_plugin", WebpPlugIn},  {"jpeg_plugin", JpegPlugIn},
+    {"avif_plugin", AvifPlugIn},  {"jxl_plugin", JxlPlugIn},    {"heif_plugin", HeifPlugIn},
     {"archive_members", ArchiveMembers}, {"reading_places", ReadingPlacesFile},
 };
 

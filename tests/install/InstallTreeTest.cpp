@@ -87,7 +87,8 @@ TEST_F(InstallTree, ProgramsAndPlugInsLieWhereTheInstalledProgramsLookForThem) {
         const fs::perms perms = fs::status(Bin() / program).permissions();
         EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << program;
     }
-    for (const char* plugIn : {"folivo_png.spi", "folivo_gif.spi", "folivo_jpeg.spi", "folivo_webp.spi"})
+    for (const char* plugIn : {"folivo_png.spi", "folivo_gif.spi", "folivo_jpeg.spi", "folivo_webp.spi", "folivo_avif.spi",
+                               "folivo_jxl.spi", "folivo_heif.spi"})
         EXPECT_TRUE(fs::is_regular_file(PlugIns() / plugIn)) << plugIn;
     // What the installed programs work out from their own folder.
     const std::optional<folivo::TInstalledFolders> found = folivo::InstalledFolders(Bin());

@@ -31,6 +31,7 @@ TEST(DebianPackage, HoldsBothProgramsWithTheirFilesAndDeclaresWhatTheyNeed) {
     ASSERT_EQ(contents.status, 0) << contents.output;
     for (const char* file :
          {"./usr/bin/Folivo", "./usr/bin/Zelkit", "/folivo/Plug-in/folivo_png.spi", "/folivo/Plug-in/folivo_webp.spi",
+          "/folivo/Plug-in/folivo_avif.spi", "/folivo/Plug-in/folivo_jxl.spi", "/folivo/Plug-in/folivo_heif.spi",
           "./usr/share/applications/folivo.desktop", "./usr/share/applications/zelkit.desktop",
           "./usr/share/mime/packages/folivo.xml", "./usr/share/icons/hicolor/scalable/apps/folivo.svg",
           "./usr/share/icons/hicolor/48x48/apps/zelkit.png", "./usr/share/folivo/Demo/見本 左開き.folvL",
@@ -41,6 +42,7 @@ TEST(DebianPackage, HoldsBothProgramsWithTheirFilesAndDeclaresWhatTheyNeed) {
 
     const CommandResult depends = RunCommand({"dpkg-deb", "-f", deb.string(), "Depends"});
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libjpeg62-turbo", "libpng16-16", "libgif7", "libwebp7",
+                                "libavif15", "libjxl0.7", "libheif1",
                                 "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-ipafont-gothic"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in " << depends.output;
 

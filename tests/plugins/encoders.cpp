@@ -72,8 +72,8 @@ void check(bool ok, const char* what) {
 }
 
 void putGifFrame(GifFileType* gif, const GifFrame& frame) {
-    if (frame.transparentIndex >= 0) {
-        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, frame.transparentIndex};
+    if (frame.transparentIndex >= 0 || frame.delay > 0) {
+        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, frame.delay, frame.transparentIndex};
         GifByteType extension[4];
         size_t size = EGifGCBToExtension(&gcb, extension);
         check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) == GIF_OK,
@@ -108,6 +108,31 @@ Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
     ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8-bit gray, deflate, adaptive filters, not interlaced
     putPngChunk(out, "IHDR", ihdr);
     putPngChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // deflate of nothing
+    putPngChunk(out, "IEND", {});
+    return out;
+}
+
+Bytes encodePngRgb16(int width, int height, const std::vector<uint16_t>& samples) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBigEndian32(ihdr, static_cast<uint32_t>(width));
+    putBigEndian32(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {16, 2, 0, 0, 0});  // 16-bit RGB, deflate, adaptive filters, not interlaced
+    putPngChunk(out, "IHDR", ihdr);
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);  // no filter
+        for (int i = 0; i < width * 3; ++i) {
+            uint16_t sample = samples[static_cast<size_t>(y) * width * 3 + i];
+            rows.insert(rows.end(), {uint8_t(sample >> 8), uint8_t(sample)});
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    Bytes packed(size);
+    if (compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())) != Z_OK)
+        throw std::runtime_error("compress failed");
+    packed.resize(size);
+    putPngChunk(out, "IDAT", packed);
     putPngChunk(out, "IEND", {});
     return out;
 }
@@ -181,4 +206,17 @@ Bytes encodeAnimatedWebp(int width, int height, const std::vector<std::vector<Rg
     WebPAnimEncoderDelete(encoder);
     check(ok, "WebPAnimEncoder");
     return out;
+}
+
+Bytes webpWithChunk(const Bytes& plain, const char fourcc[4], const std::string& payload) {
+    WebPData image{plain.data(), plain.size()}, chunk{reinterpret_cast<const uint8_t*>(payload.data()), payload.size()};
+    WebPMux* mux = WebPMuxCreate(&image, 1);
+    WebPData out;
+    WebPDataInit(&out);
+    const bool ok = mux && WebPMuxSetChunk(mux, fourcc, &chunk, 1) == WEBP_MUX_OK && WebPMuxAssemble(mux, &out) == WEBP_MUX_OK;
+    Bytes file(out.bytes, out.bytes + out.size);
+    WebPDataClear(&out);
+    WebPMuxDelete(mux);
+    check(ok, "WebPMuxSetChunk");
+    return file;
 }

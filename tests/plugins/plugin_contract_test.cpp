@@ -1,6 +1,7 @@
 // What every decoder plug-in owes the host regardless of format: its info
 // items, recognising its own magic bytes only, refusing calls it cannot
 // serve, and progress reports.
+#include "cli_tools.h"
 #include "encoders.h"
 #include "TestImages.h"
 #include "plugin_paths.h"
@@ -33,6 +34,12 @@ Bytes gifSample() {
     return encodeGif(3, 5, {{0, 0, 0}, {10, 20, 30}}, {frame});
 }
 
+// A 3 x 5 sample made once by a format's own encoder ({in} a PNG, {out}
+// the file).
+Bytes toolSample(const char* command, const char* file) {
+    return runTool(command, encodePngRgba(3, 5, gradient(3, 5)), "in.png", file);
+}
+
 const DecoderCase kDecoders[] = {
     {"png",
      pngPlugin,
@@ -53,6 +60,38 @@ const DecoderCase kDecoders[] = {
          return Bytes(file.begin(), file.end());
      },
      3},
+    {"avif",
+     avifPlugin,
+     {"00IN", "Folivo AVIF decoder 1.0", "*.avif", "AVIF file"},
+     [] {
+         static const Bytes sample = toolSample("avifenc -l {in} {out}", "s.avif");
+         return sample;
+     },
+     16},
+    {"jxl",
+     jxlPlugin,
+     {"00IN", "Folivo JPEG XL decoder 1.0", "*.jxl", "JPEG XL file"},
+     [] {
+         static const Bytes sample = toolSample("cjxl {in} {out} -d 1", "s.jxl");
+         return sample;
+     },
+     12},
+    {"jxl_container",
+     jxlPlugin,
+     {"00IN", "Folivo JPEG XL decoder 1.0", "*.jxl", "JPEG XL file"},
+     [] {
+         static const Bytes sample = toolSample("cjxl {in} {out} -d 0 --container=1", "s.jxl");
+         return sample;
+     },
+     12},
+    {"heif",
+     heifPlugin,
+     {"00IN", "Folivo HEIF decoder 1.0", "*.heic;*.heif;*.hif", "HEIF file"},
+     [] {
+         static const Bytes sample = toolSample("heif-enc -q 80 {in} -o {out}", "s.heic");
+         return sample;
+     },
+     16},
 };
 
 class DecoderContract : public ::testing::TestWithParam<DecoderCase> {
@@ -89,7 +128,8 @@ TEST_P(DecoderContract, CutsInfoToTheBuffer) {
 TEST_P(DecoderContract, ClaimsOnlyItsOwnMagic) {
     EXPECT_TRUE(plugin().isSupported(GetParam().sample()));
     for (const DecoderCase& other : kDecoders) {
-        if (std::strcmp(other.name, GetParam().name) != 0) {
+        // A plug-in's other samples (a JPEG XL container and codestream) are its own.
+        if (std::strcmp(other.items[1], GetParam().items[1]) != 0) {
             EXPECT_FALSE(plugin().isSupported(other.sample())) << other.name << " sample";
         }
     }

@@ -42,4 +42,16 @@ fs::path TempTree::Folder(std::string_view relative) {
 
 std::string Sjis(std::string_view utf8) { return cp932::Literal(utf8); }
 
+DriveETree::DriveETree()
+    : drives_([this] {
+          DriveMap map;
+          map.Set('E', tree.Root());
+          return map;
+      }()) {}
+
+std::string DriveETree::Put(const std::string& name, std::string_view bytes) {
+    tree.File(name, bytes);
+    return "e:\\" + name;
+}
+
 }  // namespace folivo::testing

@@ -38,6 +38,20 @@ public:
     ScopedDriveMap& operator=(const ScopedDriveMap&) = delete;
 };
 
+// A temporary tree that is drive E: for the test's lifetime, for tests of
+// files named by Windows paths.
+class DriveETree {
+public:
+    DriveETree();
+    // Writes the file and gives its path on drive E:.
+    std::string Put(const std::string& name, std::string_view bytes);
+
+    TempTree tree;
+
+private:
+    ScopedDriveMap drives_;
+};
+
 // Code page 932 bytes of a UTF-8 literal.
 std::string Sjis(std::string_view utf8);
 

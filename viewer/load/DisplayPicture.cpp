@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include "core/image/AreaScale.h"
+#include "core/image/ColourProfile.h"
+#include "core/image/ExifOrientation.h"
 #include "core/image/JpegDecoder.h"
 #include "core/image/PictureFile.h"
 #include "core/locate/PathResolver.h"
@@ -65,10 +67,14 @@ std::optional<std::vector<TBitmap>> FromJpegRows(const std::string& path, const 
     const Result<TResolvedLocation> file = resolver.Resolve(path);
     if (!file || !file->IsFile()) return std::nullopt;
     const Result<std::string> bytes = file->Read();
-    if (!bytes) return std::nullopt;
+    // The parts are of the upright picture: one stored turned or mirrored
+    // is turned upright whole first.
+    if (!bytes || JpegOrientation(*bytes) != 1) return std::nullopt;
     Result<std::vector<TBitmap>> made = DecodeJpegParts(*bytes, parts);
     if (!made) return std::nullopt;
-    return std::move(*made);
+    std::vector<TBitmap> pictures = std::move(*made);
+    for (TBitmap& picture : pictures) JpegColoursToSrgb(*bytes, picture);
+    return pictures;
 }
 
 Surface SurfaceOf(TBitmap&& bitmap) {

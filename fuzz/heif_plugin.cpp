@@ -1,0 +1,19 @@
+// HEIF/HEIC files, through our header reader, the host and our plug-in.
+
+#include "core/image/HeifHeader.h"
+#include "core/image/PictureSize.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/PlugInHost.h"
+
+namespace folivo::fuzz {
+
+void HeifPlugIn(std::string_view data) {
+    const Result<TPictureSize> size = HeifHeaderSize(data);
+    if (size && static_cast<std::uint64_t>(size->Width) * static_cast<std::uint64_t>(size->Height) > kMaxFuzzPixels)
+        return;
+    DecodeThroughHost(HostOf("P:\\folivo_heif.spi"), data);
+}
+
+}  // namespace folivo::fuzz
+
+FOLIVO_FUZZ_ENTRY(folivo::fuzz::HeifPlugIn)

@@ -1,0 +1,97 @@
+#include "spi_colour.h"
+
+#include <lcms2.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* A profile seen and its transform to sRGB. */
+struct SpiColourTransform {
+    uint8_t* icc;
+    size_t size;
+    SpiPixelLayout layout;
+    cmsHTRANSFORM transform; /* NULL: the profile needs none, or lcms2 refused it */
+};
+
+/* A book's pages share a profile or two; the first few profiles seen keep
+   their transforms, any after them get one made for each picture. */
+enum { KEPT_TRANSFORMS = 16 };
+
+static struct {
+    pthread_mutex_t lock;
+    struct SpiColourTransform kept[KEPT_TRANSFORMS];
+    unsigned count;
+} cache = {PTHREAD_MUTEX_INITIALIZER, {{0}}, 0};
+
+/* lcms2 would print why it refused a profile; the page shows regardless. */
+static void ignore_lcms_error(cmsContext context, cmsUInt32Number code, const char* text) {
+    (void)context;
+    (void)code;
+    (void)text;
+}
+
+/* Whether the profile says it is sRGB: pictures in sRGB need nothing. */
+static int is_srgb(cmsHPROFILE profile) {
+    char description[64] = {0};
+    cmsGetProfileInfoASCII(profile, cmsInfoDescription, "en", "US", description, sizeof description);
+    return strncmp(description, "sRGB", 4) == 0;
+}
+
+static cmsHTRANSFORM make_transform(const uint8_t* icc, size_t size, SpiPixelLayout layout) {
+    cmsSetLogErrorHandler(ignore_lcms_error);
+    cmsHPROFILE from = cmsOpenProfileFromMem(icc, (cmsUInt32Number)size);
+    if (!from) return NULL;
+    cmsHTRANSFORM transform = NULL;
+    if (cmsGetColorSpace(from) == cmsSigRgbData && !is_srgb(from)) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsUInt32Number format = layout == SPI_LAYOUT_BGR ? TYPE_BGR_8 : TYPE_BGRA_8;
+        /* Without lcms2's one-pixel cache a transform may be used by
+           several threads at once. */
+        if (srgb) transform = cmsCreateTransform(from, format, srgb, format, INTENT_PERCEPTUAL,
+                                                 cmsFLAGS_NOCACHE | (layout == SPI_LAYOUT_BGRA ? cmsFLAGS_COPY_ALPHA : 0));
+        cmsCloseProfile(srgb);
+    }
+    cmsCloseProfile(from);
+    return transform;
+}
+
+/* The kept transform of this profile, made and kept now if there is room;
+   *made is set when the cache was full and the caller owns a new one.
+   Kept transforms are never replaced, so they may be used unlocked. */
+static cmsHTRANSFORM transform_for(const uint8_t* icc, size_t size, SpiPixelLayout layout, int* made) {
+    *made = 0;
+    pthread_mutex_lock(&cache.lock);
+    for (unsigned i = 0; i < cache.count; ++i) {
+        const struct SpiColourTransform* t = &cache.kept[i];
+        if (t->size == size && t->layout == layout && memcmp(t->icc, icc, size) == 0) {
+            pthread_mutex_unlock(&cache.lock);
+            return t->transform;
+        }
+    }
+    cmsHTRANSFORM transform = make_transform(icc, size, layout);
+    uint8_t* copy = cache.count < KEPT_TRANSFORMS ? (uint8_t*)malloc(size) : NULL;
+    if (copy) {
+        struct SpiColourTransform* slot = &cache.kept[cache.count++];
+        memcpy(copy, icc, size);
+        slot->icc = copy;
+        slot->size = size;
+        slot->layout = layout;
+        slot->transform = transform;
+    } else {
+        *made = transform != NULL;
+    }
+    pthread_mutex_unlock(&cache.lock);
+    return transform;
+}
+
+int spi_colour_to_srgb(const uint8_t* icc, size_t size, SpiPixelLayout layout, uint8_t* pixels, uint32_t width,
+                       uint32_t rows, size_t stride) {
+    if (!icc || size < 128) return 0;
+    int made = 0;
+    cmsHTRANSFORM transform = transform_for(icc, size, layout, &made);
+    if (!transform) return 0;
+    cmsDoTransformLineStride(transform, pixels, pixels, width, rows, (cmsUInt32Number)stride, (cmsUInt32Number)stride,
+                             0, 0);
+    if (made) cmsDeleteTransform(transform);
+    return 1;
+}

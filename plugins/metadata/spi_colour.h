@@ -1,0 +1,40 @@
+/*
+ * Colours of pictures that embed an ICC profile brought to sRGB with
+ * lcms2, before they are scaled. A transform is made once per profile and
+ * kept (a book's pages mostly share one); pictures without a profile are
+ * never touched. A profile lcms2 refuses leaves the picture's colours as
+ * stored: the page is shown, only its colours are not corrected.
+ */
+#ifndef FOLIVO_SPI_COLOUR_H
+#define FOLIVO_SPI_COLOUR_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The pixel layouts the converter takes, 8 bits a sample. */
+typedef enum SpiPixelLayout { SPI_LAYOUT_BGR, SPI_LAYOUT_BGRA } SpiPixelLayout;
+
+/* Converts `rows` rows of `width` pixels, `stride` bytes apart, in place
+   from the profile's colours to sRGB. Returns whether it changed them: not
+   for a profile that says it is sRGB, one that is not RGB, or one lcms2
+   refuses. Safe to call from several threads. */
+int spi_colour_to_srgb(const uint8_t* icc, size_t size, SpiPixelLayout layout, uint8_t* pixels, uint32_t width,
+                       uint32_t rows, size_t stride);
+
+/* The ICC profile a file embeds where each format keeps it: a JPEG's APP2
+   "ICC_PROFILE" segments joined in their order, a PNG's iCCP chunk
+   inflated, a WebP file's ICCP chunk. Returns a malloc() block the caller
+   frees, or NULL (with *size 0) when there is none or it is damaged. */
+uint8_t* spi_jpeg_icc_profile(const uint8_t* file, size_t size, size_t* icc_size);
+uint8_t* spi_png_icc_profile(const uint8_t* file, size_t size, size_t* icc_size);
+uint8_t* spi_webp_icc_profile(const uint8_t* file, size_t size, size_t* icc_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* FOLIVO_SPI_COLOUR_H */

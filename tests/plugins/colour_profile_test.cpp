@@ -1,0 +1,104 @@
+// Pictures that embed a colour profile are shown in sRGB: a colour stored
+// in Adobe RGB comes out as the sRGB colour it stands for, in every format
+// that carries a profile. Pictures with an sRGB profile, and those whose
+// profile lcms2 refuses, keep their stored colours.
+#include "TestImages.h"
+#include "cli_tools.h"
+#include "colour_profiles.h"
+#include "encoders.h"
+#include "plugin_paths.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kSide = 16;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes flatPng() {
+    return encodePngRgba(kSide, kSide, std::vector<Rgba>(kSide * kSide, Rgba{uint8_t(kAdobeStored.r), uint8_t(kAdobeStored.g),
+                                                                            uint8_t(kAdobeStored.b), 255}));
+}
+
+// The PNG with an iCCP chunk after its header.
+Bytes pngWithProfile(const std::string& icc) {
+    Bytes png = flatPng();
+    uLongf packedSize = compressBound(uLong(icc.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(icc.data()), uLong(icc.size()));
+    packed.resize(packedSize);
+    const std::string typed = std::string("iCCP") + std::string("Profile\0\0", 9) + packed;
+    Bytes chunk;
+    const std::size_t length = typed.size() - 4;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(length >> shift));
+    chunk.insert(chunk.end(), typed.begin(), typed.end());
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    return png;
+}
+
+Bytes webpWithProfile(const std::string& icc) {
+    const Rgba stored{uint8_t(kAdobeStored.r), uint8_t(kAdobeStored.g), uint8_t(kAdobeStored.b), 255};
+    return webpWithChunk(encodeWebpLossless(kSide, kSide, std::vector<Rgba>(kSide * kSide, stored)), "ICCP", icc);
+}
+
+Bytes jpegWithProfile(const std::string& icc) {
+    const std::string jpeg = folivo::testing::MakeJpeg(kSide, kSide, [](int, int) {
+        return std::uint32_t(kAdobeStored.r) << 16 | std::uint32_t(kAdobeStored.g) << 8 | std::uint32_t(kAdobeStored.b);
+    });
+    // Split, as large profiles are.
+    return bytesOf(WithIccSegments(jpeg, icc, 200));
+}
+
+struct Carrier {
+    const char* name;
+    std::function<const SpiPlugin&()> plugin;
+    std::function<Bytes(const std::string& icc)> make;
+    int tolerance;
+};
+
+const Carrier kCarriers[] = {
+    {"png", pngPlugin, pngWithProfile, 1},
+    {"webp", webpPlugin, webpWithProfile, 1},
+    {"jpeg", jpegPlugin, jpegWithProfile, 3},
+    // The formats' own encoders take the profile from the PNG.
+    {"avif", avifPlugin,
+     [](const std::string& icc) { return runTool("avifenc -l {in} {out}", pngWithProfile(icc), "in.png", "out.avif"); }, 1},
+    {"jxl", jxlPlugin,
+     [](const std::string& icc) { return runTool("cjxl {in} {out} -d 0", pngWithProfile(icc), "in.png", "out.jxl"); }, 1},
+    {"heif", heifPlugin,
+     [](const std::string& icc) { return runTool("heif-enc -L {in} -o {out}", pngWithProfile(icc), "in.png", "out.heic"); },
+     2},
+};
+
+void expectColour(const RgbImage& image, StoredAndShown want, int tolerance) {
+    ASSERT_EQ(image.width, kSide);
+    const Rgb got = image.at(kSide / 2, kSide / 2);
+    EXPECT_NEAR(got.r, want.r, tolerance) << got;
+    EXPECT_NEAR(got.g, want.g, tolerance) << got;
+    EXPECT_NEAR(got.b, want.b, tolerance) << got;
+}
+
+TEST(ColourProfile, AdobeRgbIsShownInSrgb) {
+    const std::string adobe = AdobeRgbProfile();
+    for (const Carrier& c : kCarriers) {
+        SCOPED_TRACE(c.name);
+        expectColour(toRgbImage(c.plugin().decode(c.make(adobe))), kSrgbShown, c.tolerance + 1);
+    }
+}
+
+TEST(ColourProfile, SrgbAndRefusedProfilesKeepTheStoredColours) {
+    for (const std::string& icc : {SrgbProfile(), BrokenProfile()}) {
+        for (const Carrier& c : kCarriers) {
+            SCOPED_TRACE(c.name);
+            expectColour(toRgbImage(c.plugin().decode(c.make(icc))), kAdobeStored, c.tolerance);
+        }
+    }
+}
+
+}  // namespace
