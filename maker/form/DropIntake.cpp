@@ -41,7 +41,8 @@ void TDropIntake::Run(const std::vector<fs::path>& dropped) {
     IntakePass();
     if (!FCancelled) ShowLastPicture();
     if (FImages > kProgressFromImages || FArchivesDone > 0) F.StatusBar1->SetSimpleText(statusText);
-    F.UpdateHorizontalExtent();
+    // A stopped drop's rows are about to go; the extent is measured after.
+    if (!FCancelled) F.UpdateHorizontalExtent();
     F.Image1->show();
     F.ListBox1->setFocus();
     if (FCancelled) return;
