@@ -137,6 +137,9 @@ void TForm1::BuildMenus() {
     N141 = zoomItem("1　/　4", &TForm1::N141Click);
     N161 = zoomItem("1　/　6", &TForm1::N161Click);
     N11->setChecked(true);
+    zoom->addSeparator();
+    Spread1 = zoom->addAction(QStringLiteral("見開きで表示"), this, Guarded([this] { Spread1Click(); }));
+    Spread1->setCheckable(true);
 
     N3 = MainMenu1->addAction(QStringLiteral("▲"), this, Guarded([this] { N3Click(); }));
     N4 = MainMenu1->addAction(QStringLiteral("▼"), this, Guarded([this] { N4Click(); }));

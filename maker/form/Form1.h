@@ -82,6 +82,9 @@ public:
     void N121Click();
     void N141Click();
     void N161Click();
+    // "見開きで表示": the preview shows the current row's page beside its
+    // facing page, as Folivo pairs them.
+    void Spread1Click();
 
     void N3Click();
     void N4Click();
@@ -136,6 +139,7 @@ public:
     QAction* N121;
     QAction* N141;
     QAction* N161;
+    QAction* Spread1;
     QAction* N3;
     QAction* N4;
     QAction* Delete1;
@@ -188,6 +192,7 @@ private:
     void BuildMenus();
     void AlignControls();
     void ShowPreviewOf(const std::string& path);
+    void ShowFacingPagesOf(int row);
     void CheckZoomItem(QAction* item);
     void ZoomBy(QAction* item, int multiplier, int divisor);
     bool AskYes(const char* text);

@@ -19,6 +19,12 @@ void TImage::PictureChanged() {
     update();
 }
 
+void TImage::SetPicture(QImage picture) {
+    FImage = std::move(picture);
+    AdjustBounds();
+    update();
+}
+
 void TImage::SetAutoSize(bool value) {
     FAutoSize = value;
     AdjustBounds();

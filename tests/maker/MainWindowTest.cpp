@@ -144,7 +144,8 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
     EXPECT_EQ(Captions(bar[2]->menu()->actions()),
               (std::vector<QString>{"nomal", "×" + space + "1", "×" + space + "2", "×" + space + "4", "×" + space + "6",
                                     "1" + space + "/" + space + "2", "1" + space + "/" + space + "4",
-                                    "1" + space + "/" + space + "6"}));
+                                    "1" + space + "/" + space + "6", QStringLiteral("-"),
+                                    QStringLiteral("見開きで表示")}));
     EXPECT_EQ(bar[3]->menu(), nullptr);
     EXPECT_EQ(bar[4]->menu(), nullptr);
     EXPECT_EQ(Captions(form1.PopupMenu1->actions()),
