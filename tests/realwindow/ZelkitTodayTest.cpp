@@ -156,11 +156,13 @@ TEST_F(ZelkitTodayTest, ARowDraggedBelowTheLastGoesToTheEnd) {
     EXPECT_EQ(SaveAndRead("dragged"), kP2 + kP3 + kP1);
 }
 
-// 20,000 pictures in a folder take a while: the progress shows, and its
-// button stops the drop with the list as it was, empty and unmodified.
+// 20,000 pictures in a folder take a while (PNGs, each decoded whole by a
+// plug-in to learn its size, so even a fast machine takes seconds): the
+// progress shows, and Escape stops the drop with the list as it was, empty
+// and unmodified.
 TEST_F(ZelkitTodayTest, AStoppedLongDropLeavesTheListAsItWas) {
-    const std::string picture = FlatJpeg(16, 12, kColours[2]);
-    for (int i = 0; i < 20000; ++i) User().Write("library/many/p" + std::to_string(i) + ".jpg", picture);
+    const std::string picture = FlatPng(64, 48, kColours[2]);
+    for (int i = 0; i < 20000; ++i) User().Write("library/many/p" + std::to_string(i) + ".png", picture);
     ASSERT_NO_FATAL_FAILURE(StartZelkit());
     ASSERT_NO_FATAL_FAILURE(Choose(kLeftReadingBook));
     ASSERT_NO_FATAL_FAILURE(StartDragSource({User().Library() / "many"}));
