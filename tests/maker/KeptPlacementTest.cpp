@@ -64,6 +64,15 @@ TEST_F(KeptPlacement, AWindowLeftWhereNoScreenIsComesBackOntoOne) {
     EXPECT_EQ(next->size(), form1.size());
 }
 
+TEST_F(KeptPlacement, AMaximisedWindowComesBackMaximised) {
+    form1.showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form1.isMaximized());
+    form1.KeepPlacement();
+    const std::unique_ptr<TForm1> next = NextRun();
+    EXPECT_TRUE(next->isMaximized());
+}
+
 TEST_F(KeptPlacement, TheSplitIsDraggedBetweenTheListAndThePreview) {
     const int x = form1.Splitter1->geometry().center().x();
     EXPECT_LE(std::abs(x - form1.ScrollBox1->x()), TSplitHandle::kWidth);
