@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/fs/DriveMap.h"
 #include "core/fs/ProgramFolder.h"
 #include "maker/form/Form1.h"
 #include "maker/form/Form2.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     try {
         zelkit::TForm1 form1;
         form1.FormCreate();
+        form1.PlacementFile = folivo::ConfigFolder() / "zelkit.ini";
+        form1.RestorePlacement();
         zelkit::TForm2 form2(form1);
         zelkit::TForm3 form3(&form1);
         zelkit::TForm4 form4(form1);

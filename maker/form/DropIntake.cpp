@@ -16,6 +16,7 @@
 #include "maker/form/Form1.h"
 #include "maker/form/Form3.h"
 #include "maker/model/DroppedList.h"
+#include "maker/model/PageMode.h"
 
 namespace zelkit {
 
@@ -38,11 +39,13 @@ void TDropIntake::Run(const std::vector<fs::path>& dropped) {
     if (F.BookKind() == kGroupBookKind) AskAboutArchiveBooks();
     const QString statusText = F.StatusBar1->SimpleText();
     IntakePass();
-    ShowLastPicture();
+    if (!FCancelled) ShowLastPicture();
     if (FImages > kProgressFromImages || FArchivesDone > 0) F.StatusBar1->SetSimpleText(statusText);
-    F.UpdateHorizontalExtent();
+    // A stopped drop's rows are about to go; the extent is measured after.
+    if (!FCancelled) F.UpdateHorizontalExtent();
     F.Image1->show();
     F.ListBox1->setFocus();
+    if (FCancelled) return;
     ReportProblems();
     ReportBooksKept();
 }
@@ -141,8 +144,14 @@ std::optional<std::vector<std::string>> TDropIntake::ArchivePictures(const fs::p
 // An archive read as one stream (7z, RAR) gives its members cheaply only
 // in its own order: the sizes of its pictures are read in that order once,
 // and the rows, made in natural order, take them from there.
+// A long read shows its progress and can be stopped like the rest of the
+// drop.
 void TDropIntake::ReadSizesInArchiveOrder(const folivo::TArchiveReaders& archive, const std::string& windowsName) {
+    const int members = static_cast<int>(archive.Members().size());
+    int done = 0;
     for (const folivo::ArchiveMember& member : archive.Members()) {
+        Advance(done++, members);
+        if (FCancelled) return;
         if (!IsPictureName(folivo::FileExtOf(member.path))) continue;
         const std::string name = windowsName + "\\" + member.path;
         FSizes.insert_or_assign(name, folivo::ReadPictureSize(FResolver, name));
@@ -199,6 +208,7 @@ void TDropIntake::IntakePass() {
             return folivo::FileKindOf(name) == TFileKind::fkOther;
         }));
     for (const std::string& name : FNames) {
+        if (FCancelled) break;
         if (kind == kGroupBookKind)
             GroupIntake(name);
         else
@@ -214,7 +224,7 @@ void TDropIntake::ImageIntake(const std::string& name) {
         F.Image1->hide();
         ShowProgress(++FImagesDone);
         folivo::TBitmap decoded;
-        const std::optional<std::string> row = PictureRow(name, F.Form3->PageMode == 2, decoded);
+        const std::optional<std::string> row = PictureRow(name, F.Form3->PageMode, decoded);
         if (!row) return;
         F.Entries.AddRow(*row);
         F.Entries.SetModified(true);
@@ -237,7 +247,7 @@ void TDropIntake::ImageIntake(const std::string& name) {
     // A ".folv" or ".gpa" was already reported as skipped.
 }
 
-std::optional<std::string> TDropIntake::PictureRow(const std::string& name, bool spread, folivo::TBitmap& decoded) {
+std::optional<std::string> TDropIntake::PictureRow(const std::string& name, int pageMode, folivo::TBitmap& decoded) {
     const auto read = FSizes.find(name);
     folivo::Result<folivo::TPictureSize> size =
         read != FSizes.end() ? std::move(read->second) : folivo::ReadPictureSize(FResolver, name);
@@ -251,7 +261,7 @@ std::optional<std::string> TDropIntake::PictureRow(const std::string& name, bool
         }
         size = folivo::TPictureSize{decoded.Width(), decoded.Height()};
     }
-    const int left = spread ? size->Width / 2 : 0;
+    const int left = SpreadCut(pageMode, size->Width, size->Height);
     std::string row = folivo::FormatEntryLine({left, 0, size->Width, size->Height, folivo::LowerPath(name)});
     if (!FitsLine(name, row, kLongestEntryLine)) return std::nullopt;
     return row;
@@ -333,7 +343,7 @@ void TDropIntake::ShowLastPicture() {
     folivo::Result<folivo::TPageEntry> entry = folivo::ParseEntryLine(F.Entries.Row(FPreviewRow));
     if (entry && (entry->Rect.Right != decoded.Width() || entry->Rect.Bottom != decoded.Height())) {
         folivo::TRect& rect = entry.value().Rect;
-        rect.Left = rect.Left > 0 ? decoded.Width() / 2 : 0;
+        rect.Left = SpreadCut(F.Form3->PageMode, decoded.Width(), decoded.Height());
         rect.Right = decoded.Width();
         rect.Bottom = decoded.Height();
         F.Entries.SetRow(FPreviewRow, folivo::FormatEntryLine(*entry));
@@ -344,9 +354,14 @@ void TDropIntake::ShowLastPicture() {
 
 // Drawn at once: the intake holds the event loop until it is done.
 void TDropIntake::ShowProgress(int done) {
+    Advance(done, FImages);
     if (FImages <= kProgressFromImages || (done % kProgressStep != 0 && done != FImages)) return;
     F.StatusBar1->SetSimpleText(QStringLiteral("画像を取り込んでいます... %1 / %2").arg(done).arg(FImages));
     F.StatusBar1->repaint();
+}
+
+void TDropIntake::Advance(int done, int total) {
+    if (FProgress && !FProgress->Advance(done, total)) FCancelled = true;
 }
 
 void TDropIntake::Refuse(const std::string& name, std::string reason) {

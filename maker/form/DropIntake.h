@@ -36,6 +36,7 @@
 #include "core/image/Bitmap.h"
 #include "core/image/PictureSize.h"
 #include "core/locate/PathResolver.h"
+#include "maker/model/DropProgress.h"
 
 namespace folivo {
 class TArchiveReaders;
@@ -58,10 +59,14 @@ inline constexpr int kProgressFromImages = 40;
 
 class TDropIntake {
 public:
-    explicit TDropIntake(TForm1& form1) : F(form1) {}
+    // progress, when given, hears of each file read and may stop the drop.
+    explicit TDropIntake(TForm1& form1, TDropProgress* progress = nullptr) : F(form1), FProgress(progress) {}
 
     // The whole intake of one drop, host paths in drop order.
     void Run(const std::vector<std::filesystem::path>& dropped);
+    // The user stopped the drop: it was left part way, and nothing of it
+    // was reported; the caller puts the list back.
+    bool Cancelled() const { return FCancelled; }
 
 private:
     struct TProblem {
@@ -85,7 +90,7 @@ private:
     // A picture's entry line, its size read from the header where our own
     // decoders read the file and decoded in full (into decoded) otherwise;
     // nothing when it is refused.
-    std::optional<std::string> PictureRow(const std::string& name, bool spread, folivo::TBitmap& decoded);
+    std::optional<std::string> PictureRow(const std::string& name, int pageMode, folivo::TBitmap& decoded);
     void GroupIntake(const std::string& name);
     // Asks, when the drop holds archives, whether to make a book of each
     // and in which direction (FArchiveBooks).
@@ -106,7 +111,12 @@ private:
     void Refuse(const std::string& name, std::string reason);
     bool FitsLine(const std::string& name, const std::string& row, std::size_t longest);
 
+    // Tells the progress of a file read; false once the drop is stopped.
+    void Advance(int done, int total);
+
     TForm1& F;
+    TDropProgress* FProgress;
+    bool FCancelled = false;
     // Every file of the drop is found through it, each folder listed once.
     folivo::TPathResolver FResolver;
     std::vector<std::string> FNames;  // Windows paths (code page 932)

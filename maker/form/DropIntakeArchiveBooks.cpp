@@ -13,6 +13,7 @@
 #include "maker/form/DropIntake.h"
 #include "maker/form/Form1.h"
 #include "maker/model/ListFile.h"
+#include "maker/model/PageMode.h"
 
 namespace zelkit {
 
@@ -75,6 +76,7 @@ void TDropIntake::AskAboutArchiveBooks() {
 
 std::optional<std::string> TDropIntake::BookOfArchive(const std::string& archiveName, bool& kept) {
     ShowBookProgress();
+    if (FCancelled) return std::nullopt;
     const std::string book =
         BookNameBeside(archiveName, FArchiveBooks, [this](const std::string& name) { return FResolver.FileExists(name); });
     // The group's line is the book's path: one it could not read back whole
@@ -94,7 +96,8 @@ std::optional<std::string> TDropIntake::BookOfArchive(const std::string& archive
     std::vector<std::string> rows;
     for (const std::string& picture : *pictures) {
         folivo::TBitmap decoded;
-        if (std::optional<std::string> row = PictureRow(picture, false, decoded)) rows.push_back(std::move(*row));
+        if (std::optional<std::string> row = PictureRow(picture, kPageModeOnePage, decoded))
+            rows.push_back(std::move(*row));
     }
     if (rows.empty()) {
         Refuse(archiveName, "書庫の中に画像として読めるものがありません");
@@ -110,6 +113,7 @@ std::optional<std::string> TDropIntake::BookOfArchive(const std::string& archive
 // Drawn at once: the intake holds the event loop until it is done.
 void TDropIntake::ShowBookProgress() {
     ++FArchivesDone;
+    Advance(FArchivesDone, FArchives);
     F.StatusBar1->SetSimpleText(QStringLiteral("書庫から本を作っています... %1 / %2").arg(FArchivesDone).arg(FArchives));
     F.StatusBar1->repaint();
 }

@@ -1,5 +1,7 @@
 #include "maker/form/Form1.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "core/text/Cp932.h"
 #include "maker/form/DropIntake.h"
 #include "maker/form/MakerFonts.h"
+#include "maker/widgets/DropProgressDialog.h"
 #include "maker/widgets/ScreenPlacement.h"
 #include "maker/widgets/SimpleStatusBar.h"
 
@@ -30,6 +33,7 @@ constexpr int kWindowsFrameWidth = 8;
 }  // namespace
 
 TForm1::TForm1() : FClient(new QWidget(this)) {
+    NewDropProgress = [](QWidget& owner) { return std::make_unique<TDropProgressDialog>(owner); };
     setWindowTitle(QStringLiteral("Zelkit ver 2.2"));
     setFont(PGothicFont(12));
     setCentralWidget(FClient);
@@ -48,6 +52,11 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListBox1->OnClick = Guarded([this] { ListBox1Click(); });
+    ListBox1->OnRowsDragged = [this](int before) { RunHandler(this, MessageBox, [&] { RowsDragged(before); }); };
+    ListBox1->OnFilesDropped = [this](const QMimeData& data) {
+        RunHandler(this, MessageBox, [&] { DataDropped(data); });
+    };
+    Entries.OnSelect = [this](const std::vector<int>& rows) { SelectRows(rows); };
 
     ScrollBox1 = new TScrollBox(FClient);
     ScrollBox1->move(167, kPreviewTop);
@@ -56,6 +65,10 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     Image1->SetAutoSize(true);
 
     StatusBar1 = new TStatusBar(FClient);
+    Splitter1 = new TSplitHandle(FClient);
+    Splitter1->OnDrag = [this](int x) {
+        RunHandler(this, MessageBox, [&] { HeaderControl1->resizeSection(0, std::clamp(x, 0, FClient->width())); });
+    };
 
     BuildMenus();
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -65,6 +78,7 @@ TForm1::TForm1() : FClient(new QWidget(this)) {
     // 640 x 480 outside, centred on the screen, once the frame is known.
     resize(kDesignedWidth, kDesignedHeight);
     new TScreenPlacement(*this, [this] {
+        if (FPlacementRestored) return;
         if (!FOuterSized && FrameKnown(*this)) {
             resize(QSize(kDesignedWidth, kDesignedHeight).shrunkBy(FrameMargins(*this)));
             FOuterSized = true;
@@ -99,6 +113,13 @@ void TForm1::BuildMenus() {
     file->addSeparator();
     Exit1 = file->addAction(QStringLiteral("終了"), this, Guarded([this] { Exit1Click(); }));
 
+    // Qt's undo actions name the step they undo after the word given.
+    QMenu* edit = MainMenu1->addMenu(QStringLiteral("編集"));
+    Undo1 = Entries.History().createUndoAction(this, QStringLiteral("元に戻す"));
+    Redo1 = Entries.History().createRedoAction(this, QStringLiteral("やり直し"));
+    edit->addAction(Undo1);
+    edit->addAction(Redo1);
+
     QMenu* zoom = MainMenu1->addMenu(QStringLiteral("画像サイズ"));
     const auto zoomItem = [&](const char* caption, void (TForm1::*handler)()) {
         QAction* item =
@@ -116,6 +137,9 @@ void TForm1::BuildMenus() {
     N141 = zoomItem("1　/　4", &TForm1::N141Click);
     N161 = zoomItem("1　/　6", &TForm1::N161Click);
     N11->setChecked(true);
+    zoom->addSeparator();
+    Spread1 = zoom->addAction(QStringLiteral("見開きで表示"), this, Guarded([this] { Spread1Click(); }));
+    Spread1->setCheckable(true);
 
     N3 = MainMenu1->addAction(QStringLiteral("▲"), this, Guarded([this] { N3Click(); }));
     N4 = MainMenu1->addAction(QStringLiteral("▼"), this, Guarded([this] { N4Click(); }));
@@ -125,6 +149,22 @@ void TForm1::BuildMenus() {
     PopupMenu1->addSeparator();
     Delete1 = PopupMenu1->addAction(QStringLiteral("リストのパスを削除"), this, Guarded([this] { Delete1Click(); }));
     N5 = PopupMenu1->addAction(QStringLiteral("リンク先も削除(ゴミ箱へ入れる)"), this, Guarded([this] { N5Click(); }));
+    SetShortcuts();
+}
+
+// The keys of today's desktops. The context menu's removal is reached by
+// Delete from anywhere in the window, where the list holds the only
+// selection.
+void TForm1::SetShortcuts() {
+    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    N3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    N4->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    Delete1->setShortcut(QKeySequence(Qt::Key_Delete));
+    addAction(Delete1);
 }
 
 void TForm1::FormCreate() {
@@ -148,6 +188,7 @@ void TForm1::FormResize() {
     ScrollBox1->move(HeaderControl1->SectionLeft(1), ScrollBox1->y());
     HeaderControl1->SetSectionWidth(1, WindowWidth() - HeaderControl1->SectionWidth(0) - 7);
     ScrollBox1->resize(std::max(0, HeaderControl1->SectionWidth(1) - 1), ScrollBox1->height());
+    PlaceSplitter();
 }
 
 void TForm1::HeaderControl1SectionResize() {
@@ -155,6 +196,14 @@ void TForm1::HeaderControl1SectionResize() {
     ScrollBox1->move(HeaderControl1->SectionLeft(1), ScrollBox1->y());
     HeaderControl1->SetSectionWidth(1, WindowWidth() - HeaderControl1->SectionWidth(0) - 7);
     ScrollBox1->resize(std::max(0, HeaderControl1->SectionWidth(1) - 1), ScrollBox1->height());
+    PlaceSplitter();
+}
+
+// Over the seam between the list and the preview, from the header down.
+void TForm1::PlaceSplitter() {
+    Splitter1->setGeometry(HeaderControl1->SectionLeft(1) - TSplitHandle::kWidth / 2 - 1, kPreviewTop,
+                           TSplitHandle::kWidth, ScrollBox1->height());
+    Splitter1->raise();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -189,7 +238,32 @@ void TForm1::DropLater(const std::vector<std::filesystem::path>& paths) {
         this, [this, paths] { RunHandler(this, MessageBox, [&] { FilesDropped(paths); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::FilesDropped(const std::vector<std::filesystem::path>& paths) { TDropIntake(*this).Run(paths); }
+// The whole drop is one step of the history; a drop the user stopped is
+// none, and leaves the list, its flag and its file name as they were.
+void TForm1::FilesDropped(const std::vector<std::filesystem::path>& paths) {
+    Entries.BeginChange(QStringLiteral("ドロップ"));
+    const std::unique_ptr<TDropProgress> progress = NewDropProgress ? NewDropProgress(*this) : nullptr;
+    TDropIntake intake(*this, progress.get());
+    try {
+        intake.Run(paths);
+    } catch (...) {
+        Entries.EndChange();
+        throw;
+    }
+    if (!intake.Cancelled()) {
+        Entries.EndChange();
+        return;
+    }
+    Entries.CancelChange();
+    UpdateHorizontalExtent();
+    // The preview may show a picture of the drop.
+    if (ListBox1->ItemIndex() >= 0) {
+        ListBox1Click();
+    } else {
+        Image1->Bitmap() = folivo::TBitmap();
+        Image1->PictureChanged();
+    }
+}
 
 void TForm1::UpdateHorizontalExtent() {
     ListBox1->setFocus();

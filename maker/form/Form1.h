@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 
 #include "core/plugin/SusiePlugIn.h"
 #include "maker/form/SaveDialog.h"
+#include "maker/model/DropProgress.h"
 #include "maker/model/EntryList.h"
+#include "maker/model/RowMoves.h"
 #include "maker/widgets/EntryListBox.h"
 #include "maker/widgets/HandlerGuard.h"
 #include "maker/widgets/HeaderControl.h"
@@ -27,6 +30,7 @@
 #include "maker/widgets/PictureControl.h"
 #include "maker/widgets/PictureScrollBox.h"
 #include "maker/widgets/SimpleStatusBar.h"
+#include "maker/widgets/SplitHandle.h"
 
 namespace zelkit {
 
@@ -59,6 +63,16 @@ public:
     void FormResize();
     void HeaderControl1SectionResize();
 
+    // Where the window's size, place, maximised state and split are kept
+    // between runs (an INI file); empty: nothing is kept or read.
+    std::filesystem::path PlacementFile;
+    // Brings back what was kept, before the window is first shown; the
+    // first run opens at 640 x 480, centred, the list half the width.
+    void RestorePlacement();
+    // Keeps them as they are now; the program ends without Qt's shutdown,
+    // so the commands that end it call this first.
+    void KeepPlacement();
+
     void ListBox1Click();
     void nomal1Click();
     void N11Click();
@@ -68,11 +82,17 @@ public:
     void N121Click();
     void N141Click();
     void N161Click();
+    // "見開きで表示": the preview shows the current row's page beside its
+    // facing page, as Folivo pairs them.
+    void Spread1Click();
 
     void N3Click();
     void N4Click();
     void Delete1Click();
     void N5Click();
+    // The selected rows dragged to the place before the row at index
+    // before (the row count: after the last row).
+    void RowsDragged(int before);
 
     void New1Click();
     void Save1Click();
@@ -100,6 +120,8 @@ public:
     TScrollBox* ScrollBox1;
     TImage* Image1;
     TStatusBar* StatusBar1;
+    // Between the list and the preview: drags the header's divider.
+    TSplitHandle* Splitter1;
     folivo::TSusiePlugIn SusiePlugIn1;
     TSaveDialog SaveDialog1;
     QMenuBar* MainMenu1;
@@ -117,16 +139,24 @@ public:
     QAction* N121;
     QAction* N141;
     QAction* N161;
+    QAction* Spread1;
     QAction* N3;
     QAction* N4;
     QAction* Delete1;
     QAction* N5;
+    // The list's history, in the "編集" menu.
+    QAction* Undo1;
+    QAction* Redo1;
 
     // How the forms ask the user; tests answer through it.
     TAsker MessageBox = ShowMessageBox;
     // How the start menu, the page-mode dialog and the group registration
     // dialog are shown modally; tests answer them through it.
     std::function<int(QDialog& dialog)> ShowModal = [](QDialog& dialog) { return dialog.exec(); };
+
+    // How a drop shows its progress and hears a cancel: a dialog once it
+    // has run half a second; tests count and cancel through it.
+    std::function<std::unique_ptr<TDropProgress>(QWidget& owner)> NewDropProgress;
 
     // Ends the process at once with status 0, as Exit and Close do; tests
     // record it instead.
@@ -162,15 +192,22 @@ private:
     void BuildMenus();
     void AlignControls();
     void ShowPreviewOf(const std::string& path);
+    void ShowFacingPagesOf(int row);
     void CheckZoomItem(QAction* item);
     void ZoomBy(QAction* item, int multiplier, int divisor);
     bool AskYes(const char* text);
-    template <typename Step>
-    void WalkSelectedRows(Step step);
+    std::vector<int> SelectedRows() const;
+    void SelectRows(const std::vector<int>& rows);
+    void MoveRows(const TRowMove& move, const std::vector<int>& selected);
+    void RemoveSelectedRows(const QString& text);
+    void SetShortcuts();
 
     QWidget* FClient;
-    // The outer size is set once, when the frame is first known.
+    void PlaceSplitter();
+    // The outer size is set once, when the frame is first known; a size
+    // and place kept from the last run are taken as they are.
     bool FOuterSized = false;
+    bool FPlacementRestored = false;
     std::vector<QAction*> FZoomItems;
 };
 

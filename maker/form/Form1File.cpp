@@ -191,7 +191,9 @@ void TForm1::RegisterInGroup() {
 }
 
 void TForm1::Exit1Click() {
-    if (MayLeaveList()) EndProgram();
+    if (!MayLeaveList()) return;
+    KeepPlacement();
+    EndProgram();
 }
 
 // A close box pressed by mistake can be taken back: Cancel (or Escape)
@@ -204,6 +206,7 @@ bool TForm1::FormClose() {
         if (answer == QMessageBox::Cancel) return false;
         if (answer == QMessageBox::Yes && !SaveBeforeLeaving()) return false;
     }
+    KeepPlacement();
     EndProgram();
     return true;
 }

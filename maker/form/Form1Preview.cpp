@@ -28,9 +28,14 @@ void TForm1::ListBox1Click() {
     const int current = ListBox1->ItemIndex();
     if (current < 0) return;
     Image1->SetAutoSize(true);
-    std::string path = Entries.RowPath(current);
-    if (BookKind() == kGroupBookKind) path = folivo::EntryPath(FirstLineOfBook(path));
-    ShowPreviewOf(path);
+    const bool book = BookKind() == 1 || BookKind() == 2;
+    if (book && Spread1->isChecked()) {
+        ShowFacingPagesOf(current);
+    } else {
+        std::string path = Entries.RowPath(current);
+        if (BookKind() == kGroupBookKind) path = folivo::EntryPath(FirstLineOfBook(path));
+        ShowPreviewOf(path);
+    }
     // Of all zoom items only half size is applied again to a new picture.
     if (N121->isChecked()) {
         Image1->SetAutoSize(false);
@@ -97,6 +102,10 @@ void TForm1::N11Click() {
     Image1->SetAutoSize(true);
     CheckZoomItem(N11);
 }
+
+// The check mark stays apart from the zoom items': the pair is zoomed as
+// a single picture would be.
+void TForm1::Spread1Click() { ListBox1Click(); }
 
 void TForm1::N21Click() { ZoomBy(N21, 2, 1); }
 void TForm1::N41Click() { ZoomBy(N41, 4, 1); }

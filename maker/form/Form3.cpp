@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "maker/form/MakerFonts.h"
+#include "maker/model/PageMode.h"
 #include "maker/widgets/HandlerGuard.h"
 #include "maker/widgets/NormalStateOnly.h"
 #include "maker/widgets/ScreenPlacement.h"
@@ -13,7 +14,8 @@ namespace zelkit {
 namespace {
 
 constexpr int kOuterHeight = 371;
-constexpr int kListHeight = 273;
+// The list gives up the strip above the two old buttons to "自動".
+constexpr int kListHeight = 248;
 
 }  // namespace
 
@@ -32,6 +34,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     resize(315, 344);
 
     ListBox1 = new QListWidget(this);
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    Button3 = new QPushButton(QStringLiteral("自動"), this);
+    Button3->setGeometry(16, 256, 281, 25);
+    Button3->setCursor(Qt::PointingHandCursor);
+    Button3->setDefault(true);
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { RunHandler(this, ShowMessageBox, [this] { Button3Click(); }); });
     Button1 = new QPushButton(QStringLiteral("1ぺ－ジで表示"), this);
     Button1->setGeometry(16, 288, 129, 25);
     Button1->setCursor(Qt::PointingHandCursor);
@@ -47,18 +56,24 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::Button1Click() {
-    PageMode = 1;
+    PageMode = kPageModeOnePage;
     accept();
 }
 
 void TForm3::Button2Click() {
-    PageMode = 2;
+    PageMode = kPageModeSpread;
+    accept();
+}
+
+void TForm3::Button3Click() {
+    PageMode = kPageModeAutomatic;
     accept();
 }
 
 void TForm3::FormShow() {
     raise();
     activateWindow();
+    Button3->setFocus();
 }
 
 // The outer height, frame included, stays at the designed 371; only the

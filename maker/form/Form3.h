@@ -1,8 +1,9 @@
 #pragma once
 
 // The page-mode dialog, shown while images are dropped: is each image one
-// page or a two-page spread? Its answer, the page mode, decides the form
-// of the entry lines written for the images.
+// page or a two-page spread, or should each picture's shape decide ("自動",
+// the first choice and the one Enter gives)? Its answer, the page mode
+// (TPageMode), decides the form of the entry lines written for the images.
 
 #include <QDialog>
 #include <QListWidget>
@@ -16,11 +17,12 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
 
     // 0 until first answered, then 1 one page per image, 2 one spread per
-    // image; kept across drops.
+    // image, 3 a spread for a picture wider than tall; kept across drops.
     int PageMode = 0;
 
     void Button1Click();
     void Button2Click();
+    void Button3Click();
     void FormShow();
     void FormResize();
 
@@ -28,6 +30,8 @@ public:
     QListWidget* ListBox1;
     QPushButton* Button1;
     QPushButton* Button2;
+    // "自動".
+    QPushButton* Button3;
     QStatusBar* StatusBar1;
 
 protected:

@@ -4,6 +4,7 @@
 // function so that tests can answer a question without a modal wait.
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct TMessageRequest {
 };
 
 using TAsker = std::function<QMessageBox::StandardButton(QWidget* parent, const TMessageRequest& request)>;
+
+// The box of a request, not yet shown. Text taller than the screen allows
+// scrolls inside it, so its buttons stay on the screen.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const TMessageRequest& request);
 
 // Runs a QMessageBox modally. Escape, and the box's own close button, answer
 // Cancel where there is a Cancel, otherwise No where there is a No: leaving

@@ -19,6 +19,12 @@ void TImage::PictureChanged() {
     update();
 }
 
+void TImage::SetPicture(QImage picture) {
+    FImage = std::move(picture);
+    AdjustBounds();
+    update();
+}
+
 void TImage::SetAutoSize(bool value) {
     FAutoSize = value;
     AdjustBounds();
@@ -59,8 +65,10 @@ void TImage::AdjustBounds() {
 void TImage::paintEvent(QPaintEvent*) {
     if (FImage.isNull()) return;
     QPainter painter(this);
+    // On a screen of more than one pixel a point the picture is drawn from
+    // its own pixels at the screen's, smoothed, not blown up square by square.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (FStretch) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), FImage);
     } else {
         painter.drawImage(0, 0, FImage);

@@ -23,6 +23,9 @@ public:
     // Decoders write the picture here; PictureChanged then shows it.
     folivo::TBitmap& Bitmap() { return FBitmap; }
     void PictureChanged();
+    // Shows a picture made here rather than decoded (the preview of two
+    // facing pages).
+    void SetPicture(QImage picture);
     const QImage& Picture() const { return FImage; }
 
     bool AutoSize() const { return FAutoSize; }

@@ -75,6 +75,22 @@ TEST_F(DropIntake, EachImageBecomesOneLineInThePageModeChosen) {
     EXPECT_FALSE(form1.Image1->isHidden());
 }
 
+// "自動": a picture wider than tall is a spread cut at half its width,
+// a tall or square one a page of its own, in one drop.
+TEST_F(DropIntake, AutomaticModeMakesSpreadsOfWidePicturesOnly) {
+    Make(&TForm2::Image2Click);
+    pageModeAnswer = 3;
+    Picture("mixed/wide.jpg", 1201, 900);
+    Picture("mixed/tall.jpg", 900, 1200);
+    Picture("mixed/square.bmp", 800, 800);
+    Drop({Host("mixed/wide.jpg"), Host("mixed/tall.jpg"), Host("mixed/square.bmp")});
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"600,0,1201,900,e:\\mixed\\wide.jpg", "0,0,900,1200,e:\\mixed\\tall.jpg",
+                                        "0,0,800,800,e:\\mixed\\square.bmp"}));
+    EXPECT_EQ(form3.PageMode, 3);
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(DropIntake, SizesAndPathsAreThoseOfTheDecodedPictures) {
     std::string pluginFolder = *folivo::HostToWin(ZELKIT_PLUGIN_DIR);
     ASSERT_GT(form1.SusiePlugIn1.LoadPlugIns(pluginFolder + "\\*.spi"), 0);

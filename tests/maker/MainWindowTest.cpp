@@ -129,20 +129,25 @@ std::vector<QString> Captions(const QList<QAction*>& actions) {
 
 TEST_F(MainWindow, MenusCarryTheirCaptions) {
     const QList<QAction*> bar = form1.MainMenu1->actions();
-    EXPECT_EQ(Captions(bar), (std::vector<QString>{QStringLiteral("ファイル"), QStringLiteral("画像サイズ"),
-                                                   QStringLiteral("▲"), QStringLiteral("▼")}));
-    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(Captions(bar),
+              (std::vector<QString>{QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("画像サイズ"),
+                                    QStringLiteral("▲"), QStringLiteral("▼")}));
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(Captions(bar[0]->menu()->actions()),
               (std::vector<QString>{QStringLiteral("新規作成"), QStringLiteral("-"), QStringLiteral("上書き保存"),
                                     QStringLiteral("名前を付けて保存"), QStringLiteral("-"), QStringLiteral("終了")}));
+    // Nothing to undo or redo yet.
+    EXPECT_EQ(Captions(bar[1]->menu()->actions()),
+              (std::vector<QString>{QStringLiteral("元に戻す"), QStringLiteral("やり直し")}));
     // The spaces are ideographic.
     const QString space(QChar(0x3000));
-    EXPECT_EQ(Captions(bar[1]->menu()->actions()),
+    EXPECT_EQ(Captions(bar[2]->menu()->actions()),
               (std::vector<QString>{"nomal", "×" + space + "1", "×" + space + "2", "×" + space + "4", "×" + space + "6",
                                     "1" + space + "/" + space + "2", "1" + space + "/" + space + "4",
-                                    "1" + space + "/" + space + "6"}));
-    EXPECT_EQ(bar[2]->menu(), nullptr);
+                                    "1" + space + "/" + space + "6", QStringLiteral("-"),
+                                    QStringLiteral("見開きで表示")}));
     EXPECT_EQ(bar[3]->menu(), nullptr);
+    EXPECT_EQ(bar[4]->menu(), nullptr);
     EXPECT_EQ(Captions(form1.PopupMenu1->actions()),
               (std::vector<QString>{QStringLiteral("-"), QStringLiteral("リストのパスを削除"),
                                     QStringLiteral("リンク先も削除(ゴミ箱へ入れる)")}));

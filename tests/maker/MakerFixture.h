@@ -34,6 +34,20 @@ inline folivo::DriveMap DriveEAt(const std::filesystem::path& folder) {
     return map;
 }
 
+// Counts what a drop tells of its progress, and stops it at a file.
+class CountingProgress : public TDropProgress {
+public:
+    CountingProgress(std::vector<std::pair<int, int>>& seen, int stopAt) : seen_(seen), stopAt_(stopAt) {}
+    bool Advance(int done, int total) override {
+        seen_.emplace_back(done, total);
+        return stopAt_ == 0 || done < stopAt_;
+    }
+
+private:
+    std::vector<std::pair<int, int>>& seen_;
+    int stopAt_;
+};
+
 class MakerFixture : public ::testing::Test {
 protected:
     MakerFixture() : drives(DriveEAt(tree.Root())), form2(form1), form3(&form1), form4(form1) {
@@ -43,6 +57,7 @@ protected:
         // Groups are looked for on D: and below E:\prog, the program folder.
         form4.FindGroups = [] { return folivo::SearchGroupFiles("e:\\prog"); };
         form1.EndProgram = [this] { ++ended; };
+        form1.NewDropProgress = [this](QWidget&) { return std::make_unique<CountingProgress>(progress, stopAt); };
         // The save dialog confirms the next host path given, or is cancelled.
         form1.SaveDialog1.Run = [this](QWidget*, const QString& filter, const std::filesystem::path& proposed) {
             filters.push_back(filter);
@@ -65,6 +80,7 @@ protected:
                     pageModeList.push_back(form3.ListBox1->item(row)->text());
                 if (pageModeAnswer == 1) form3.Button1Click();
                 if (pageModeAnswer == 2) form3.Button2Click();
+                if (pageModeAnswer == 3) form3.Button3Click();
             }
             if (onModal) onModal(dialog);
             return 0;
@@ -181,6 +197,10 @@ protected:
     int pageModeAnswer = 2;
     std::function<void(QDialog&)> onModal;
     std::deque<QMessageBox::StandardButton> answers;
+    // What drops told of their progress (files read, of how many), and the
+    // file at which the user stops a drop (0: never).
+    std::vector<std::pair<int, int>> progress;
+    int stopAt = 0;
 };
 
 }  // namespace zelkit::testing

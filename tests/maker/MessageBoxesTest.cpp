@@ -4,6 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,34 @@ TEST(MessageBoxes, ButtonsSayWhatTheyDoAndEnterPressesTheOneOffered) {
     EXPECT_EQ(ShowMessageBox(nullptr, request), QMessageBox::No);
     EXPECT_TRUE(texts.contains(QStringLiteral("左読み(&L)"))) << texts.join(u',').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("右読み(&R)"))) << texts.join(u',').toStdString();
+}
+
+}  // namespace
+}  // namespace zelkit
+
+namespace zelkit {
+namespace {
+
+// Twenty files not taken in, each with its reason, once made the box
+// taller than a 768-line screen and put its button off it: the list now
+// scrolls inside a box that fits.
+TEST(MessageBoxes, AListTallerThanTheScreenScrollsInsideABoxThatFits) {
+    std::string text = "次のファイルは追加しませんでした。\n";
+    for (int i = 0; i < 40; ++i) text += "\n/home/user/scans/p" + std::to_string(i) + ".jpg\n　画像として読めません";
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(
+        nullptr, {QMessageBox::Warning, QStringLiteral("エラ－"), QString::fromStdString(text), QMessageBox::Ok});
+    box->show();
+    QApplication::processEvents();
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_LE(box->frameGeometry().height(), screen.height());
+    const auto* area = box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr) << "the text does not scroll";
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(box->button(QMessageBox::Ok)->isVisible());
+
+    const std::unique_ptr<QMessageBox> shortBox = MakeMessageBox(
+        nullptr, {QMessageBox::Warning, QStringLiteral("エラ－"), QStringLiteral("一行だけ"), QMessageBox::Ok});
+    EXPECT_EQ(shortBox->findChild<QScrollArea*>(), nullptr);
 }
 
 }  // namespace

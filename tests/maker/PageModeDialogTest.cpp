@@ -10,8 +10,8 @@ namespace zelkit {
 namespace {
 
 TEST(PageModeDialog, EachButtonSetsThePageModeAndCloses) {
-    const std::vector<std::pair<void (TForm3::*)(), int>> buttons = {{&TForm3::Button1Click, 1},
-                                                                     {&TForm3::Button2Click, 2}};
+    const std::vector<std::pair<void (TForm3::*)(), int>> buttons = {
+        {&TForm3::Button1Click, 1}, {&TForm3::Button2Click, 2}, {&TForm3::Button3Click, 3}};
     TForm3 form3;
     EXPECT_EQ(form3.PageMode, 0);
     for (const auto& [click, mode] : buttons) {
@@ -41,7 +41,7 @@ TEST(PageModeDialog, KeepsItsOuterHeightWhileTheWidthFollows) {
         form3.resize(size);
         EXPECT_EQ(form3.frameGeometry().height(), 371);
         EXPECT_EQ(form3.width(), size.width());
-        EXPECT_EQ(form3.ListBox1->geometry(), QRect(0, 0, size.width(), 273));
+        EXPECT_EQ(form3.ListBox1->geometry(), QRect(0, 0, size.width(), 248));
         EXPECT_EQ(form3.StatusBar1->geometry().bottom(), form3.height() - 1);
     }
 }
@@ -53,6 +53,10 @@ TEST(PageModeDialog, IsLaidOutAsDesignedAndStaysOnTop) {
     EXPECT_EQ(form3.Button2->text(), QStringLiteral("2ぺ－ジで表示"));
     EXPECT_EQ(form3.Button1->geometry(), QRect(16, 288, 129, 25));
     EXPECT_EQ(form3.Button2->geometry(), QRect(160, 288, 137, 25));
+    // "自動" comes first, above the two, and Enter chooses it.
+    EXPECT_EQ(form3.Button3->text(), QStringLiteral("自動"));
+    EXPECT_EQ(form3.Button3->geometry(), QRect(16, 256, 281, 25));
+    EXPECT_TRUE(form3.Button3->isDefault());
     EXPECT_TRUE(form3.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(form3.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }

@@ -53,7 +53,7 @@ fs::path ZelkitDriver::CopyZelkit(const std::string& folderName) {
     return programFolder_;
 }
 
-void ZelkitDriver::StartZelkit() {
+void ZelkitDriver::StartZelkit(bool firstRun) {
     CopyZelkit();
     zelkit_ = &desktop_.Start(programFolder_ / "Zelkit");
     const auto menu = desktop_.WaitForWindow(*zelkit_, kStartMenuTitle);
@@ -67,14 +67,15 @@ void ZelkitDriver::StartZelkit() {
     // Zelkit fits the main window and its frame into 640 x 480 once it
     // learns of the frame, which a busy machine tells it late; a case reads
     // the window's place and size after that.
-    PollUntil(
-        [&] {
-            const std::optional<FrameExtents> frame = desktop_.X().Frame(mainWindow_);
-            const QRect client = desktop_.X().ClientArea(mainWindow_);
-            return frame && client.width() + frame->left + frame->right == 640 &&
-                   client.height() + frame->top + frame->bottom == 480;
-        },
-        kWindowBound);
+    if (firstRun)
+        PollUntil(
+            [&] {
+                const std::optional<FrameExtents> frame = desktop_.X().Frame(mainWindow_);
+                const QRect client = desktop_.X().ClientArea(mainWindow_);
+                return frame && client.width() + frame->left + frame->right == 640 &&
+                       client.height() + frame->top + frame->bottom == 480;
+            },
+            kWindowBound);
     // Shown is not yet painted: the entry list's white, below the menu.
     ASSERT_EQ(desktop_.WaitForScreen([&](const QImage& shot) {
         const QPoint list = desktop_.X().ClientArea(mainWindow_).topLeft() + QPoint(20, 400);

@@ -39,13 +39,15 @@ inline const MenuPicture kMenuPictures[] = {
 // The menus of the menu bar, and how many presses of the arrow key reach
 // an item of each from its title.
 constexpr int kFileMenu = 0;
-constexpr int kZoomMenu = 1;
+constexpr int kEditMenu = 1;
+constexpr int kZoomMenu = 2;
 constexpr int kSaveAsItem = 3;
 constexpr int kExitItem = 4;
 constexpr int kTimesTwoItem = 3;
 constexpr int kHalfItem = 6;
 
 // Where the page-mode dialog's buttons lie in its client area.
+inline const QPoint kAutomaticButton{16 + 140, 256 + 12};
 inline const QPoint kOnePageButton{16 + 64, 288 + 12};
 inline const QPoint kTwoPagesButton{160 + 68, 288 + 12};
 
@@ -65,8 +67,10 @@ public:
     // Returns the folder.
     std::filesystem::path CopyZelkit(const std::string& folderName = {});
     // Starts the copy (made now if it is not yet) and waits for the start
-    // menu over the main window.
-    void StartZelkit();
+    // menu over the main window; on the first run, also for the main window
+    // to take its designed 640 x 480 (a later run brings back the size it
+    // was left at).
+    void StartZelkit(bool firstRun = true);
 
     // Clicks the start menu's picture of that kind and waits for the menu
     // to go.

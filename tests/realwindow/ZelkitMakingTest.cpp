@@ -202,8 +202,10 @@ TEST_F(ZelkitMakingTest, ExitWithAModifiedListAsksAndNoEndsWithoutWriting) {
     Hands().Key("n");
     EXPECT_EQ(ExitOfZelkit(), "exit status 0");
 
-    // Nothing new anywhere: not in the library, not beside the program.
+    // Nothing new anywhere: not in the library, not beside the program. The
+    // window's size and place, kept for the next run, are all it leaves.
     std::set<std::string> after = FilesBelow(User().Root());
+    EXPECT_EQ(after.erase("config/folivo/zelkit.ini"), 1u) << "the window's place was not kept";
     EXPECT_EQ(after, before);
 }
 
