@@ -5,7 +5,7 @@ FOLIVO_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev libarchive-dev
   libdeflate-dev zlib1g-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb openbox xdotool libx11-dev libxext-dev
