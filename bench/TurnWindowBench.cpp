@@ -4,10 +4,10 @@
 // frame scaled to 4K), under openbox, over a book of 20 pages of
 // 2400 × 3400 JPEG scans named on its command line. For each turn the
 // picture is first left still, Page Down is sent (an xdotool process, the
-// same cost at both sizes), and the screen is shot until it has stayed the
-// same for a while: key-to-motion is the first shot that differs from the
+// same cost at both sizes), and the middle rows of the screen are shot until they
+// have stayed the same for a while: key-to-motion is the first shot that differs from the
 // one before the key, key-to-turn-end the first shot from which on it
-// stays as it ends (read to a shot's grain of 16 ms). TURN_DEBUG set
+// stays as it ends (read to a shot's grain of 2 ms). TURN_DEBUG set
 // lists each turn; TURN_SCREEN=WxH runs one size alone. Eight turns per screen; medians. Not a Google
 // Benchmark: the program runs as a process of its own. The pages are made
 // on the first run and kept in the temporary folder.
@@ -44,10 +44,9 @@ constexpr int kPages = 20, kTurns = 8, kWidth = 2400, kHeight = 3400;
 // How long the picture stays the same before it counts as still: longer
 // than any pause between a turn's frames.
 constexpr auto kStill = std::chrono::milliseconds(700);
-// Shots are taken at most this often at either size, so that taking them
-// costs the X server and the machine's cores alike at both and the times
-// are read to the same grain; a 4K shot takes about this long anyway.
-constexpr auto kShotEvery = std::chrono::milliseconds(16);
+// Shots are taken at most this often at either size, so that the times
+// are read to the same grain at both.
+constexpr auto kShotEvery = std::chrono::milliseconds(2);
 
 // Drive D: the book at its root, its pages below.
 fs::path MakeBook() {
@@ -65,11 +64,15 @@ fs::path MakeBook() {
     return folder;
 }
 
-// What a shot shows, cheaply compared: every fourth row of the screen,
-// hashed. A turn slides whole columns, so no frame of it escapes the rows.
-std::uint64_t Signature(const QImage& shot) {
+// What the screen shows, cheaply compared: eight rows across its middle,
+// hashed. A turn slides whole columns, so no frame of it escapes the rows;
+// shooting so few costs the X server next to nothing at either size, where
+// whole 4K shots took it as long as Folivo's own frames.
+std::uint64_t Signature(realwindow::XSession& session) {
+    const QSize screen = session.ScreenSize();
+    const QImage shot = session.Shot(QRect(0, screen.height() / 2 - 4, screen.width(), 8));
     std::uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < shot.height(); y += 4) {
+    for (int y = 0; y < shot.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
         for (int x = 0; x < shot.width(); ++x) hash = (hash ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
     }
@@ -88,7 +91,7 @@ std::vector<Shot> WatchUntilStill(realwindow::XSession& session, std::chrono::mi
     Clock::time_point sameSince = Clock::now();
     while (Clock::now() < end) {
         const auto asked = Clock::now();
-        shots.push_back({asked, Signature(session.Shot())});
+        shots.push_back({asked, Signature(session)});
         if (shots.size() > 1 && shots[shots.size() - 2].signature != shots.back().signature) sameSince = asked;
         if (shots.size() > 1 && asked - sameSince >= kStill) break;
         std::this_thread::sleep_until(asked + kShotEvery);
@@ -143,7 +146,7 @@ std::optional<Turns> TurnOn(QSize screen, const fs::path& library, const fs::pat
     WatchUntilStill(*session, std::chrono::seconds(20));
     Turns turns;
     for (int t = 0; t < kTurns; ++t) {
-        const std::uint64_t before = Signature(session->Shot());
+        const std::uint64_t before = Signature(*session);
         const auto pressed = Clock::now();
         Key(*session, "Next");
         const std::vector<Shot> shots = WatchUntilStill(*session, std::chrono::seconds(10));
@@ -159,9 +162,13 @@ std::optional<Turns> TurnOn(QSize screen, const fs::path& library, const fs::pat
         if (std::getenv("TURN_DEBUG")) {
             int changes = 0;
             for (std::size_t i = 1; i < shots.size(); ++i) changes += shots[i].signature != shots[i - 1].signature;
-            std::fprintf(stderr, "turn %d: motion %.0f end %.0f, %zu shots every %.1f ms, %d changes\n", t,
+            std::fprintf(stderr, "turn %d: motion %.0f end %.0f, %zu shots every %.1f ms, %d changes at", t,
                          turns.toMotion.back(), turns.toEnd.back(), shots.size(),
                          Milliseconds(shots.back().asked - shots.front().asked) / (shots.size() - 1), changes);
+            for (std::size_t i = 1; i < shots.size(); ++i)
+                if (shots[i].signature != shots[i - 1].signature)
+                    std::fprintf(stderr, " %.0f", Milliseconds(shots[i].asked - pressed));
+            std::fprintf(stderr, "\n");
         }
     }
     program.End();
