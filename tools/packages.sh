@@ -7,7 +7,7 @@ FOLIVO_PACKAGES=(
   libdeflate-dev zlib1g-dev
   libavif-dev libjxl-dev libheif-dev liblcms2-dev
   libavif-bin libjxl-tools libheif-examples
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb openbox xdotool libx11-dev libxext-dev

@@ -314,9 +314,26 @@ XImage* XSession::Grab(int width, int height) {
 }
 
 QImage XSession::Shot() {
-    const int width = screen_.width(), height = screen_.height();
-    XImage* image = Grab(width, height);
+    XImage* image = Grab(screen_.width(), screen_.height());
     if (image == nullptr) return {};
+    QImage shot = ToQImage(image);
+    if (!shared_ || image != shared_->image) XDestroyImage(image);
+    return shot;
+}
+
+QImage XSession::Shot(const QRect& part) {
+    const QRect on = part.intersected(QRect(QPoint(0, 0), screen_));
+    if (on.isEmpty()) return {};
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), on.x(), on.y(), static_cast<unsigned>(on.width()),
+                              static_cast<unsigned>(on.height()), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    QImage shot = ToQImage(image);
+    XDestroyImage(image);
+    return shot;
+}
+
+QImage XSession::ToQImage(XImage* image) {
+    const int width = image->width, height = image->height;
     QImage shot(width, height, QImage::Format_RGB32);
     const bool likeQt = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
                         image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
@@ -337,7 +354,6 @@ QImage XSession::Shot() {
                      static_cast<int>((pixel & image->green_mask) >> 8), static_cast<int>(pixel & image->blue_mask));
         }
     }
-    if (!shared_ || image != shared_->image) XDestroyImage(image);
     return shot;
 }
 

@@ -76,11 +76,16 @@ public:
     // memory where the server offers it, so that taking it costs the
     // server a copy rather than a transfer of every pixel.
     QImage Shot();
+    // A part of the screen, read straight over the connection: for a
+    // small part, shot often, this costs the server far less than the
+    // whole screen does.
+    QImage Shot(const QRect& part);
 
 private:
     struct SharedImage;
     XSession();
     XImage* Grab(int width, int height);
+    static QImage ToQImage(XImage* image);
 
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;

@@ -106,7 +106,9 @@ TEST(TurnTime, ATurnTakesTheSameTimeHoweverLongEachFrameTakesToShow) {
     };
     const int atTheRate = turnTicks(1000.0 / 60);
     EXPECT_GT(atTheRate, 400);  // 32 steps of 20 pixels
-    for (const double frame : {2000.0 / 60, 3000.0 / 60}) {
+    // A frame may take a part of a refresh more than a whole number of them
+    // (a 4K frame takes 20-35 ms): those parts add up to frames too.
+    for (const double frame : {1400.0 / 60, 2000.0 / 60, 2500.0 / 60, 3000.0 / 60}) {
         SCOPED_TRACE(frame);
         // Each fold and each opening ends on a frame of its own: within two
         // of the slower frames (twice as long without them counted).

@@ -114,6 +114,9 @@ private:
     // The turning leaf's edges, kept from frame to frame while it turns.
     int leafLeft_ = 0, leafRight_ = 0;
     std::uint32_t lastStepTick_ = 0;
+    // Time since the last step not yet counted as frames, in thousandths of
+    // a frame; below zero when a step came sooner than a frame.
+    std::int64_t frameParts_ = 0;
 };
 
 // Step 1 of a frame: keys, presses, the index, the menu and the timer.
@@ -263,13 +266,24 @@ TPassEnd Reader::Outlook() const {
 int Reader::FramesSinceLastStep() {
     // Presents are paced at 60 a second; a step late by a stall (a spread
     // waited for) is not made up for by more than a few frames.
-    constexpr std::uint32_t kFramesASecond = 60;
-    constexpr std::uint32_t kMostFrames = 4;
+    constexpr std::int64_t kFramesASecond = 60;
+    constexpr std::int64_t kMostFrames = 4;
+    constexpr std::int64_t kFrame = 1000;  // frameParts_ counts thousandths of a frame
     const std::uint32_t now = s_.machine.TickCount();
     const std::uint32_t elapsed = now - std::exchange(lastStepTick_, now);
-    if (st_.TurnState == TTurnState::Start) return 1;
-    const std::uint32_t frames = (std::min<std::uint32_t>(elapsed, 1000) * kFramesASecond + 500) / 1000;
-    return static_cast<int>(std::clamp<std::uint32_t>(frames, 1, kMostFrames));
+    if (st_.TurnState == TTurnState::Start) {
+        frameParts_ = 0;
+        return 1;
+    }
+    // The parts of a frame that each step leaves over are kept for the
+    // next: frames of 1.4 refreshes each count 1, 2, 1, 2, 1 ..., not 1
+    // each, which made a turn on a large display 40 % slower. A step comes
+    // at least once a frame, so one frame of credit absorbs the ticks'
+    // whole milliseconds at the display's own rate.
+    frameParts_ += std::int64_t{std::min<std::uint32_t>(elapsed, 1000)} * kFramesASecond;
+    const std::int64_t frames = std::clamp<std::int64_t>(frameParts_ / kFrame, 1, kMostFrames);
+    frameParts_ = std::clamp<std::int64_t>(frameParts_ - frames * kFrame, -kFrame, kFrame - 1);
+    return static_cast<int>(frames);
 }
 
 // Step 3: one frame of the turn. The leaf's edges live in slot 3.

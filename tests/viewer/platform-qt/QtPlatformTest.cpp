@@ -229,14 +229,14 @@ TEST_F(QtPlatformTest, KeysReachTheHandlerAndAreHeldUntilReleased) {
     EXPECT_TRUE(platform.IsKeyDown(Key::Enter));
 }
 
-TEST_F(QtPlatformTest, AutoRepeatPressesRepeatKeyDownButReleasesDoNotLetGo) {
+// A held key's repeats would each queue a turn behind a key long let go.
+TEST_F(QtPlatformTest, AutoRepeatsAreNoPressesAndTheirReleasesDoNotLetGo) {
     platform.SetDisplay({false, 640, 480});
     PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Down);
     PostKey(platform.Window(), QEvent::KeyRelease, Qt::Key_Down, true);
     PostKey(platform.Window(), QEvent::KeyPress, Qt::Key_Down, true);
     platform.ProcessMessages();
-    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::KeyDown, static_cast<int>(Key::Down)},
-                                              {Call::KeyDown, static_cast<int>(Key::Down)}}));
+    EXPECT_EQ(input.calls, (std::vector<Call>{{Call::KeyDown, static_cast<int>(Key::Down)}}));
     EXPECT_TRUE(platform.IsKeyDown(Key::Down));
 }
 

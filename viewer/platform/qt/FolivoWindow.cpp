@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include "viewer/platform/qt/InputMapping.h"
 #include "viewer/platform/qt/NearestScale.h"
@@ -112,9 +114,27 @@ void FolivoWindow::UseBufferSize(int width, int height) {
 // The picture is made at the device's pixels: a window on a screen of
 // device pixel ratio 2 shows twice as many in each direction.
 void FolivoWindow::UpdateArea() {
+    const QSize device = DeviceSize();
+    area_ = FitKeepingAspect(bufferWidth_, bufferHeight_, device.width(), device.height());
+}
+
+// The widget's size is the native window's divided by the ratio and rounded
+// to whole logical pixels, so at a ratio of 2 a window 1081 pixels tall is
+// 541 logical ones, and 541 × 2 is a row more than the window has. The
+// native window's own size is taken wherever the widget's size was made from
+// it; before the native window exists, or while a size asked for has not
+// reached it yet, the widget's size times the ratio is all there is.
+QSize FolivoWindow::DeviceSize() const {
     const qreal ratio = devicePixelRatioF();
-    area_ = FitKeepingAspect(bufferWidth_, bufferHeight_, static_cast<int>(std::lround(width() * ratio)),
-                             static_cast<int>(std::lround(height() * ratio)));
+    const QSize scaled(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+    const QWindow* window = windowHandle();
+    if (window == nullptr || window->handle() == nullptr) return scaled;
+    const QSize native = window->handle()->geometry().size();
+    const auto roundsTo = [ratio](int nativeLength, int logicalLength) {
+        return std::lround(nativeLength / ratio) == logicalLength;
+    };
+    if (!roundsTo(native.width(), width()) || !roundsTo(native.height(), height())) return scaled;
+    return native;
 }
 
 QRectF FolivoWindow::LogicalArea() const {

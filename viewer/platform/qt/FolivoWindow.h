@@ -96,6 +96,8 @@ private:
     void Deliver(Call call);
     void UseBufferSize(int width, int height);
     void UpdateArea();
+    // The window's size in the device's pixels.
+    QSize DeviceSize() const;
     void TakePlace();
     QRectF LogicalArea() const;
     BufferPoint ToBuffer(const QMouseEvent* event) const;

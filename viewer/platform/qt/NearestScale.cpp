@@ -52,9 +52,16 @@ void ScaleNearest(const Surface& surface, const TRect& source, QImage& target) {
     }
     const auto columns = SampleIndices(width, source.Left, sourceWidth, surface.Width(), surface.StoredWidth());
     const auto rows = SampleIndices(height, source.Top, sourceHeight, surface.Height(), surface.StoredHeight());
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
         const int row = rows[static_cast<std::size_t>(y)];
+        // Enlarged, most rows repeat the one above: a copy of it costs a
+        // fraction of sampling every pixel again (at 4K, 2160 rows from 768).
+        if (y > 0 && row == rows[static_cast<std::size_t>(y) - 1]) {
+            std::memcpy(out, target.constScanLine(y - 1), rowBytes);
+            continue;
+        }
         if (row < 0) {
             std::fill(out, out + width, kBlack);
             continue;
