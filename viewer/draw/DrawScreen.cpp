@@ -126,8 +126,11 @@ std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page,
     const int left = along(to.Left, displayWidth, W), right = along(to.Right, displayWidth, W);
     const int top = along(to.Top, displayHeight, H), bottom = along(to.Bottom, displayHeight, H);
     if (right <= left || bottom <= top) return std::nullopt;
+    // The page's surface is one wider and higher than its row's size.
+    const Surface* surface = PageSurface[static_cast<std::size_t>(page.p)].get();
+    const int rowWidth = surface ? surface->Width() - 1 : 0, rowHeight = surface ? surface->Height() - 1 : 0;
     return DisplayPictureKey{page.p, PagePath[static_cast<std::size_t>(page.p)], page.source, right - left,
-                             bottom - top, left, top};
+                             bottom - top, rowWidth, rowHeight, left, top};
 }
 
 std::vector<DisplayPictureKey> TDrawScreen::DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
@@ -209,6 +212,8 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
 TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
                                 const PagePicture& picture) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    // A row written before pages were turned upright is of the stored picture.
+    if (RowGivesStoredSize(picture, right, bottom)) return LoadPage(p, path, x, y, right, bottom, AsStored(picture));
     PageSurface[static_cast<std::size_t>(p)].reset();
     PagePath[static_cast<std::size_t>(p)].clear();
     if (picture.outcome == PictureLoad::Missing) return TPageLoad::Missing;
