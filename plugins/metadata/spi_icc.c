@@ -137,8 +137,13 @@ uint8_t* spi_png_icc_profile(const uint8_t* file, size_t size, size_t* icc_size)
         if (memcmp(type, "sRGB", 4) == 0) srgb = 1;
         if (memcmp(type, "gAMA", 4) == 0 && length == 4) gamma = big_endian_32(body);
         if (memcmp(type, "cHRM", 4) == 0 && length == 32) {
-            for (int i = 0; i < 8; ++i) chromaticities[i] = big_endian_32(body + 4 * i);
+            /* Values past 1, or a y of 0 (lcms2 divides by it), make a
+               damaged chunk, which is left out as libpng leaves it out. */
             has_chromaticities = 1;
+            for (int i = 0; i < 8; ++i) {
+                chromaticities[i] = big_endian_32(body + 4 * i);
+                if (chromaticities[i] > 100000 || (i % 2 == 1 && chromaticities[i] == 0)) has_chromaticities = 0;
+            }
         }
         at += 12 + length;
     }

@@ -126,6 +126,8 @@ struct GammaCase {
     uint32_t gamma;
     bool srgbChunk;
     int shown;
+    bool sixteenBit = false;
+    std::string chromaticities = {};
 };
 
 const GammaCase kGammaCases[] = {
@@ -133,14 +135,19 @@ const GammaCase kGammaCases[] = {
     {"gAMA 1.0 alone", 100000, false, 188},
     {"gAMA 1/2.2 alone, as sRGB", 45455, false, 128},
     {"gAMA 1.0 with an sRGB chunk, which wins", 100000, true, 128},
+    // 0x8080 is 128 scaled to 8 bits.
+    {"gAMA 1.0 of a 16-bit picture", 100000, false, 188, true},
+    {"gAMA 1.0 with a damaged cHRM (a y of 0), left out", 100000, false, 188, false, std::string(32, '\0')},
 };
 
 TEST(ColourProfile, PngGammaIsBroughtToSrgbUnlessItIsSrgbs) {
     const Bytes plain = withoutColourChunks(
         encodePngRgba(kSide, kSide, std::vector<Rgba>(kSide * kSide, Rgba{128, 128, 128, 255})));
+    const Bytes sixteenBit = encodePngRgb16(kSide, kSide, std::vector<uint16_t>(kSide * kSide * 3, 0x8080));
     for (const GammaCase& c : kGammaCases) {
         SCOPED_TRACE(c.what);
-        Bytes png = withPngChunk(plain, "gAMA", bigEndian32(c.gamma));
+        Bytes png = withPngChunk(c.sixteenBit ? sixteenBit : plain, "gAMA", bigEndian32(c.gamma));
+        if (!c.chromaticities.empty()) png = withPngChunk(png, "cHRM", c.chromaticities);
         if (c.srgbChunk) png = withPngChunk(png, "sRGB", std::string(1, '\0'));
         expectColour(toRgbImage(pngPlugin().decode(png)), StoredAndShown{c.shown, c.shown, c.shown}, 1);
     }
