@@ -6,6 +6,10 @@
 // the spread under the pointer made meanwhile). The time runs from the last
 // present before the key or the click to the first present that shows the
 // new spread with both pages laid over at the display's pixels.
+//
+// And the same jumps with End and Home in books of AVIF, JPEG XL and HEIF
+// pages (12 copies of one 2400 × 3400 scan, made by the formats' own
+// encoders), beside a book of as many JPEG scans in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +22,8 @@
 #include "BenchViewer.h"
 #include "Form1TestAccess.h"
 #include "Medians.h"
+#include "ScanPage.h"
+#include "core/fs/WinFiles.h"
 #include "viewer/screens/ReadingLoop.h"
 
 namespace {
@@ -38,12 +44,15 @@ struct Pair {
 };
 constexpr Pair kPairs[] = {{194 + 106 * 4 + 106, 144 + 96 * 4 + 48, 28}, {194 + 106, 144 + 48, 0}};
 
-void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight, Way way, int hoverMs) {
+void JumpsInBook(benchmark::State& state, const folivo::bench::Book& book, int displayWidth, int displayHeight, Way way,
+                 int hoverMs) {
     constexpr int kJumps = 12;
     constexpr int kReaderPauseMs = 700;
-    const folivo::bench::Book& book = folivo::bench::MakeBook(100, 2400, 3400);
+    if (book.pages.empty()) return state.SkipWithError("the book's pages could not be made");
     for (auto _ : state) {
         folivo::bench::Viewer viewer(1024, 768);
+        if (const folivo::Result<std::string> plugIns = folivo::HostToWin(FOLIVO_PLUGIN_DIR))
+            viewer.form.PlugIns().LoadPlugIns(*plugIns + "\\*.spi");
         viewer.machine.SetDisplayPixels(displayWidth, displayHeight);
         viewer.LoadWhole(book.windowsPath);
         const int last = viewer.form.CurrentBook().LastSpread();
@@ -117,6 +126,23 @@ void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight, W
     }
 }
 
+void JumpToSharp(benchmark::State& state, int displayWidth, int displayHeight, Way way, int hoverMs) {
+    JumpsInBook(state, folivo::bench::MakeBook(100, 2400, 3400), displayWidth, displayHeight, way, hoverMs);
+}
+
+std::string ScanPng() {
+    return folivo::testing::MakePng(folivo::bench::kScanWidth, folivo::bench::kScanHeight,
+                                    [](int x, int y) { return folivo::bench::ScanPixel(x, y, true); });
+}
+
+// Keys on a 1920 × 1080 display in a book of 12 pages of one format.
+void JumpToSharpIn(benchmark::State& state, const char* ext, const char* encode) {
+    const folivo::bench::Book& book = *ext == 'j' && ext[1] == 'p'
+                                          ? folivo::bench::MakeBook(12, 2400, 3400)
+                                          : folivo::bench::MakeBookOf(ext, encode, 12, ScanPng);
+    JumpsInBook(state, book, 1440, 1080, Way::Keys, 0);
+}
+
 void OneRun(benchmark::internal::Benchmark* bench) { bench->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(); }
 
 BENCHMARK_CAPTURE(JumpToSharp, keys_on_1920x1080, 1440, 1080, Way::Keys, 0)->Apply(OneRun);
@@ -125,5 +151,11 @@ BENCHMARK_CAPTURE(JumpToSharp, index_click_at_once_on_1920x1080, 1440, 1080, Way
 BENCHMARK_CAPTURE(JumpToSharp, index_click_at_once_on_3840x2160, 2880, 2160, Way::Index, 0)->Apply(OneRun);
 BENCHMARK_CAPTURE(JumpToSharp, index_pointed_250ms_on_1920x1080, 1440, 1080, Way::Index, 250)->Apply(OneRun);
 BENCHMARK_CAPTURE(JumpToSharp, index_pointed_250ms_on_3840x2160, 2880, 2160, Way::Index, 250)->Apply(OneRun);
+
+BENCHMARK_CAPTURE(JumpToSharpIn, jpeg_book, "jpg", "")->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharpIn, avif_book, "avif", "avifenc -s 8 -y 420 page.png page.avif")->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharpIn, jxl_book, "jxl", "cjxl page.png page.jxl -d 1 -e 3")->Apply(OneRun);
+BENCHMARK_CAPTURE(JumpToSharpIn, heif_book, "heic", "heif-enc -q 80 -p preset=ultrafast page.png -o page.heic")
+    ->Apply(OneRun);
 
 }  // namespace

@@ -11,6 +11,15 @@ int JpegOrientation(std::string_view file) {
     return spi_jpeg_orientation(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
 }
 
+int PictureOrientation(std::string_view file) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+    if (file.starts_with("\xFF\xD8")) return spi_jpeg_orientation(bytes, file.size());
+    if (file.starts_with("\x89PNG\r\n\x1A\n")) return spi_png_orientation(bytes, file.size());
+    if (file.size() >= 12 && file.starts_with("RIFF") && file.substr(8, 4) == "WEBP")
+        return spi_webp_orientation(bytes, file.size());
+    return 1;
+}
+
 bool SwapsSides(int orientation) { return spi_orientation_swaps_sides(orientation) != 0; }
 
 void TurnUpright(TBitmap& bitmap, int orientation) {
@@ -32,6 +41,23 @@ void TurnUpright(TBitmap& bitmap, int orientation) {
         for (int x = 0; x < upright.Width(); ++x, at += step) to[x] = stored[at];
     }
     bitmap = std::move(upright);
+}
+
+void TurnToStored(TBitmap& bitmap, int orientation) {
+    if (orientation < 2 || orientation > 8 || bitmap.Empty()) return;
+    const bool swaps = SwapsSides(orientation);
+    const int w = swaps ? bitmap.Height() : bitmap.Width(), h = swaps ? bitmap.Width() : bitmap.Height();
+    TBitmap stored(w, h);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::uint32_t* upright = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            std::uint32_t sx = 0, sy = 0;
+            spi_orientation_stored_place(orientation, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                         static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), &sx, &sy);
+            stored.Row(static_cast<int>(sy))[sx] = upright[x];
+        }
+    }
+    bitmap = std::move(stored);
 }
 
 }  // namespace folivo

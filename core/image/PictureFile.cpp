@@ -89,7 +89,7 @@ PictureLoad Load(TPathResolver& resolver, std::string_view windowsPath, TSusiePl
             decoded = Error{PlugInDecodeReason(outcome)};
     }
     if (!decoded) return {PictureLoad::Undecoded, decoded.error().message};
-    PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height()};
+    PictureLoad load{PictureLoad::Decoded, {}, bitmap.Width(), bitmap.Height(), PictureOrientation(*bytes)};
     if (fullSize) {
         load.fullWidth = fullSize->first;
         load.fullHeight = fullSize->second;

@@ -28,6 +28,9 @@ struct PictureLoad {
     // The picture's size in the file, which a scaled decode shrinks.
     int fullWidth = 0;
     int fullHeight = 0;
+    // The EXIF orientation the picture was turned upright from (1 to 8);
+    // the full size is the upright one.
+    int orientation = 1;
 };
 
 // Reads a picture file named by a Windows path into the bitmap.

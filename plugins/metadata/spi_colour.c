@@ -95,3 +95,38 @@ int spi_colour_to_srgb(const uint8_t* icc, size_t size, SpiPixelLayout layout, u
     if (made) cmsDeleteTransform(transform);
     return 1;
 }
+
+uint8_t* spi_gamma_profile(uint32_t gamma, const uint32_t* chromaticities, size_t* icc_size) {
+    static const uint32_t srgb[8] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+    const uint32_t* c = chromaticities ? chromaticities : srgb;
+    *icc_size = 0;
+    if (gamma == 0) return NULL;
+    cmsSetLogErrorHandler(ignore_lcms_error);
+    const cmsCIExyY white = {c[0] / 100000.0, c[1] / 100000.0, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{c[2] / 100000.0, c[3] / 100000.0, 1.0},
+                                       {c[4] / 100000.0, c[5] / 100000.0, 1.0},
+                                       {c[6] / 100000.0, c[7] / 100000.0, 1.0}};
+    /* Samples are the light to the power of the file's gamma. */
+    cmsToneCurve* curve = cmsBuildGamma(NULL, 100000.0 / gamma);
+    if (!curve) return NULL;
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    if (!profile) return NULL;
+    cmsMLU* description = cmsMLUalloc(NULL, 1);
+    if (description) {
+        cmsMLUsetASCII(description, "en", "US", "PNG gAMA");
+        cmsWriteTag(profile, cmsSigProfileDescriptionTag, description);
+        cmsMLUfree(description);
+    }
+    cmsUInt32Number size = 0;
+    uint8_t* icc = NULL;
+    if (cmsSaveProfileToMem(profile, NULL, &size) && size > 0 && (icc = (uint8_t*)malloc(size)) != NULL &&
+        !cmsSaveProfileToMem(profile, icc, &size)) {
+        free(icc);
+        icc = NULL;
+    }
+    cmsCloseProfile(profile);
+    if (icc) *icc_size = size;
+    return icc;
+}

@@ -33,6 +33,15 @@ uint8_t* spi_jpeg_icc_profile(const uint8_t* file, size_t size, size_t* icc_size
 uint8_t* spi_png_icc_profile(const uint8_t* file, size_t size, size_t* icc_size);
 uint8_t* spi_webp_icc_profile(const uint8_t* file, size_t size, size_t* icc_size);
 
+/* An RGB profile made of a PNG's gAMA value (the file's gamma times
+   100000) and, when given, its cHRM values (white, red, green and blue x
+   and y, times 100000; sRGB's without), so that pictures that only say
+   their gamma are converted as those with a profile are. A malloc() block
+   the caller frees, or NULL (with *icc_size 0) for values lcms2 refuses.
+   A PNG with an iCCP chunk gives that profile instead, one with an sRGB
+   chunk none; so does one whose gAMA and cHRM say no more than sRGB. */
+uint8_t* spi_gamma_profile(uint32_t gamma, const uint32_t* chromaticities, size_t* icc_size);
+
 #ifdef __cplusplus
 }
 #endif

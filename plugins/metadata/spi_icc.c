@@ -100,24 +100,55 @@ static uint8_t* inflated(const uint8_t* data, size_t size, size_t* out_size) {
     return out;
 }
 
+/* Whether a PNG's gAMA and cHRM say no more than sRGB does: gamma within
+   5% of 1/2.2 (as libpng judges it) and sRGB's primaries and white, if any
+   are given. Such pictures are shown as stored. */
+static int gamma_is_about_srgb(uint32_t gamma, const uint32_t* chromaticities) {
+    static const uint32_t srgb[8] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+    if (gamma < 43182 || gamma > 47728) return 0;
+    if (!chromaticities) return 1;
+    for (int i = 0; i < 8; ++i) {
+        uint32_t d = chromaticities[i] > srgb[i] ? chromaticities[i] - srgb[i] : srgb[i] - chromaticities[i];
+        if (d > 1000) return 0;
+    }
+    return 1;
+}
+
 uint8_t* spi_png_icc_profile(const uint8_t* file, size_t size, size_t* icc_size) {
     *icc_size = 0;
+    int srgb = 0;
+    uint32_t gamma = 0, chromaticities[8];
+    int has_chromaticities = 0;
     size_t at = 8;
+    /* An embedded profile comes first, then the sRGB chunk, then gAMA with
+       cHRM, as the PNG format ranks them; all come before the pixel data. */
     while (at + 12 <= size) {
         size_t length = big_endian_32(file + at);
         const uint8_t* type = file + at + 4;
-        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0 || length > size - at - 12) return NULL;
+        const uint8_t* body = file + at + 8;
+        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0 || length > size - at - 12) break;
         if (memcmp(type, "iCCP", 4) == 0) {
-            const uint8_t* body = file + at + 8;
             /* A name of 1 to 79 bytes, its NUL, the compression method. */
             const uint8_t* end = (const uint8_t*)memchr(body, 0, length < 80 ? length : 80);
             if (!end || (size_t)(end - body) + 2 > length || end[1] != 0) return NULL;
             size_t skip = (size_t)(end - body) + 2;
             return inflated(body + skip, length - skip, icc_size);
         }
+        if (memcmp(type, "sRGB", 4) == 0) srgb = 1;
+        if (memcmp(type, "gAMA", 4) == 0 && length == 4) gamma = big_endian_32(body);
+        if (memcmp(type, "cHRM", 4) == 0 && length == 32) {
+            /* Values past 1, or a y of 0 (lcms2 divides by it), make a
+               damaged chunk, which is left out as libpng leaves it out. */
+            has_chromaticities = 1;
+            for (int i = 0; i < 8; ++i) {
+                chromaticities[i] = big_endian_32(body + 4 * i);
+                if (chromaticities[i] > 100000 || (i % 2 == 1 && chromaticities[i] == 0)) has_chromaticities = 0;
+            }
+        }
         at += 12 + length;
     }
-    return NULL;
+    if (srgb || gamma == 0 || gamma_is_about_srgb(gamma, has_chromaticities ? chromaticities : NULL)) return NULL;
+    return spi_gamma_profile(gamma, has_chromaticities ? chromaticities : NULL, icc_size);
 }
 
 uint8_t* spi_webp_icc_profile(const uint8_t* file, size_t size, size_t* icc_size) {

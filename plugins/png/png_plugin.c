@@ -1,9 +1,10 @@
 /*
  * PNG decoder plug-in. libpng expands every colour type and bit depth to
- * 8-bit samples (16-bit samples keep their high byte). An opaque picture is
+ * 8-bit samples (16-bit samples scaled and rounded). An opaque picture is
  * read straight into the 24-bit top-down DIB as B, G, R; one with alpha or
- * a transparent colour goes through RGBA rows flattened onto white. No
- * gamma correction: the host shows the samples stored in the file. A
+ * a transparent colour goes through RGBA rows flattened onto white, grey
+ * ones too. The colours are then brought to sRGB from an iCCP profile, or
+ * from a gAMA (and cHRM) that says other than sRGB (spi_png_icc_profile). A
  * picture larger than its compressed data could fill is refused before it
  * is allocated.
  */
@@ -85,7 +86,8 @@ static int32_t decode_rows(PngDecode* d) {
     png_byte colour_type = png_get_color_type(png, d->info);
     int transparent = (colour_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, d->info, PNG_INFO_tRNS);
     png_set_expand(png); /* palette -> RGB, low-bit gray -> 8 bits, tRNS -> alpha */
-    png_set_strip_16(png);
+    /* 16-bit samples are scaled to 8, rounded: 0x12FF is 19, not 18. */
+    png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     if (!transparent) png_set_bgr(png);
     int passes = png_set_interlace_handling(png);

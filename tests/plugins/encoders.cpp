@@ -100,6 +100,10 @@ Bytes encodePngGray(int width, int height, const Bytes& samples) {
     return writePng(width, height, PNG_FORMAT_GRAY, samples.data());
 }
 
+Bytes encodePngGrayAlpha(int width, int height, const Bytes& samples) {
+    return writePng(width, height, PNG_FORMAT_GA, samples.data());
+}
+
 Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;

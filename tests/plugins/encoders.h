@@ -16,6 +16,8 @@ struct Rgba {
 Bytes encodePngRgba(int width, int height, const std::vector<Rgba>& pixels);
 // 8-bit gray PNG.
 Bytes encodePngGray(int width, int height, const Bytes& samples);
+// 8-bit grey PNG with alpha: grey and alpha samples a pixel.
+Bytes encodePngGrayAlpha(int width, int height, const Bytes& samples);
 // 16-bit RGB PNG: three samples a pixel, top row first.
 Bytes encodePngRgb16(int width, int height, const std::vector<uint16_t>& samples);
 

@@ -8,6 +8,8 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
+
 namespace {
 
 const fs::path kSuite = testdataPath("pngsuite");
@@ -86,23 +88,33 @@ TEST(PngSuite, InterlacedFilesMatchTheirPlainTwins) {
 }
 
 // Expected colours were read off the files' raw samples by a separate
-// decoder: low bit depths scaled to 8 bits, 16-bit samples cut to their
-// high byte, alpha (or tRNS) composited over white with rounding.
+// decoder: low bit depths scaled to 8 bits, 16-bit samples scaled to 8 and
+// rounded (v * 255 / 65535), alpha (or tRNS) composited over white with
+// rounding. All but the tm3 file say gAMA 1.0, their samples are linear
+// light: they are shown brought to sRGB from there (shownFromLinear).
 struct ReferencePixel {
     const char* file;
     int x, y;
     Rgb expected;
+    bool linear = true;
 };
+
+// The sRGB value of a linear-light sample, by the sRGB curve.
+uint8_t srgbFromLinear(uint8_t sample) {
+    const double light = sample / 255.0;
+    const double encoded = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+    return uint8_t(std::lround(encoded * 255));
+}
 
 const ReferencePixel kReferencePixels[] = {
     {"basn0g01.png", 0, 0, {255, 255, 255}},  // 1-bit gray
     {"basn0g01.png", 31, 0, {0, 0, 0}},
     {"basn0g02.png", 9, 3, {170, 170, 170}},   // 2-bit gray
     {"basn0g04.png", 20, 7, {102, 102, 102}},  // 4-bit gray
-    {"basn0g16.png", 13, 21, {159, 159, 159}},
+    {"basn0g16.png", 13, 21, {158, 158, 158}},  // 40704: 158.4, not the high byte 159
     {"basn2c08.png", 5, 17, {218, 255, 255}},
     {"basn2c08.png", 20, 3, {255, 255, 139}},
-    {"basn2c16.png", 7, 25, {198, 49, 8}},
+    {"basn2c16.png", 7, 25, {197, 49, 8}},
     {"basn3p01.png", 3, 3, {238, 255, 34}},  // 1-bit palette
     {"basn3p08.png", 17, 9, {0, 153, 0}},
     {"basn4a08.png", 5, 5, {248, 248, 248}},  // gray 213, alpha 41
@@ -112,8 +124,8 @@ const ReferencePixel kReferencePixels[] = {
     {"basn6a16.png", 30, 30, {239, 239, 255}},
     {"tbwn0g16.png", 8, 8, {68, 68, 68}},  // 16-bit gray with tRNS
     {"tbgn2c16.png", 8, 8, {183, 19, 19}},
-    {"tm3n3p02.png", 0, 0, {255, 255, 255}},   // palette blue with alpha 0
-    {"tm3n3p02.png", 16, 2, {170, 170, 255}},  // palette blue with alpha 85
+    {"tm3n3p02.png", 0, 0, {255, 255, 255}, false},   // palette blue with alpha 0
+    {"tm3n3p02.png", 16, 2, {170, 170, 255}, false},  // palette blue with alpha 85
 };
 
 TEST(PngSuite, ReferencePixelsComeOutRight) {
@@ -123,13 +135,46 @@ TEST(PngSuite, ReferencePixelsComeOutRight) {
         RgbImage image = decodeSuiteFile(ref.file);
         ASSERT_GT(image.width, ref.x);
         ASSERT_GT(image.height, ref.y);
-        EXPECT_EQ(image.at(ref.x, ref.y), ref.expected);
+        const Rgb want = ref.linear ? Rgb{srgbFromLinear(ref.expected.r), srgbFromLinear(ref.expected.g),
+                                          srgbFromLinear(ref.expected.b)}
+                                    : ref.expected;
+        const Rgb got = image.at(ref.x, ref.y);
+        // lcms2's 8-bit transforms interpolate: within one step.
+        EXPECT_NEAR(got.r, want.r, 1) << got;
+        EXPECT_NEAR(got.g, want.g, 1) << got;
+        EXPECT_NEAR(got.b, want.b, 1) << got;
     }
 }
 
 TEST(PngDecoder, CompositesAlphaOntoWhite) {
     std::vector<Rgba> pixels = alphaCaseInputs();
     expectAlphaCasesFlattened(toRgbImage(pngPlugin().decode(encodePngRgba(int(pixels.size()), 1, pixels))));
+}
+
+TEST(PngDecoder, CompositesGreyWithAlphaOntoWhiteAsColourWithAlpha) {
+    std::vector<Rgba> pixels = alphaCaseInputs();
+    Bytes greyAlpha;
+    for (Rgba& p : pixels) {
+        p.g = p.b = p.r;
+        greyAlpha.push_back(p.r);
+        greyAlpha.push_back(p.a);
+    }
+    const RgbImage grey = toRgbImage(pngPlugin().decode(encodePngGrayAlpha(int(pixels.size()), 1, greyAlpha)));
+    const RgbImage colour = toRgbImage(pngPlugin().decode(encodePngRgba(int(pixels.size()), 1, pixels)));
+    ASSERT_EQ(grey.width, int(pixels.size()));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        EXPECT_EQ(grey.at(int(i), 0), colour.at(int(i), 0)) << "pixel " << i;
+        const uint8_t over = uint8_t((pixels[i].a * pixels[i].r + (255 - pixels[i].a) * 255 + 127) / 255);
+        EXPECT_EQ(grey.at(int(i), 0), (Rgb{over, over, over})) << "pixel " << i;
+    }
+}
+
+TEST(PngDecoder, ScalesSixteenBitSamplesRounded) {
+    // v * 255 / 65535: 0x12FF is 18.92, 0x44F0 68.67, 0x9F00 158.38; their
+    // high bytes would be 18, 68 and 159.
+    const RgbImage image = toRgbImage(pngPlugin().decode(encodePngRgb16(1, 1, {0x12FF, 0x44F0, 0x9F00})));
+    ASSERT_EQ(image.width, 1);
+    EXPECT_EQ(image.at(0, 0), (Rgb{19, 69, 158}));
 }
 
 TEST(PngDecoder, KeepsRowsInOrderWithPaddedStride) {

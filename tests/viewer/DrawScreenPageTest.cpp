@@ -15,22 +15,7 @@ using testing::TempTree;
 
 uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 7) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | 0x40; }
 
-class Pages : public ::testing::Test {
-protected:
-    Pages() : screen(host) {
-        DriveMap map;
-        map.Set('D', tree.Root());
-        map.Set('P', FOLIVO_PLUGIN_DIR);
-        drives.emplace(std::move(map));
-        screen.DisplayKind = TDisplayKind::Window;
-        screen.Init();
-    }
-
-    TempTree tree;
-    std::optional<ScopedDriveMap> drives;
-    FakeHost host;
-    TDrawScreen screen;
-};
+using Pages = testing::PagesOnScreen;
 
 TEST_F(Pages, APageHoldsTheImagesPixelsFromItsCornerAtTheSamePlace) {
     tree.File("scan/spread.bmp", testing::MakeBmp24(1000, 700, Pattern));

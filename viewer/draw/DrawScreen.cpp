@@ -132,9 +132,14 @@ std::optional<DisplayPictureKey> TDrawScreen::DisplayKey(const TPageShown& page,
     if (page.p < 0 || page.p >= kPageSlots || PagePath[static_cast<std::size_t>(page.p)].empty()) return std::nullopt;
     const std::optional<TRect> shown = OnDisplay(page.to, displayWidth, displayHeight);
     if (!shown) return std::nullopt;
-    return DisplayPictureKey{page.p,          PagePath[static_cast<std::size_t>(page.p)],
-                             page.source,     shown->Right - shown->Left,
-                             shown->Bottom - shown->Top, shown->Left, shown->Top};
+    // The page's surface is one wider and higher than its row's size.
+    const Surface* surface = PageSurface[static_cast<std::size_t>(page.p)].get();
+    const int rowWidth = surface ? surface->Width() - 1 : 0, rowHeight = surface ? surface->Height() - 1 : 0;
+    return DisplayPictureKey{page.p,      PagePath[static_cast<std::size_t>(page.p)],
+                             page.source, shown->Right - shown->Left,
+                             shown->Bottom - shown->Top,
+                             rowWidth,    rowHeight,
+                             shown->Left, shown->Top};
 }
 
 std::vector<DisplayPictureKey> TDrawScreen::DisplayKeys(const std::vector<TPageShown>& pages, int displayWidth,
@@ -270,6 +275,8 @@ TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int 
 TPageLoad TDrawScreen::LoadPage(int p, std::string_view path, int x, int y, int right, int bottom,
                                 const PagePicture& picture) {
     if (p < 0 || p >= kPageSlots) throw std::out_of_range("page slot " + std::to_string(p));
+    // A row written before pages were turned upright is of the stored picture.
+    if (RowGivesStoredSize(picture, right, bottom)) return LoadPage(p, path, x, y, right, bottom, AsStored(picture));
     PageSurface[static_cast<std::size_t>(p)].reset();
     PagePath[static_cast<std::size_t>(p)].clear();
     PageFailure[static_cast<std::size_t>(p)].reset();

@@ -123,9 +123,14 @@ void MakeGroup(const std::string& path, const std::vector<DisplayPictureKey>& gr
     }
     const PagePicture picture = DecodePagePicture(path, plugIns);
     if (picture.outcome != PictureLoad::Decoded) return;
+    std::optional<PagePicture> stored;
     for (std::size_t k = 0; k < group.size(); ++k) {
-        auto surface = std::make_shared<Surface>(
-            MakeDisplayPicture(picture.pixels, group[k].source, group[k].width, group[k].height));
+        const DisplayPictureKey& key = group[k];
+        // A row written for the picture as stored takes its rectangles from that.
+        const bool asStored = RowGivesStoredSize(picture, key.rowWidth, key.rowHeight);
+        if (asStored && !stored) stored = AsStored(picture);
+        const TBitmap& pixels = asStored ? stored->pixels : picture.pixels;
+        auto surface = std::make_shared<Surface>(MakeDisplayPicture(pixels, key.source, key.width, key.height));
         if (surface->Width() > 0) made[k] = std::move(surface);
     }
 }

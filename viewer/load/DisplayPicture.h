@@ -40,12 +40,15 @@ struct DisplayPictureKey {
     TRect source{};
     int width = 0;
     int height = 0;
+    // The size the page's book row gives its image (see RowGivesStoredSize).
+    int rowWidth = 0;
+    int rowHeight = 0;
     // Where it stands on the display; not part of what is made.
     int x = 0;
     int y = 0;
     bool SamePicture(const DisplayPictureKey& other) const {
         return page == other.page && path == other.path && source == other.source && width == other.width &&
-               height == other.height;
+               height == other.height && rowWidth == other.rowWidth && rowHeight == other.rowHeight;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "viewer/load/PagePicture.h"
 
+#include "core/image/ExifOrientation.h"
 #include "core/locate/PathResolver.h"
 
 namespace folivo {
@@ -18,7 +19,24 @@ PagePicture DecodePagePicture(TPathResolver& resolver, std::string_view path, TS
     if (load.outcome != PictureLoad::Decoded) return picture;
     picture.fullWidth = load.fullWidth;
     picture.fullHeight = load.fullHeight;
+    picture.orientation = load.orientation;
     return picture;
+}
+
+bool RowGivesStoredSize(const PagePicture& picture, int rowWidth, int rowHeight) {
+    return picture.outcome == PictureLoad::Decoded && SwapsSides(picture.orientation) &&
+           picture.fullWidth != picture.fullHeight && rowWidth == picture.fullHeight && rowHeight == picture.fullWidth;
+}
+
+PagePicture AsStored(const PagePicture& picture) {
+    PagePicture stored;
+    stored.outcome = picture.outcome;
+    stored.reason = picture.reason;
+    stored.pixels = picture.pixels;
+    TurnToStored(stored.pixels, picture.orientation);
+    stored.fullWidth = picture.fullHeight;
+    stored.fullHeight = picture.fullWidth;
+    return stored;
 }
 
 }  // namespace folivo
