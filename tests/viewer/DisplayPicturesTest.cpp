@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,21 +47,23 @@ TEST_F(DisplayPicturesTest, DecodesNoLongerWantedBeforeTheyBeginAreGivenUpAndMad
     std::vector<DisplayPictureKey> swept;
     for (int p = 0; p < 12; ++p) swept.push_back(Page(p));
     DisplayPictures pictures(noPlugIns);
-    // The pointer runs over twelve spreads, then rests on the last: only the
-    // decodes that had a core before it came to rest are made besides it.
-    pictures.Start(swept);
-    pictures.Prepare({swept.back()}, {});
+    // The pointer runs over twelve spreads, then rests on the last, while
+    // every core is busy elsewhere: none of the twelve decodes has begun when
+    // the pointer comes to rest, however slowly this thread runs.
+    {
+        std::vector<std::unique_ptr<DisplayDecodeSlot>> busy;
+        for (int core = 0; core < DisplayDecodeSlot::Count(); ++core) busy.push_back(std::make_unique<DisplayDecodeSlot>());
+        pictures.Start(swept);
+        pictures.Prepare({swept.back()}, {});
+    }
     const Surface* last = pictures.Get(swept.back());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->At(0, 0) & 0xFF, 11u * 9 + 20);
-    const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-    // Waiting for every decode still running: the first one asked for
-    // again afterwards is made, whether it was given up or let go.
+    // The first one asked for again afterwards is made, though given up.
     const Surface* first = pictures.Get(swept.front());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->At(0, 0) & 0xFF, 20u);
-    EXPECT_LE(pictures.Decodes(), cores + 2) << "of the twelve swept over, only those begun before the rest were made";
-    EXPECT_GE(pictures.Decodes(), 2);
+    EXPECT_EQ(pictures.Decodes(), 2) << "of the twelve swept over, only the one rested on and the one asked for again";
 }
 
 }  // namespace

@@ -19,22 +19,18 @@
 
 namespace folivo {
 
+DisplayDecodeSlot::DisplayDecodeSlot() { Slots().acquire(); }
+
+DisplayDecodeSlot::~DisplayDecodeSlot() { Slots().release(); }
+
+int DisplayDecodeSlot::Count() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4); }
+
+std::counting_semaphore<>& DisplayDecodeSlot::Slots() {
+    static std::counting_semaphore<> available(Count());
+    return available;
+}
+
 namespace {
-
-// Held while a scan is decoded and made into display pictures.
-class DecodeSlot {
-public:
-    DecodeSlot() { Slots().acquire(); }
-    ~DecodeSlot() { Slots().release(); }
-    DecodeSlot(const DecodeSlot&) = delete;
-    DecodeSlot& operator=(const DecodeSlot&) = delete;
-
-private:
-    static std::counting_semaphore<>& Slots() {
-        static std::counting_semaphore<> available(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
-        return available;
-    }
-};
 
 // The part of the picture the source covers, black outside it.
 TBitmap Crop(const TBitmap& full, const TRect& source) {
@@ -187,7 +183,7 @@ void DisplayPictures::Start(const std::vector<DisplayPictureKey>& keys) {
             try {
                 // A scan takes a core to decode, and decoded whole it is
                 // large: no more are decoded at once than there are cores.
-                const DecodeSlot slot;
+                const DisplayDecodeSlot slot;
                 if (!state->wanted) {
                     state->givenUp = true;
                 } else {

@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ Surface MakeDisplayPicture(std::string_view path, TSusiePlugIn& plugIns, const T
 
 // What a page needs to be made at display size: its image, the rectangle
 // it shows and the display pixels it covers.
+// Held while a scan is decoded and made into display pictures: no more are
+// decoded at once than there are cores (Count). A test that holds every
+// slot knows that no decode begins until it lets them go.
+class DisplayDecodeSlot {
+public:
+    DisplayDecodeSlot();
+    ~DisplayDecodeSlot();
+    DisplayDecodeSlot(const DisplayDecodeSlot&) = delete;
+    DisplayDecodeSlot& operator=(const DisplayDecodeSlot&) = delete;
+    static int Count();
+
+private:
+    static std::counting_semaphore<>& Slots();
+};
+
 struct DisplayPictureKey {
     int page = -1;
     std::string path;
