@@ -11,6 +11,10 @@
 
 #include <string.h>
 
+/* A plug-in unloaded by its host takes its kept colour transforms with it:
+   the host has no decode in it by then. */
+__attribute__((destructor)) static void release_on_unload(void) { spi_colour_release(); }
+
 SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char* buf, int32_t buflen) {
     return spi_answer_info(spi_decoder.info, infono, buf, buflen);
 }

@@ -84,6 +84,16 @@ static cmsHTRANSFORM transform_for(const uint8_t* icc, size_t size, SpiPixelLayo
     return transform;
 }
 
+void spi_colour_release(void) {
+    pthread_mutex_lock(&cache.lock);
+    for (unsigned i = 0; i < cache.count; ++i) {
+        if (cache.kept[i].transform) cmsDeleteTransform(cache.kept[i].transform);
+        free((void*)cache.kept[i].icc);
+    }
+    cache.count = 0;
+    pthread_mutex_unlock(&cache.lock);
+}
+
 int spi_colour_to_srgb(const uint8_t* icc, size_t size, SpiPixelLayout layout, uint8_t* pixels, uint32_t width,
                        uint32_t rows, size_t stride) {
     if (!icc || size < 128) return 0;

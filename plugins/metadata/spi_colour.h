@@ -42,6 +42,10 @@ uint8_t* spi_webp_icc_profile(const uint8_t* file, size_t size, size_t* icc_size
    chunk none; so does one whose gAMA and cHRM say no more than sRGB. */
 uint8_t* spi_gamma_profile(uint32_t gamma, const uint32_t* chromaticities, size_t* icc_size);
 
+/* Lets go of every kept transform. Only for a plug-in being unloaded, when
+   no decode of its own can still be running. */
+void spi_colour_release(void);
+
 #ifdef __cplusplus
 }
 #endif
