@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchMaker.h"
 #include "TestArchives.h"
 #include "TestImages.h"
 #include "core/archive/Archive.h"
@@ -57,27 +58,9 @@ const std::vector<fs::path>& Scans() {
     return pages;
 }
 
-// The main window after the start menu chose a left-reading book; the
-// page-mode dialog answers "spreads", every message is counted.
-struct Maker {
-    zelkit::TForm1 form1;
-    zelkit::TForm2 form2{form1};
-    zelkit::TForm3 form3{&form1};
-    int messages = 0;
-
-    Maker() {
-        form1.Form2 = &form2;
-        form1.Form3 = &form3;
-        form1.ShowModal = [this](QDialog& dialog) {
-            if (&dialog == &form3) form3.Button2Click();
-            return 0;
-        };
-        form1.MessageBox = [this](QWidget*, const zelkit::TMessageRequest&) {
-            ++messages;
-            return QMessageBox::Ok;
-        };
-        form2.Image1Click();
-    }
+// The page-mode dialog answers "spreads".
+struct Maker : zelkit::bench::BenchMaker {
+    Maker() : BenchMaker(&zelkit::TForm3::Button2Click) {}
 };
 
 void Take(benchmark::State& state, const std::vector<fs::path>& drop) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMaker.h"
 #include "TestImages.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/DriveMap.h"
@@ -65,28 +66,13 @@ private:
 };
 
 // The main window making a left-reading book; the page-mode dialog answers
-// "自動", nothing else is asked.
-struct Maker {
-    zelkit::TForm1 form1;
-    zelkit::TForm2 form2{form1};
-    zelkit::TForm3 form3{&form1};
-    int messages = 0;
+// "自動", and a drop stops at the file asked for.
+struct Maker : zelkit::bench::BenchMaker {
     int stopAt = 0;
     Clock::time_point stoppedAt;
 
-    Maker() {
-        form1.Form2 = &form2;
-        form1.Form3 = &form3;
-        form1.ShowModal = [this](QDialog& dialog) {
-            if (&dialog == &form3) form3.Button3Click();
-            return 0;
-        };
-        form1.MessageBox = [this](QWidget*, const zelkit::TMessageRequest&) {
-            ++messages;
-            return QMessageBox::Ok;
-        };
+    Maker() : BenchMaker(&zelkit::TForm3::Button3Click) {
         form1.NewDropProgress = [this](QWidget&) { return std::make_unique<StoppingProgress>(stopAt, stoppedAt); };
-        form2.Image1Click();
     }
 };
 
